@@ -1,0 +1,103 @@
+#include "app/infocommand.h"
+
+#include "data/cdata.h"
+#include "data/projectfile.h"
+#include "data/projectmessages.h"
+
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QJsonObject>
+
+namespace {
+const char* const kUsage = "usage: pictra --info [--json] FILE.pictra\n";
+
+QString hex(COLORREF c) { return QStringLiteral("0x%1").arg(c, 8, 16, QChar(u'0')); }
+
+QJsonObject toJson(const CData& d) {
+    QJsonArray pages;
+    for (const auto& p : d.pages) {
+        QJsonObject page{{"captureNumber", p.captureNumber}, {"description", p.description}};
+        page["width"] = p.image.IsNull() ? QJsonValue() : QJsonValue(p.image.GetWidth());
+        page["height"] = p.image.IsNull() ? QJsonValue() : QJsonValue(p.image.GetHeight());
+        pages.append(page);
+    }
+    const CRect& r = d.targetRect;
+    return QJsonObject{
+        {"formatVersion", double(formatVersion)},
+        {"nextCaptureNumber", d.nextCaptureNumber},
+        {"balloonColor", qint64(d.balloonColor)},
+        {"lineColor", qint64(d.lineColor)},
+        {"fontColor", qint64(d.fontColor)},
+        {"fontPointSize", d.fontPointSize},
+        {"fontFaceName", d.fontFaceName},
+        {"fontWeight", d.fontWeight},
+        {"targetRect", QJsonArray{r.left, r.top, r.right, r.bottom}},
+        {"selectedIndex", d.selectedIndex},
+        {"title", d.title},
+        {"outputWidth", d.outputWidth},
+        {"outputHeight", d.outputHeight},
+        {"frameSeconds", d.frameSeconds},
+        {"pages", pages},
+    };
+}
+
+QString toText(const CData& d) {
+    QString s;
+    const CRect& r = d.targetRect;
+    s += QStringLiteral("formatVersion: %1\n").arg(double(formatVersion));
+    s += QStringLiteral("nextCaptureNumber: %1\n").arg(d.nextCaptureNumber);
+    s += QStringLiteral("balloonColor: %1\n").arg(hex(d.balloonColor));
+    s += QStringLiteral("lineColor: %1\n").arg(hex(d.lineColor));
+    s += QStringLiteral("fontColor: %1\n").arg(hex(d.fontColor));
+    s += QStringLiteral("fontPointSize: %1\n").arg(d.fontPointSize);
+    s += QStringLiteral("fontFaceName: %1\n").arg(d.fontFaceName);
+    s += QStringLiteral("fontWeight: %1\n").arg(d.fontWeight);
+    s += QStringLiteral("targetRect: %1, %2, %3, %4\n").arg(r.left).arg(r.top).arg(r.right).arg(r.bottom);
+    s += QStringLiteral("selectedIndex: %1\n").arg(d.selectedIndex);
+    s += QStringLiteral("title: %1\n").arg(d.title);
+    s += QStringLiteral("outputWidth: %1\n").arg(d.outputWidth);
+    s += QStringLiteral("outputHeight: %1\n").arg(d.outputHeight);
+    s += QStringLiteral("frameSeconds: %1\n").arg(d.frameSeconds);
+    s += QStringLiteral("pages: %1\n").arg(d.PageCount());
+    for (int i = 0; i < d.PageCount(); ++i) {
+        const CDataList& p = d.pages[size_t(i)];
+        const QString size = p.image.IsNull()
+                                 ? QStringLiteral("no picture")
+                                 : QStringLiteral("%1x%2").arg(p.image.GetWidth()).arg(p.image.GetHeight());
+        s += QStringLiteral("page %1: capture %2, %3, %4\n")
+                 .arg(i)
+                 .arg(p.captureNumber)
+                 .arg(size, p.description);
+    }
+    return s;
+}
+} // namespace
+
+int RunInfoCommand(const QStringList& args, QString& out, QString& err) {
+    bool json = false;
+    QString file;
+    for (const QString& a : args) {
+        if (a == QLatin1String("--json") && !json) {
+            json = true;
+        } else if (!a.startsWith(QLatin1String("--")) && file.isEmpty()) {
+            file = a;
+        } else {
+            err = QString::fromLatin1(kUsage);
+            return 2;
+        }
+    }
+    if (file.isEmpty()) {
+        err = QString::fromLatin1(kUsage);
+        return 2;
+    }
+    CData data;
+    const ProjectError error = ReadProject(file, data);
+    if (!error.Ok()) {
+        err = OpenErrorMessage(error) + u'\n';
+        return 1;
+    }
+    LoadPictures(file, data);
+    out = json ? QString::fromUtf8(QJsonDocument(toJson(data)).toJson(QJsonDocument::Indented))
+               : toText(data);
+    return 0;
+}

@@ -1,0 +1,52 @@
+#pragma once
+
+#include "data/cdata.h"
+#include "platform/fileerror.h"
+
+#include <QString>
+
+class CArchive;
+
+// The version written at the start of every project file: the value last read,
+// 0.9 until a file is read.
+extern float formatVersion;
+
+// How reading or writing a project went.
+struct ProjectError {
+    enum class Kind {
+        None,
+        EndOfFile, // the archive ended early or is malformed
+        Generic,   // a value the archive cannot hold
+        Memory,    // not enough memory
+        File,      // the file system refused: see cause and path
+    };
+    Kind kind = Kind::None;
+    FileCause cause = FileCause::none;
+    QString path;        // the file the error is about
+    bool started = false; // reading: the archive was opened and reading began
+
+    bool Ok() const { return kind == Kind::None; }
+    static ProjectError FileError(FileCause cause, const QString& path) {
+        return {Kind::File, cause, path, false};
+    }
+};
+
+// formatVersion, then the record.
+void SerializeProject(CArchive& ar, CData& data);
+
+// The folder beside the project file that holds its pictures ("" when the file
+// name gives no folder name), and the picture file of a capture number in it.
+QString ProjectFolder(const QString& projectPath);
+QString PictureFile(const QString& folder, int32_t captureNumber);
+
+// Writes the folder, every page's picture and then the project file, which is
+// replaced atomically. A picture that cannot be written fails the save with its
+// own error; the project file is still written so no description is lost.
+ProjectError WriteProject(const QString& path, CData& data);
+
+// Reads the project file into data (which the caller has reset). Fields read
+// before a failure keep their values. A zero-length file is an empty guide.
+ProjectError ReadProject(const QString& path, CData& data);
+// Loads every page's picture from the project folder; a missing or unreadable
+// picture leaves its page without one.
+void LoadPictures(const QString& path, CData& data);
