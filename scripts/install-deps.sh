@@ -1,0 +1,35 @@
+#!/usr/bin/env bash
+# Installs the Debian packages needed to build, run and test the program.
+# Only packages that are missing are installed, so a prepared machine pays nothing.
+set -euo pipefail
+
+# What building and running needs.
+build_pkgs=(cmake ninja-build g++ pkg-config qt6-base-dev libgl-dev
+    libxcb1-dev libxcb-ewmh-dev libxcb-icccm4-dev libxcb-shape0-dev libxcb-xfixes0-dev
+    libxcb-shm0-dev fonts-noto-cjk)
+# What the test suite needs on top: an X server, a window manager, foreign windows,
+# a browser for the exported page and ffmpeg for the movie.
+test_pkgs=(xvfb openbox x11-utils x11-apps xdotool xterm ffmpeg chromium
+    clang libclang-rt-14-dev llvm imagemagick libjpeg-turbo-progs)
+
+want=("${build_pkgs[@]}")
+if [[ "${1:-}" == "--test" ]]; then
+    want+=("${test_pkgs[@]}")
+fi
+
+missing=()
+for p in "${want[@]}"; do
+    if ! dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q "install ok installed"; then
+        missing+=("$p")
+    fi
+done
+[[ ${#missing[@]} -eq 0 ]] && exit 0
+
+echo "Installing: ${missing[*]}"
+sudo=()
+if [[ $(id -u) -ne 0 ]]; then
+    sudo=(sudo)
+fi
+export DEBIAN_FRONTEND=noninteractive
+"${sudo[@]}" apt-get update -qq
+"${sudo[@]}" apt-get install -y -qq --no-install-recommends "${missing[@]}"

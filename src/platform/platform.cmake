@@ -1,0 +1,6 @@
+target_sources(pictra_core PRIVATE
+    bmpfile.cpp
+    cimage.cpp
+    codepage.cpp
+    fileerror.cpp
+)
