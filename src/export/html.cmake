@@ -1,3 +1,8 @@
 target_sources(pictra_core PRIVATE
     sizefields.cpp
 )
+target_sources(pictra_core PRIVATE
+    htmlexport.cpp
+    pagepicture.cpp
+    utf8text.cpp
+)
