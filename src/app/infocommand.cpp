@@ -4,6 +4,7 @@
 #include "data/projectfile.h"
 #include "data/projectmessages.h"
 
+#include <QFileInfo>
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
@@ -97,6 +98,8 @@ int RunInfoCommand(const QStringList& args, QString& out, QString& err) {
         err = QString::fromLatin1(kUsage);
         return 2;
     }
+    // The picture folder is found beside the file: that needs a full path.
+    file = QFileInfo(file).absoluteFilePath();
     CData data;
     const ProjectError error = ReadProject(file, data);
     if (!error.Ok()) {

@@ -93,18 +93,18 @@ bool WriteBmp24(const QString& path, const QImage& image, FileCause* cause) {
     Fd file;
     file.fd = ::open(name.constData(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0666);
     if (file.fd < 0) {
-        *cause = CauseFromErrno(errno);
+        *cause = CauseFromErrno(errno, path);
         return false;
     }
     if (!writeAll(file.fd, header, sizeof header) ||
         !writeAll(file.fd, image.constBits(), size_t(pixelBytes))) {
-        *cause = CauseFromErrno(errno);
+        *cause = CauseFromErrno(errno, path);
         return false;
     }
     const int fd = file.fd;
     file.fd = -1;
     if (::close(fd) != 0) {
-        *cause = CauseFromErrno(errno);
+        *cause = CauseFromErrno(errno, path);
         return false;
     }
     *cause = FileCause::none;

@@ -5,6 +5,11 @@
 #include <mutex>
 
 namespace {
+bool isHighSurrogate(const char* utf16le) {
+    const auto hi = uint8_t(utf16le[1]);
+    return hi >= 0xD8 && hi <= 0xDB;
+}
+
 // One converter per direction and thread would be faster, but conversions are
 // short and rare; a lock keeps the shared descriptors safe.
 class Converter {
@@ -42,7 +47,10 @@ public:
                 continue;
             }
             if (r == size_t(-1) && (errno == EILSEQ || errno == EINVAL) && lossy) {
-                const size_t skip = std::min(unitSize, srcLeft);
+                size_t skip = std::min(unitSize, srcLeft);
+                // A character outside the basic plane is one character, not two.
+                if (unitSize == 2 && srcLeft >= 4 && isHighSurrogate(src))
+                    skip = 4;
                 src += skip;
                 srcLeft -= skip;
                 if (size_t(out.size()) - used < size_t(replacement.size()))

@@ -47,9 +47,16 @@ FileCause CauseFromErrno(int err) {
     }
 }
 
+FileCause CauseFromErrno(int err, const QString& path) {
+    // A missing folder on the way is a bad path, not a missing file.
+    if (err == ENOENT && !QFileInfo(QFileInfo(path).absolutePath()).isDir())
+        return FileCause::badPath;
+    return CauseFromErrno(err);
+}
+
 FileCause CauseFromFileDevice(const QFileDevice& file, int err) {
     if (err != 0)
-        return CauseFromErrno(err);
+        return CauseFromErrno(err, file.fileName());
     switch (file.error()) {
     case QFileDevice::NoError:
         return FileCause::none;
@@ -68,7 +75,7 @@ FileCause CauseFromFileError(const QString& path) {
     const QFileInfo info(path);
     const QFileInfo dir(info.absolutePath());
     if (!dir.exists())
-        return FileCause::fileNotFound;
+        return FileCause::badPath;
     if (!dir.isDir())
         return FileCause::badPath;
     if (!dir.isWritable() || (info.exists() && !info.isWritable()))

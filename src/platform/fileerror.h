@@ -23,6 +23,8 @@ enum class FileCause {
 };
 
 FileCause CauseFromErrno(int err);
+// The same for a failure on path, telling a missing folder from a missing file.
+FileCause CauseFromErrno(int err, const QString& path);
 // The cause of the last failure on a Qt file (its error and the errno left by it).
 FileCause CauseFromFileDevice(const QFileDevice& file, int err);
 // Best guess for a failure to create or write path, looked at after the fact.

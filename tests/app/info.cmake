@@ -1,0 +1,2 @@
+pictra_add_test(test_infocommand SOURCES test_infocommand.cpp LIBS pictra_core)
+add_dependencies(test_infocommand pictra)

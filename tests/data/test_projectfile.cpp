@@ -1,0 +1,207 @@
+// Saving and opening whole projects: the picture folder, the files it holds,
+// and what a failed save or a damaged project leaves behind.
+#include "data/projectfile.h"
+
+#include <QDir>
+#include <QFile>
+#include <QTemporaryDir>
+#include <QtTest>
+
+#include <csignal>
+#include <sys/resource.h>
+
+namespace {
+CImage picture(int w, int h, QRgb colour) {
+    CImage image;
+    image.Create(w, h);
+    image.image().fill(QColor::fromRgb(colour));
+    return image;
+}
+
+CData guideWithNumbers(const QList<int>& numbers) {
+    CData data;
+    for (int n : numbers)
+        data.pages.emplace_back(picture(20 + n, 10, qRgb(n * 40, 100, 200)), n,
+                                QStringLiteral("page %1").arg(n));
+    data.nextCaptureNumber = numbers.isEmpty() ? 0 : numbers.back() + 1;
+    return data;
+}
+
+QStringList filesIn(const QString& folder) {
+    return QDir(folder).entryList(QDir::Files, QDir::Name);
+}
+
+QByteArray contents(const QString& path) {
+    QFile f(path);
+    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+}
+} // namespace
+
+class TestProjectFile : public QObject {
+    Q_OBJECT
+    QTemporaryDir m_dir;
+    QString path(const QString& name) const { return m_dir.filePath(name); }
+
+private slots:
+    void init() { formatVersion = 0.9f; }
+
+    void newGuideMakesFileAndEmptyFolder() {
+        CData data;
+        QVERIFY(WriteProject(path("New.pictra"), data).Ok());
+        QCOMPARE(QFileInfo(path("New.pictra")).size(), 91);
+        QVERIFY(QFileInfo(path("New")).isDir());
+        QVERIFY(filesIn(path("New")).isEmpty());
+    }
+
+    void pictureFilesFollowCaptureNumbers() {
+        CData data = guideWithNumbers({0, 2, 5});
+        QVERIFY(WriteProject(path("Numbers.pictra"), data).Ok());
+        QCOMPARE(filesIn(path("Numbers")),
+                 QStringList({"Capture0.bmp", "Capture2.bmp", "Capture5.bmp"}));
+
+        CData read;
+        QVERIFY(ReadProject(path("Numbers.pictra"), read).Ok());
+        LoadPictures(path("Numbers.pictra"), read);
+        QCOMPARE(read.pages.size(), size_t(3));
+        for (size_t i = 0; i < 3; ++i) {
+            QCOMPARE(read.pages[i].captureNumber, data.pages[i].captureNumber);
+            QCOMPARE(read.pages[i].description, data.pages[i].description);
+            QCOMPARE(read.pages[i].image.GetBPP(), 24);
+            QCOMPARE(read.pages[i].image.image(), data.pages[i].image.image());
+        }
+    }
+
+    void deletedPictureLeavesThePageWithout() {
+        CData data = guideWithNumbers({0, 1, 2});
+        QVERIFY(WriteProject(path("Gap.pictra"), data).Ok());
+        QVERIFY(QFile::remove(path("Gap/Capture1.bmp")));
+        CData read;
+        QVERIFY(ReadProject(path("Gap.pictra"), read).Ok());
+        LoadPictures(path("Gap.pictra"), read);
+        QVERIFY(!read.pages[0].image.IsNull());
+        QVERIFY(read.pages[1].image.IsNull());
+        QCOMPARE(read.pages[1].description, QStringLiteral("page 1"));
+        QCOMPARE(read.pages[2].image.image(), data.pages[2].image.image());
+        // The next save writes no file for it.
+        QVERIFY(WriteProject(path("Gap.pictra"), read).Ok());
+        QCOMPARE(filesIn(path("Gap")), QStringList({"Capture0.bmp", "Capture2.bmp"}));
+    }
+
+    void saveAsElsewhereWritesEveryPicture() {
+        CData data = guideWithNumbers({3, 4});
+        QVERIFY(WriteProject(path("A/Guide.pictra"), data).Ok());
+        QVERIFY(QDir().mkpath(path("B")));
+        QVERIFY(WriteProject(path("B/Copy.pictra"), data).Ok());
+        QCOMPARE(filesIn(path("B/Copy")), QStringList({"Capture3.bmp", "Capture4.bmp"}));
+        QCOMPARE(contents(path("B/Copy.pictra")), contents(path("A/Guide.pictra")));
+    }
+
+    void japaneseNamesAndUnicodeText() {
+        CData data = guideWithNumbers({0});
+        data.pages[0].description = QString::fromUtf8("¥100 と 1−2 👍");
+        data.title = QString::fromUtf8("設定の手順");
+        const QString file = path(QString::fromUtf8("手順書.pictra"));
+        QVERIFY(WriteProject(file, data).Ok());
+        QVERIFY(QFileInfo(path(QString::fromUtf8("手順書/Capture0.bmp"))).isFile());
+        CData read;
+        QVERIFY(ReadProject(file, read).Ok());
+        QCOMPARE(read.pages[0].description, data.pages[0].description);
+        QCOMPARE(read.title, data.title);
+    }
+
+    void zeroLengthFileIsAnEmptyGuide() {
+        QFile f(path("Empty.pictra"));
+        QVERIFY(f.open(QIODevice::WriteOnly));
+        f.close();
+        CData read;
+        read.title = QStringLiteral("before");
+        QVERIFY(ReadProject(path("Empty.pictra"), read).Ok());
+        QCOMPARE(read.title, QStringLiteral("before"));
+    }
+
+    void readErrors_data() {
+        QTest::addColumn<QByteArray>("bytes");
+        QTest::addColumn<int>("kind");
+        QTest::newRow("three bytes") << QByteArray("abc") << int(ProjectError::Kind::EndOfFile);
+        QTest::newRow("huge string")
+            << QByteArray::fromHex("666666 3F 00000000 FFFAE600 A0500000 00000000 0C000000"
+                                   "FFFFFFFFFFFFFF 0000008000000000")
+            << int(ProjectError::Kind::Generic);
+    }
+    void readErrors() {
+        QFETCH(QByteArray, bytes);
+        QFETCH(int, kind);
+        QFile f(path("Bad.pictra"));
+        QVERIFY(f.open(QIODevice::WriteOnly));
+        f.write(bytes);
+        f.close();
+        CData read;
+        const ProjectError error = ReadProject(path("Bad.pictra"), read);
+        QCOMPARE(int(error.kind), kind);
+        QVERIFY(error.started);
+        QCOMPARE(error.path, path("Bad.pictra"));
+    }
+
+    void missingFileIsAFileError() {
+        CData read;
+        const ProjectError error = ReadProject(path("Nowhere.pictra"), read);
+        QCOMPARE(error.kind, ProjectError::Kind::File);
+        QCOMPARE(error.cause, FileCause::fileNotFound);
+        QVERIFY(!error.started);
+    }
+
+    // A name that gives no folder for the pictures is refused, not saved into
+    // an unnamed folder.
+    void nameWithoutBaseIsRefused() {
+        CData data = guideWithNumbers({0});
+        const ProjectError error = WriteProject(path(".pictra"), data);
+        QCOMPARE(error.kind, ProjectError::Kind::File);
+        QCOMPARE(error.cause, FileCause::badPath);
+        QVERIFY(!QFileInfo::exists(path(".pictra")));
+        QVERIFY(filesIn(m_dir.path()).filter(QStringLiteral("Capture")).isEmpty());
+    }
+
+    // A picture that cannot be written fails the save with its own path; the
+    // other pictures and the project file are still written.
+    void pictureFailureIsReported() {
+        CData data = guideWithNumbers({0, 1, 2});
+        QVERIFY(QDir().mkpath(path("Blocked/Capture1.bmp"))); // a folder where the file goes
+        const ProjectError error = WriteProject(path("Blocked.pictra"), data);
+        QCOMPARE(error.kind, ProjectError::Kind::File);
+        QCOMPARE(error.path, path("Blocked/Capture1.bmp"));
+        QVERIFY(error.cause != FileCause::none);
+        QVERIFY(QFileInfo(path("Blocked/Capture0.bmp")).isFile());
+        QVERIFY(QFileInfo(path("Blocked/Capture2.bmp")).isFile());
+        CData read;
+        QVERIFY(ReadProject(path("Blocked.pictra"), read).Ok());
+        QCOMPARE(read.pages.size(), size_t(3));
+    }
+
+    // A save that fails half way leaves the previous project file as it was.
+    void failedSaveKeepsThePreviousFile() {
+        CData small = guideWithNumbers({});
+        small.title = QStringLiteral("previous");
+        QVERIFY(WriteProject(path("Atomic.pictra"), small).Ok());
+        const QByteArray before = contents(path("Atomic.pictra"));
+
+        CData big;
+        big.title = QString(300000, QLatin1Char('x')); // larger than the file size limit below
+        rlimit old{};
+        QCOMPARE(getrlimit(RLIMIT_FSIZE, &old), 0);
+        std::signal(SIGXFSZ, SIG_IGN);
+        rlimit limited = old;
+        limited.rlim_cur = 100000;
+        QCOMPARE(setrlimit(RLIMIT_FSIZE, &limited), 0);
+        const ProjectError error = WriteProject(path("Atomic.pictra"), big);
+        QCOMPARE(setrlimit(RLIMIT_FSIZE, &old), 0);
+
+        QCOMPARE(error.kind, ProjectError::Kind::File);
+        QCOMPARE(error.path, path("Atomic.pictra"));
+        QCOMPARE(contents(path("Atomic.pictra")), before);
+        QStringList leftovers = QDir(m_dir.path()).entryList(QStringList("Atomic.pictra*"), QDir::Files);
+        QCOMPARE(leftovers, QStringList("Atomic.pictra"));
+    }
+};
+
+QTEST_GUILESS_MAIN(TestProjectFile)
+#include "test_projectfile.moc"

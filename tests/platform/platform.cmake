@@ -1,0 +1,2 @@
+pictra_add_test(test_cimage SOURCES test_cimage.cpp LIBS pictra_core)
+pictra_add_test(test_codepage SOURCES test_codepage.cpp LIBS pictra_core)

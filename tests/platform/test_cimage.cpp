@@ -1,0 +1,206 @@
+// The page picture: creation limits, copies, stretching and the two file formats.
+#include "platform/bmpfile.h"
+#include "platform/cimage.h"
+
+#include <QPainter>
+#include <QTemporaryDir>
+#include <QtTest>
+
+namespace {
+CImage pattern(int w, int h) {
+    CImage image;
+    image.Create(w, h);
+    for (int y = 0; y < h; ++y)
+        for (int x = 0; x < w; ++x)
+            image.image().setPixel(x, y, qRgb(x * 7 % 256, y * 11 % 256, (x + y) % 256));
+    return image;
+}
+} // namespace
+
+class TestCImage : public QObject {
+    Q_OBJECT
+    QTemporaryDir m_dir;
+
+private slots:
+    void create_data() {
+        QTest::addColumn<int>("w");
+        QTest::addColumn<int>("h");
+        QTest::addColumn<int>("bpp");
+        QTest::addColumn<bool>("ok");
+        QTest::newRow("1x1") << 1 << 1 << 24 << true;
+        QTest::newRow("odd width") << 3 << 2 << 24 << true;
+        QTest::newRow("full hd") << 1920 << 1080 << 24 << true;
+        QTest::newRow("32 bits") << 5 << 5 << 32 << true;
+        QTest::newRow("zero width") << 0 << 10 << 24 << false;
+        QTest::newRow("zero height") << 10 << 0 << 24 << false;
+        QTest::newRow("negative") << -5 << 10 << 24 << false;
+        QTest::newRow("8 bits") << 5 << 5 << 8 << false;
+        QTest::newRow("absurd") << 100000 << 100000 << 24 << false;
+        QTest::newRow("max int") << 0x7FFFFFFF << 0x7FFFFFFF << 24 << false;
+    }
+    void create() {
+        QFETCH(int, w);
+        QFETCH(int, h);
+        QFETCH(int, bpp);
+        QFETCH(bool, ok);
+        CImage image;
+        QCOMPARE(image.Create(w, h, bpp), ok);
+        QCOMPARE(image.IsNull(), !ok);
+        if (!ok) {
+            QCOMPARE(image.GetWidth(), 0);
+            QCOMPARE(image.GetBPP(), 0);
+            return;
+        }
+        QCOMPARE(image.GetWidth(), w);
+        QCOMPARE(image.GetHeight(), h);
+        QCOMPARE(image.GetBPP(), bpp);
+        QCOMPARE(image.GetPitch() % 4, 0);
+        QVERIFY(image.GetPitch() >= qsizetype(w) * bpp / 8);
+        for (int y = 0; y < h; y += std::max(1, h / 7))
+            for (int x = 0; x < w; x += std::max(1, w / 7))
+                QCOMPARE(image.image().pixel(x, y) & 0xFFFFFF, 0u);
+        image.Destroy();
+        QVERIFY(image.IsNull());
+    }
+
+    void failedCreateEmptiesAnImage() {
+        CImage image = pattern(4, 4);
+        QVERIFY(!image.Create(0, 4));
+        QVERIFY(image.IsNull());
+    }
+
+    void bmpRoundTrip_data() {
+        QTest::addColumn<int>("w");
+        QTest::addColumn<int>("h");
+        QTest::newRow("padded rows") << 5 << 3;
+        QTest::newRow("aligned") << 8 << 2;
+        QTest::newRow("one pixel") << 1 << 1;
+    }
+    void bmpRoundTrip() {
+        QFETCH(int, w);
+        QFETCH(int, h);
+        const CImage image = pattern(w, h);
+        const QString file = m_dir.filePath(QStringLiteral("p%1x%2.bmp").arg(w).arg(h));
+        FileCause cause = FileCause::generic;
+        QVERIFY(image.Save(file, &cause));
+        QCOMPARE(cause, FileCause::none);
+        // Another decoder reads the file the same.
+        QImage other(file);
+        QCOMPARE(other.convertToFormat(QImage::Format_RGB32),
+                 image.image().convertToFormat(QImage::Format_RGB32));
+        CImage back;
+        QVERIFY(back.Load(file));
+        QCOMPARE(back.GetBPP(), 24);
+        QCOMPARE(back.image(), image.image());
+    }
+
+    void loadsBottomUpAndOtherFormats_data() {
+        QTest::addColumn<QString>("format");
+        QTest::newRow("bmp by Qt (bottom-up)") << "BMP";
+        QTest::newRow("png") << "PNG";
+    }
+    void loadsBottomUpAndOtherFormats() {
+        QFETCH(QString, format);
+        const CImage image = pattern(7, 5);
+        const QString file = m_dir.filePath("other." + format.toLower());
+        QVERIFY(image.image().save(file, qPrintable(format)));
+        CImage back;
+        QVERIFY(back.Load(file));
+        QCOMPARE(back.GetBPP(), 24);
+        QCOMPARE(back.image(), image.image());
+    }
+
+    void loadFailures_data() {
+        QTest::addColumn<QByteArray>("bytes");
+        QTest::newRow("empty") << QByteArray();
+        QTest::newRow("text") << QByteArray("not a picture");
+        // A BMP header claiming 60000 x 60000 pixels in a 60-byte file.
+        QByteArray header = QByteArray::fromHex(
+            "424D 3C000000 00000000 36000000 28000000 60EA0000 60EA0000 0100 1800"
+            "00000000 00000000 00000000 00000000 00000000 00000000");
+        header.append(6, '\0');
+        QTest::newRow("lying bmp") << header;
+    }
+    void loadFailures() {
+        QFETCH(QByteArray, bytes);
+        const QString file = m_dir.filePath("bad.bmp");
+        QFile f(file);
+        QVERIFY(f.open(QIODevice::WriteOnly));
+        f.write(bytes);
+        f.close();
+        CImage image = pattern(2, 2);
+        QVERIFY(!image.Load(file));
+        QVERIFY(image.IsNull());
+        QVERIFY(!image.Load(m_dir.filePath("missing.bmp")));
+    }
+
+    void saveJpeg() {
+        const CImage image = pattern(64, 48);
+        const QString file = m_dir.filePath("p.jpg");
+        QVERIFY(image.Save(file));
+        QFile f(file);
+        QVERIFY(f.open(QIODevice::ReadOnly));
+        QCOMPARE(f.read(3), QByteArray::fromHex("FFD8FF"));
+        CImage back;
+        QVERIFY(back.Load(file));
+        QCOMPARE(back.GetWidth(), 64);
+        QCOMPARE(back.GetHeight(), 48);
+    }
+
+    void saveFailureSaysWhy() {
+        const CImage image = pattern(4, 4);
+        FileCause cause = FileCause::none;
+        QVERIFY(!image.Save(m_dir.filePath("no/such/folder/p.bmp"), &cause));
+        QCOMPARE(cause, FileCause::badPath);
+        QVERIFY(!CImage().Save(m_dir.filePath("null.bmp")));
+    }
+
+    void copyFromCutsOffAndKeepsTheRest() {
+        const CImage source = pattern(10, 4);
+        CImage target;
+        target.Create(6, 8);
+        target.CopyFrom(source);
+        for (int y = 0; y < 8; ++y)
+            for (int x = 0; x < 6; ++x)
+                QCOMPARE(target.image().pixel(x, y),
+                         y < 4 ? source.image().pixel(x, y) : qRgb(0, 0, 0));
+    }
+
+    void stretchFromFillsTheWhole() {
+        CImage source;
+        source.Create(2, 2);
+        source.image().fill(QColor(200, 10, 10));
+        CImage target;
+        target.Create(9, 7);
+        target.StretchFrom(source);
+        for (int y = 0; y < 7; ++y)
+            for (int x = 0; x < 9; ++x)
+                QCOMPARE(target.image().pixel(x, y), qRgb(200, 10, 10));
+        // And the same onto a painter's device.
+        QImage canvas(9, 7, QImage::Format_RGB32);
+        {
+            QPainter p(&canvas);
+            source.StretchBlt(&p, QRect(0, 0, 9, 7));
+        }
+        QCOMPARE(canvas.pixel(8, 6), qRgb(200, 10, 10));
+    }
+
+    void blitToPainter() {
+        const CImage source = pattern(6, 6);
+        QImage canvas(10, 10, QImage::Format_RGB32);
+        canvas.fill(Qt::white);
+        {
+            QPainter p(&canvas);
+            source.BitBlt(&p, 2, 3);
+            source.BitBlt(&p, 0, 0, 2, 2, 4, 4); // source (4,4) 2x2 to (0,0)
+        }
+        QCOMPARE(canvas.pixel(2, 3), source.image().pixel(0, 0));
+        QCOMPARE(canvas.pixel(7, 8), source.image().pixel(5, 5));
+        QCOMPARE(canvas.pixel(9, 9), qRgb(255, 255, 255));
+        QCOMPARE(canvas.pixel(1, 1), source.image().pixel(5, 5));
+        source.BitBlt(nullptr, 0, 0); // no painter: nothing happens
+    }
+};
+
+QTEST_GUILESS_MAIN(TestCImage)
+#include "test_cimage.moc"
