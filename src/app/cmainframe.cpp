@@ -7,6 +7,7 @@
 #include "capture/ctutorialdlg.h"
 #include "data/cdata.h"
 #include "data/cpictradoc.h"
+#include "data/documentrules.h"
 #include "platform/appicons.h"
 #include "platform/commondialogs.h"
 #include "platform/keyindicators.h"
@@ -111,6 +112,8 @@ bool CMainFrame::Create() {
     m_balloon = std::make_unique<CTutorialDlg>(nullptr);
     m_pBalloon = m_balloon.get();
     m_pBalloon->SetBalloonText(StartupInstructions(), false);
+    m_pDocument->SetBalloonHost(this);
+    m_pDocument->SetDialogParent(this);
 
     if (!CreateClient())
         return false;
@@ -145,8 +148,11 @@ void CMainFrame::CreateActions() {
     connect(Action(ID_FILE_SAVE_AS), &QAction::triggered, m_pDocument, &CPictraDoc::OnFileSaveAs);
     connect(Action(ID_MOVE_UP), &QAction::triggered, m_pDocument, &CPictraDoc::OnMovePageUp);
     connect(Action(ID_MOVE_DOWN), &QAction::triggered, m_pDocument, &CPictraDoc::OnMovePageDown);
-    SetEnablingRule(ID_MOVE_UP, [this] { return m_pDocument->CanMovePageUp(); });
-    SetEnablingRule(ID_MOVE_DOWN, [this] { return m_pDocument->CanMovePageDown(); });
+    SetEnablingRule(ID_MOVE_UP, [] { return CanMovePageUp(theData); });
+    SetEnablingRule(ID_MOVE_DOWN, [] { return CanMovePageDown(theData); });
+    connect(m_pDocument, &CPictraDoc::UpdateRequested, this, &CMainFrame::UpdateCommandUI);
+    connect(m_pDocument, &CPictraDoc::InitialUpdateRequested, this, &CMainFrame::UpdateCommandUI);
+    connect(m_pDocument, &CPictraDoc::TitleChanged, this, &CMainFrame::UpdateFrameTitle);
 
     connect(Action(ID_APP_EXIT), &QAction::triggered, this, &QWidget::close);
     connect(Action(ID_BALLOON_COLOR), &QAction::triggered, this, &CMainFrame::OnBalloonColor);
@@ -294,6 +300,7 @@ bool CMainFrame::CreateClient() {
     m_wndSplitter->setStretchFactor(1, 1);
     m_wndSplitter->setSizes({kListHeight, kFrameHeight});
     setCentralWidget(m_wndSplitter);
+    connect(m_pListView, &CNameView::SelectionChanged, this, &CMainFrame::UpdateCommandUI);
     return true;
 }
 
@@ -315,13 +322,17 @@ void CMainFrame::UpdateFrameTitle() {
     setWindowTitle(m_pDocument->GetTitle() + QStringLiteral(" - ") + kFrameTitle);
 }
 
+void CMainFrame::HideBalloon() {
+    if (m_pBalloon)
+        m_pBalloon->hide();
+}
+
 void CMainFrame::CommitBalloon() {
     if (!m_pBalloon)
         return;
     m_pBalloon->show();
     m_pBalloon->UpdateData(true);
-    if (QWidget* edit = m_pBalloon->findChild<QWidget*>(QStringLiteral("1001"));
-        edit && edit->isVisible())
+    if (QWidget* edit = m_pBalloon->GetDlgItem(CTutorialDlg::IDC_EDIT); edit && edit->isVisible())
         edit->hide();
     m_pBalloon->SetBalloonText(QString(m_pBalloon->m_strEdit), false);
 }
@@ -336,8 +347,7 @@ void CMainFrame::OnLineColor() {
 void CMainFrame::OnColorCommand(bool line) {
     COLORREF& field = line ? theData.lineColor : theData.balloonColor;
     const QColor initial = ColorFromColorRef(field);
-    if (m_pBalloon)
-        m_pBalloon->hide();
+    HideBalloon();
     if (const auto chosen = PictraColorDialog(initial, this))
         field = ColorRefFromColor(*chosen);
     CommitBalloon();
@@ -347,16 +357,14 @@ void CMainFrame::OnFont() {
     if (!theData.balloonFont)
         return; // the balloon has not painted yet: there is no font to start from
     const QFont initial = *theData.balloonFont;
-    if (m_pBalloon)
-        m_pBalloon->hide();
+    HideBalloon();
     if (const auto chosen = PictraFontDialog(initial, ColorFromColorRef(theData.fontColor), this))
         StoreFontChoice(theData, chosen->font, chosen->color);
     CommitBalloon();
 }
 
 bool CMainFrame::OnClose() {
-    if (m_pBalloon)
-        m_pBalloon->hide();
+    HideBalloon();
     if (m_pDocument->SaveModified())
         return true;
     if (m_pBalloon)
@@ -386,12 +394,6 @@ bool CMainFrame::eventFilter(QObject* watched, QEvent* event) {
     case QEvent::KeyRelease:
     case QEvent::WindowActivate:
         UpdateIndicators();
-        break;
-    case QEvent::MouseButtonRelease:
-        // A click in the page list may have changed the selection.
-        if (m_pListView && watched->isWidgetType() &&
-            m_pListView->isAncestorOf(static_cast<QWidget*>(watched)))
-            QTimer::singleShot(0, this, &CMainFrame::UpdateCommandUI);
         break;
     default:
         break;

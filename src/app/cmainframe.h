@@ -1,5 +1,7 @@
 #pragma once
 
+#include "data/balloonhost.h"
+
 #include <QMainWindow>
 #include <QPointer>
 
@@ -21,7 +23,7 @@ class QWindow;
 // The program's one top-level window: menu, toolbar, the page list above the
 // page picture, the status bar. It owns the balloon and holds what the other
 // parts of the program reach through the main window.
-class CMainFrame : public QMainWindow {
+class CMainFrame : public QMainWindow, public BalloonHost {
     Q_OBJECT
 public:
     explicit CMainFrame(CPictraDoc* document);
@@ -48,7 +50,8 @@ public:
 
     // Shows the balloon, takes the text of its edit box as the balloon's edit
     // text, closes the edit box and lays the balloon out for that text.
-    void CommitBalloon();
+    void CommitBalloon() override;
+    void HideBalloon() override;
 
     // The three appearance commands.
     void OnBalloonColor();

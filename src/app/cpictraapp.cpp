@@ -55,9 +55,10 @@ bool CPictraApp::InitInstance(const QStringList& args) {
 
     const QString project = args.value(0);
     if (project.isEmpty()) {
-        m_pDocument->SetTitle(QString::fromUtf8("無題"));
+        m_pDocument->SetDefaultTitle();
         if (!m_pDocument->OnNewDocument())
             return false;
+        m_pDocument->InitialUpdateAllViews();
     } else if (!OpenDocumentFile(project)) {
         return false;
     }
