@@ -3,6 +3,7 @@ target_sources(pictra_core PRIVATE
 )
 target_sources(pictra_core PRIVATE
     htmlexport.cpp
+    htmlexportcommand.cpp
     pagepicture.cpp
     utf8text.cpp
 )
