@@ -167,6 +167,8 @@ void CMainFrame::CreateActions() {
         connect(Action(ID_REGISTRY_REMOVE), &QAction::triggered, theApp,
                 &CPictraApp::OnRemoveRegistry);
         connect(theApp, &CPictraApp::recentFilesChanged, this, &CMainFrame::UpdateRecentFileMenu);
+        connect(m_pDocument, &CPictraDoc::RecentFileAdded, theApp,
+                &CPictraApp::AddToRecentFileList);
     }
 }
 
