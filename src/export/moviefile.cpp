@@ -2,8 +2,6 @@
 
 #include "platform/aviframe.h"
 
-#include <QFile>
-
 #include <algorithm>
 
 namespace {
@@ -128,7 +126,7 @@ bool MovieFile::Close() {
     }
     if (m_writer.Close())
         return true;
-    QFile::remove(m_writer.Path());
+    m_writer.RemoveFile();
     return false;
 }
 

@@ -7,6 +7,7 @@
 #include <cstring>
 #include <fcntl.h>
 #include <string>
+#include <sys/stat.h>
 #include <sys/uio.h>
 #include <unistd.h>
 
@@ -68,6 +69,7 @@ bool AviWriter::Create(const QString& path) {
     if (IsOpen())
         Close();
     m_path = path;
+    m_regularFile = false;
     m_error = FileCause::none;
     m_format = AviStreamFormat();
     m_headerWritten = false;
@@ -82,6 +84,8 @@ bool AviWriter::Create(const QString& path) {
     m_fd = ::open(name.constData(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0666);
     if (m_fd < 0)
         return failErrno(errno);
+    struct stat st {};
+    m_regularFile = ::fstat(m_fd, &st) == 0 && S_ISREG(st.st_mode);
     return true;
 }
 
@@ -379,5 +383,11 @@ void AviWriter::Discard() {
         return;
     ::close(m_fd);
     m_fd = -1;
-    QFile::remove(m_path);
+    RemoveFile();
+}
+
+void AviWriter::RemoveFile() {
+    if (!IsOpen() && m_regularFile && !m_path.isEmpty())
+        QFile::remove(m_path);
+    m_regularFile = false;
 }

@@ -61,6 +61,9 @@ public:
     // Closes without completing and removes the file: for a file that was
     // created but is not going to be a movie.
     void Discard();
+    // Removes the file after a failed Close. Only a regular file is removed,
+    // never a device or anything else the path may name.
+    void RemoveFile();
 
     bool IsOpen() const { return m_fd >= 0; }
     bool Failed() const { return m_error != FileCause::none; }
@@ -93,6 +96,7 @@ private:
 
     int m_fd = -1;
     QString m_path;
+    bool m_regularFile = false;
     FileCause m_error = FileCause::none;
     int64_t m_riffLimit;
     AviStreamFormat m_format;
