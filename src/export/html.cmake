@@ -1,3 +1,9 @@
 target_sources(pictra_core PRIVATE
     sizefields.cpp
 )
+target_sources(pictra_core PRIVATE
+    htmlexport.cpp
+    htmlexportcommand.cpp
+    pagepicture.cpp
+    utf8text.cpp
+)

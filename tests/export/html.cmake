@@ -1,1 +1,3 @@
 pictra_add_test(test_sizefields SOURCES tst_sizefields.cpp LIBS pictra_core)
+pictra_add_test(test_htmlexport SOURCES tst_htmlexport.cpp LIBS pictra_core)
+pictra_add_test(test_htmlexportcommand SOURCES tst_htmlexportcommand.cpp LIBS pictra_core)
