@@ -108,9 +108,11 @@ void CNameView::SelectAt(const QPoint& viewportPos) {
 }
 
 void CNameView::mousePressEvent(QMouseEvent* event) {
+    // The control sees the click first: it starts a label edit only when the
+    // row was already selected before this click.
+    QTreeWidget::mousePressEvent(event);
     if (event->button() == Qt::LeftButton || event->button() == Qt::RightButton)
         SelectAt(event->position().toPoint());
-    QTreeWidget::mousePressEvent(event);
 }
 
 void CNameView::contextMenuEvent(QContextMenuEvent* event) {
