@@ -1,3 +1,14 @@
 target_sources(pictra_core PRIVATE
     sizefields.cpp
 )
+target_sources(pictra_core PRIVATE
+    htmlexport.cpp
+    htmlexportcommand.cpp
+    pagepicture.cpp
+    utf8text.cpp
+)
+target_sources(pictra_ui PRIVATE
+    cexportdlg.cpp
+    cexportprogressdlg.cpp
+    exportcommand.cpp
+)

@@ -26,7 +26,7 @@ bool CImage::Create(int width, int height, int bitsPerPixel) {
     if (width < 1 || height < 1 || format == QImage::Format_Invalid)
         return false;
     const qint64 pitch = (qint64(width) * bitsPerPixel / 8 + 3) / 4 * 4;
-    if (pitch * height > kMaxBytes)
+    if (pitch > kMaxBytes / height) // also keeps the product from overflowing
         return false;
     QImage image(width, height, format);
     if (image.isNull()) // the allocation failed

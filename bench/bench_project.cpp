@@ -1,0 +1,130 @@
+// Saves and loads a guide of 100 full-HD pages and compares both with copying
+// the same bytes with cp. Loading runs in a child process of its own so that
+// its peak memory is the loaded guide's alone.
+//
+//   bench_project [FOLDER] [PAGES]     (default: a temporary folder, 100 pages)
+#include "data/projectfile.h"
+
+#include <QCoreApplication>
+#include <QDir>
+#include <QElapsedTimer>
+#include <QFile>
+#include <QProcess>
+#include <QTemporaryDir>
+
+#include <cstdio>
+#include <optional>
+
+namespace {
+constexpr int kWidth = 1920;
+constexpr int kHeight = 1080;
+
+// VmHWM or VmRSS of this process, in bytes.
+qint64 statusBytes(const char* key) {
+    QFile f(QStringLiteral("/proc/self/status"));
+    if (!f.open(QIODevice::ReadOnly))
+        return -1;
+    for (const QByteArray& line : f.readAll().split('\n'))
+        if (line.startsWith(key))
+            return line.mid(qstrlen(key)).trimmed().split(' ').first().toLongLong() * 1024;
+    return -1;
+}
+
+CData makeGuide(int pages) {
+    CData data;
+    for (int n = 0; n < pages; ++n) {
+        CImage image;
+        if (!image.Create(kWidth, kHeight))
+            std::abort();
+        uchar* bits = image.GetBits();
+        for (int y = 0; y < kHeight; ++y) {
+            uchar* row = bits + y * image.GetPitch();
+            for (int x = 0; x < kWidth * 3; ++x)
+                row[x] = uchar((x * 7 + y * 3 + n * 11) & 0xFF);
+        }
+        data.pages.emplace_back(std::move(image), n, QStringLiteral("page %1").arg(n));
+    }
+    data.nextCaptureNumber = pages;
+    return data;
+}
+
+double seconds(const QElapsedTimer& t) { return double(t.nsecsElapsed()) / 1e9; }
+
+double timeCp(const QString& from, const QString& to) {
+    QElapsedTimer t;
+    t.start();
+    if (QProcess::execute(QStringLiteral("cp"), {QStringLiteral("-r"), from, to}) != 0)
+        std::abort();
+    return seconds(t);
+}
+
+int loadChild(const QString& file) {
+    const qint64 before = statusBytes("VmRSS:");
+    QElapsedTimer t;
+    t.start();
+    CData data;
+    if (!ReadProject(file, data).Ok())
+        return 1;
+    LoadPictures(file, data);
+    const double s = seconds(t);
+    qint64 raw = 0;
+    for (const auto& p : data.pages)
+        raw += qint64(p.image.GetWidth()) * p.image.GetHeight() * 3;
+    std::printf("%.3f %lld %lld\n", s, static_cast<long long>(statusBytes("VmHWM:") - before),
+                static_cast<long long>(raw));
+    return 0;
+}
+} // namespace
+
+int main(int argc, char** argv) {
+    QCoreApplication app(argc, argv);
+    const QStringList args = app.arguments();
+    if (args.size() == 3 && args[1] == QLatin1String("--load"))
+        return loadChild(args[2]);
+
+    std::optional<QTemporaryDir> temp;
+    QString folder = args.value(1);
+    if (folder.isEmpty()) {
+        temp.emplace();
+        folder = temp->path();
+    }
+    const int pages = args.value(2, QStringLiteral("100")).toInt();
+    QDir(folder).mkpath(QStringLiteral("."));
+    const QString file = folder + QStringLiteral("/Bench.pictra");
+
+    std::printf("guide: %d pages of %dx%d, 24 bits (%.0f MB of pixels)\n", pages, kWidth,
+                kHeight, double(pages) * kWidth * kHeight * 3 / 1e6);
+    CData data = makeGuide(pages);
+
+    QElapsedTimer t;
+    t.start();
+    if (!WriteProject(file, data).Ok()) {
+        std::fprintf(stderr, "save failed\n");
+        return 1;
+    }
+    const double save = seconds(t);
+    data = CData();
+
+    const double cpSave = timeCp(folder + QStringLiteral("/Bench"), folder + QStringLiteral("/Copy"));
+    QDir(folder + QStringLiteral("/Copy")).removeRecursively();
+
+    QProcess child;
+    child.start(QCoreApplication::applicationFilePath(), {QStringLiteral("--load"), file});
+    child.waitForFinished(-1);
+    const QList<QByteArray> fields = child.readAllStandardOutput().trimmed().split(' ');
+    if (child.exitCode() != 0 || fields.size() != 3) {
+        std::fprintf(stderr, "load failed\n");
+        return 1;
+    }
+    const double load = fields[0].toDouble();
+    const double peak = fields[1].toDouble();
+    const double raw = fields[2].toDouble();
+    const double cpLoad = timeCp(folder + QStringLiteral("/Bench"), folder + QStringLiteral("/Copy"));
+    QDir(folder + QStringLiteral("/Copy")).removeRecursively();
+
+    std::printf("save %.3f s, cp %.3f s: %.2fx (goal at most 1.3x)\n", save, cpSave, save / cpSave);
+    std::printf("load %.3f s, cp %.3f s: %.2fx (goal at most 1.5x)\n", load, cpLoad, load / cpLoad);
+    std::printf("peak memory of the loaded guide %.0f MB, pictures %.0f MB: %.3fx (goal at most 1.1x)\n",
+                peak / 1e6, raw / 1e6, peak / raw);
+    return 0;
+}

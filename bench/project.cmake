@@ -1,0 +1,2 @@
+add_executable(bench_project bench_project.cpp)
+target_link_libraries(bench_project PRIVATE pictra_core)

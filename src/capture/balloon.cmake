@@ -1,0 +1,10 @@
+target_sources(pictra_core PRIVATE
+    balloonfont.cpp
+    balloongeometry.cpp
+    balloonpaint.cpp
+    balloontext.cpp
+)
+target_sources(pictra_ui PRIVATE
+    ctutorialdlg.cpp
+    taskbarhint.cpp
+)

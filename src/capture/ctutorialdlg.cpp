@@ -1,0 +1,282 @@
+#include "capture/ctutorialdlg.h"
+
+#include "capture/balloonfont.h"
+#include "capture/balloonpaint.h"
+#include "capture/balloontext.h"
+#include "capture/taskbarhint.h"
+#include "data/cdata.h"
+
+#include <QApplication>
+#include <QCloseEvent>
+#include <QFrame>
+#include <QKeyEvent>
+#include <QMouseEvent>
+#include <QPainter>
+#include <QPlainTextEdit>
+#include <QWindow>
+
+CTutorialDlg::CTutorialDlg(QWidget* parent)
+    : QWidget(parent, Qt::Window | Qt::FramelessWindowHint | Qt::WindowStaysOnTopHint) {
+    // The balloon is never what keeps the program running.
+    setAttribute(Qt::WA_QuitOnClose, false);
+    setMouseTracking(true);
+    setFont(QFont(QStringLiteral("MS Shell Dlg"), 8, QFont::Normal));
+    setGeometry(0, 0, kEditingWidth, kEditingHeight);
+
+    // A plain one-pixel frame along its own edges; the mouse goes through it.
+    auto* frame = new QFrame(this);
+    frame->setObjectName(QString::number(IDC_FRAME));
+    frame->setFrameStyle(QFrame::Box | QFrame::Plain);
+    frame->setLineWidth(1);
+    QPalette black = frame->palette();
+    black.setColor(QPalette::WindowText, Qt::black);
+    frame->setPalette(black);
+    frame->setAttribute(Qt::WA_TransparentForMouseEvents);
+    frame->setGeometry(0, 0, 2234, 1180);
+    m_pFrame = frame;
+
+    m_pEdit = new QPlainTextEdit(this);
+    m_pEdit->setObjectName(QString::number(IDC_EDIT));
+    m_pEdit->setLineWrapMode(QPlainTextEdit::NoWrap);
+    m_pEdit->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
+    m_pEdit->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
+    m_pEdit->setTabChangesFocus(true);
+    m_pEdit->setGeometry(6, 46, 240, 64);
+    m_pEdit->hide();
+
+    UpdateData(false);
+}
+
+CTutorialDlg::~CTutorialDlg() = default;
+
+void CTutorialDlg::SetBalloonText(const QString& text, bool keepTip) {
+    SplitLines(text);
+    const QSize box = MeasureBalloonText(m_lines, theData.fontPointSize);
+    m_nTextWidth = box.width();
+    m_nTextHeight = box.height();
+    if (keepTip) {
+        const QPoint shift = TipShiftToText(m_nTail, box);
+        m_nLeft += shift.x();
+        m_nTop += shift.y();
+    }
+    dispatchShape(m_nTextWidth, m_nTextHeight);
+}
+
+void CTutorialDlg::LayoutForEditing(bool keepTip) {
+    m_lines.clear();
+    if (keepTip) {
+        const QPoint shift = TipShiftToEditing(m_nTail, QSize(m_nTextWidth, m_nTextHeight));
+        m_nLeft += shift.x();
+        m_nTop += shift.y();
+    }
+    dispatchShape(kEditingWidth, kEditingHeight);
+    m_pEdit->setGeometry(EditBoxRect(m_nTail));
+    m_pEdit->update();
+}
+
+void CTutorialDlg::SplitLines(const QString& text) {
+    m_lines = SplitBalloonLines(text);
+}
+
+void CTutorialDlg::ShapeNoTail(int w, int h) {
+    applyShape(TailNone, w, h);
+}
+void CTutorialDlg::ShapeTailUpLeft(int w, int h) {
+    applyShape(TailUpLeft, w, h);
+}
+void CTutorialDlg::ShapeTailUpRight(int w, int h) {
+    applyShape(TailUpRight, w, h);
+}
+void CTutorialDlg::ShapeTailDownLeft(int w, int h) {
+    applyShape(TailDownLeft, w, h);
+}
+void CTutorialDlg::ShapeTailDownRight(int w, int h) {
+    applyShape(TailDownRight, w, h);
+}
+
+void CTutorialDlg::dispatchShape(int w, int h) {
+    switch (m_nTail) {
+    case TailUpLeft:
+        ShapeTailUpLeft(w, h);
+        break;
+    case TailUpRight:
+        ShapeTailUpRight(w, h);
+        break;
+    case TailDownLeft:
+        ShapeTailDownLeft(w, h);
+        break;
+    case TailDownRight:
+        ShapeTailDownRight(w, h);
+        break;
+    default:
+        ShapeNoTail(w, h);
+        break;
+    }
+}
+
+void CTutorialDlg::applyShape(int tail, int w, int h) {
+    const BalloonShape shape = BalloonShapeFor(tail, w, h);
+    m_points = shape.points;
+    // Placed before it is shown, so the window manager keeps the position.
+    setMask(BalloonRegion(m_points));
+    setGeometry(m_nLeft, m_nTop, w, shape.windowHeight);
+    show();
+    m_nTextLeft = shape.textOrigin.x();
+    m_nTextTop = shape.textOrigin.y();
+    update();
+}
+
+bool CTutorialDlg::UpdateData(bool saveAndValidate) {
+    if (saveAndValidate)
+        m_strEdit = EditTextFromWidget(m_pEdit->toPlainText());
+    else
+        m_pEdit->setPlainText(WidgetTextFromEdit(m_strEdit));
+    return true;
+}
+
+QWidget* CTutorialDlg::GetDlgItem(int id) const {
+    switch (id) {
+    case IDC_FRAME:
+        return m_pFrame;
+    case IDC_EDIT:
+        return m_pEdit;
+    default:
+        return nullptr;
+    }
+}
+
+void CTutorialDlg::OnNcHitTest() {
+    // The window's own position, as the window manager last placed it.
+    m_nLeft = x();
+    m_nTop = y();
+}
+
+void CTutorialDlg::OnNcLButtonDblClk() {
+    if (m_pEdit->isVisible()) {
+        UpdateData(true);
+        const bool wasVisible = m_pEdit->isVisible();
+        m_pEdit->hide();
+        SetBalloonText(m_strEdit, wasVisible);
+    } else {
+        LayoutForEditing(true);
+        m_pEdit->show();
+        // Typing goes into the box that has just opened.
+        activateWindow();
+        m_pEdit->setFocus(Qt::MouseFocusReason);
+    }
+}
+
+void CTutorialDlg::OnNcRButtonDown() {
+    m_nTail = NextTail(m_nTail);
+    if (m_pEdit->isVisible())
+        LayoutForEditing(false);
+    else
+        SetBalloonText(m_strEdit, false);
+}
+
+void CTutorialDlg::paintEvent(QPaintEvent*) {
+    // Rebuilt at every paint, so the font always follows the font fields.
+    theData.balloonFont =
+        MakeBalloonFont(font(), theData.fontFaceName, theData.fontPointSize, theData.fontWeight);
+    BalloonPicture picture;
+    picture.points = m_points;
+    picture.frameWidth = m_nFrameWidth;
+    picture.lines = m_lines;
+    picture.textOrigin = QPoint(m_nTextLeft, m_nTextTop);
+    picture.pointSize = theData.fontPointSize;
+    picture.font = *theData.balloonFont;
+    picture.fillColor = theData.balloonColor;
+    picture.lineColor = theData.lineColor;
+    picture.textColor = theData.fontColor;
+    QPainter painter(this);
+    PaintBalloon(painter, picture);
+}
+
+void CTutorialDlg::mousePressEvent(QMouseEvent* event) {
+    OnNcHitTest();
+    if (event->button() == Qt::LeftButton) {
+        m_pressed = true;
+        m_moving = false;
+        m_ownMove = false;
+        m_pressGlobal = event->globalPosition().toPoint();
+        m_pressWindowPos = pos();
+    } else if (event->button() == Qt::RightButton) {
+        OnNcRButtonDown();
+    }
+    event->accept();
+}
+
+void CTutorialDlg::mouseMoveEvent(QMouseEvent* event) {
+    if (!m_pressed || !(event->buttons() & Qt::LeftButton)) {
+        // After the window manager's move no release reaches us.
+        m_pressed = m_moving = m_ownMove = false;
+        OnNcHitTest();
+        return;
+    }
+    const QPoint delta = event->globalPosition().toPoint() - m_pressGlobal;
+    if (!m_moving && delta.manhattanLength() >= QApplication::startDragDistance()) {
+        m_moving = true;
+        QWindow* window = windowHandle();
+        m_ownMove = !(window && window->startSystemMove());
+        if (!m_ownMove)
+            m_pressed = false;
+    }
+    if (m_ownMove)
+        move(m_pressWindowPos + delta);
+    OnNcHitTest();
+}
+
+void CTutorialDlg::mouseReleaseEvent(QMouseEvent* event) {
+    if (event->button() == Qt::LeftButton)
+        m_pressed = m_moving = m_ownMove = false;
+    OnNcHitTest();
+}
+
+void CTutorialDlg::mouseDoubleClickEvent(QMouseEvent* event) {
+    OnNcHitTest();
+    if (event->button() == Qt::LeftButton) {
+        m_pressed = false;
+        OnNcLButtonDblClk();
+    } else if (event->button() == Qt::RightButton) {
+        // The second press of a quick pair turns the tail once more.
+        OnNcRButtonDown();
+    }
+    event->accept();
+}
+
+void CTutorialDlg::moveEvent(QMoveEvent* event) {
+    QWidget::moveEvent(event);
+    // Moves by the window manager (a drag) end without a mouse event on us.
+    if (event->spontaneous())
+        OnNcHitTest();
+}
+
+void CTutorialDlg::keyPressEvent(QKeyEvent* event) {
+    switch (event->key()) {
+    case Qt::Key_Escape:
+        OnCancel();
+        break;
+    case Qt::Key_Return:
+    case Qt::Key_Enter:
+        OnOK();
+        break;
+    default:
+        QWidget::keyPressEvent(event);
+        return;
+    }
+    event->accept();
+}
+
+void CTutorialDlg::closeEvent(QCloseEvent* event) {
+    // Closing from the window manager is ignored like Escape; the program
+    // itself may still close the window.
+    if (event->spontaneous())
+        event->ignore();
+    else
+        QWidget::closeEvent(event);
+}
+
+void CTutorialDlg::showEvent(QShowEvent* event) {
+    QWidget::showEvent(event);
+    KeepOutOfTaskbar(this);
+}

@@ -1,0 +1,95 @@
+#pragma once
+
+#include "capture/balloongeometry.h"
+
+#include <QPoint>
+#include <QString>
+#include <QStringList>
+#include <QWidget>
+
+class QPlainTextEdit;
+
+// The speech balloon: a frameless, always-on-top top-level window shaped as
+// an 8-vertex polygon (a box with an optional tail). Dragging it moves it, a
+// double-click opens or closes its edit box, a right-click turns its tail.
+// It is created hidden; every layout (SetBalloonText, LayoutForEditing)
+// shows it.
+class CTutorialDlg : public QWidget {
+    Q_OBJECT
+public:
+    // Control ids, also the children's objectName.
+    enum { IDC_FRAME = 1000, IDC_EDIT = 1001 };
+
+    // Pass no parent: the balloon must be a window of its own that no other
+    // window owns, so it stays up while the main window is hidden.
+    explicit CTutorialDlg(QWidget* parent = nullptr);
+    ~CTutorialDlg() override;
+
+    // Lays the balloon out for a text and shows it; m_strEdit is not changed.
+    // With keepTip the window moves so the tail tip stays where it was in the
+    // editing layout.
+    void SetBalloonText(const QString& text, bool keepTip);
+    // The fixed 300 x 130 editing layout; the caller shows the edit box.
+    void LayoutForEditing(bool keepTip);
+    void SplitLines(const QString& text);
+
+    void ShapeNoTail(int w, int h);
+    void ShapeTailUpLeft(int w, int h);
+    void ShapeTailUpRight(int w, int h);
+    void ShapeTailDownLeft(int w, int h);
+    void ShapeTailDownRight(int w, int h);
+
+    // Data exchange with the edit box: true moves its text into m_strEdit
+    // (line breaks "\r\n"), false moves m_strEdit into it. Always succeeds.
+    bool UpdateData(bool saveAndValidate = true);
+    // Control 1000 or 1001, or nullptr.
+    QWidget* GetDlgItem(int id) const;
+    QPlainTextEdit* EditBox() const { return m_pEdit; }
+
+    // Enter and Escape never end the balloon.
+    void OnOK() {}
+    void OnCancel() {}
+
+    // Handlers of the mouse on the balloon outside the edit box; public so
+    // that callers and tests can run them as a click would.
+    void OnNcHitTest();
+    void OnNcLButtonDblClk();
+    void OnNcRButtonDown();
+
+    BalloonPoints m_points{};
+    QStringList m_lines;
+    int m_nFrameWidth = 1;
+    int m_nTextLeft = 0;
+    int m_nTextTop = 0;
+    int m_nLeft = 100;
+    int m_nTop = 200;
+    int m_nTextWidth = 0;
+    int m_nTextHeight = 0;
+    int m_nTail = TailNone;
+    QString m_strEdit;
+
+protected:
+    void paintEvent(QPaintEvent* event) override;
+    void mousePressEvent(QMouseEvent* event) override;
+    void mouseMoveEvent(QMouseEvent* event) override;
+    void mouseReleaseEvent(QMouseEvent* event) override;
+    void mouseDoubleClickEvent(QMouseEvent* event) override;
+    void moveEvent(QMoveEvent* event) override;
+    void keyPressEvent(QKeyEvent* event) override;
+    void closeEvent(QCloseEvent* event) override;
+    void showEvent(QShowEvent* event) override;
+
+private:
+    void applyShape(int tail, int w, int h);
+    void dispatchShape(int w, int h);
+
+    QWidget* m_pFrame = nullptr;
+    QPlainTextEdit* m_pEdit = nullptr;
+    // Drag state: where the left button went down, and whether this press has
+    // turned into a move (by the window manager, or our own).
+    QPoint m_pressGlobal;
+    QPoint m_pressWindowPos;
+    bool m_pressed = false;
+    bool m_moving = false;
+    bool m_ownMove = false;
+};

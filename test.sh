@@ -1,0 +1,50 @@
+#!/usr/bin/env bash
+# Installs what is missing, builds, and runs every test: first a Release build,
+# then the same suite built with address and undefined-behaviour sanitizers,
+# then a short fuzzing run of the project file reader.
+# Environment: PICTRA_FUZZ_SECONDS (default 60; 0 skips the fuzzing run),
+# PICTRA_SKIP_SANITIZE=1 skips the sanitizer build.
+set -euo pipefail
+cd "$(dirname "$0")"
+
+./scripts/install-deps.sh --test
+
+jobs=$(nproc)
+generator=()
+command -v ninja >/dev/null && generator=(-G Ninja)
+
+run_suite() { # build folder, cmake options...
+    local dir=$1
+    shift
+    cmake -S . -B "$dir" "${generator[@]}" "$@" >/dev/null
+    cmake --build "$dir" --parallel "$jobs"
+    (cd "$dir" && ctest --output-on-failure --parallel "$jobs" --timeout 600)
+}
+
+echo "== Release build and tests"
+run_suite build -DCMAKE_BUILD_TYPE=Release
+
+if [[ "${PICTRA_SKIP_SANITIZE:-0}" != 1 ]]; then
+    echo "== Sanitizer build and tests"
+    export ASAN_OPTIONS="detect_leaks=1:abort_on_error=1:strict_string_checks=1"
+    export LSAN_OPTIONS="suppressions=$PWD/tests/lsan.supp:print_suppressions=0"
+    export UBSAN_OPTIONS="print_stacktrace=1:halt_on_error=1"
+    run_suite build-sanitize -DCMAKE_BUILD_TYPE=RelWithDebInfo -DPICTRA_SANITIZE=ON -DPICTRA_BENCH=OFF
+    unset ASAN_OPTIONS LSAN_OPTIONS UBSAN_OPTIONS
+fi
+
+seconds=${PICTRA_FUZZ_SECONDS:-60}
+if [[ "$seconds" != 0 ]]; then
+    echo "== Fuzzing the project file reader for ${seconds}s"
+    CXX=clang++ cmake -S . -B build-fuzz "${generator[@]}" -DCMAKE_BUILD_TYPE=RelWithDebInfo \
+        -DPICTRA_FUZZ=ON >/dev/null
+    cmake --build build-fuzz --parallel "$jobs" --target fuzz_projectfile
+    corpus=build-fuzz/corpus
+    mkdir -p "$corpus"
+    cp -n fuzz/corpus/* "$corpus"/
+    ./build-fuzz/fuzz/fuzz_projectfile -max_total_time="$seconds" -rss_limit_mb=1024 \
+        -max_len=4096 -print_final_stats=1 "$corpus" 2>build-fuzz/fuzz.log ||
+        { tail -50 build-fuzz/fuzz.log; echo "fuzzing found a failure"; exit 1; }
+    grep -E "stat::number_of_executed_units" build-fuzz/fuzz.log || true
+fi
+echo "== All tests passed"

@@ -1,0 +1,33 @@
+#pragma once
+
+#include "data/cdata.h"
+
+#include <QColor>
+#include <QImage>
+
+// Builds small guides for the export tests.
+
+// A picture of one colour.
+inline CImage SolidPicture(int width, int height, QColor color) {
+    CImage image;
+    image.Create(width, height);
+    image.image().fill(color);
+    return image;
+}
+
+// A picture whose rows have distinct grey levels, so that a copy that is
+// shifted, cut off or stretched shows.
+inline CImage RowPicture(int width, int height) {
+    CImage image;
+    image.Create(width, height);
+    for (int y = 0; y < height; ++y) {
+        const int v = 40 + (y * 200) / std::max(1, height - 1);
+        uchar* row = image.image().scanLine(y);
+        std::fill(row, row + width * 3, uchar(v));
+    }
+    return image;
+}
+
+inline void AddPage(CData& data, CImage image, int captureNumber, const QString& text) {
+    data.pages.emplace_back(std::move(image), captureNumber, text);
+}

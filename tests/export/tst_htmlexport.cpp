@@ -1,0 +1,326 @@
+#include "data/cdata.h"
+#include "export/htmlexport.h"
+#include "export/utf8text.h"
+#include "guidefixture.h"
+
+#include <QDir>
+#include <QFile>
+#include <QSettings>
+#include <QTemporaryDir>
+#include <QTest>
+
+#include <unistd.h>
+
+namespace {
+QByteArray readAll(const QString& path) {
+    QFile f(path);
+    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+}
+
+CData threePageGuide() {
+    CData data;
+    AddPage(data, SolidPicture(40, 30, Qt::red), 7, QString::fromUtf8("ウィンドウを選びます"));
+    AddPage(data, SolidPicture(40, 30, Qt::green), 3, QString());
+    AddPage(data, SolidPicture(40, 30, Qt::blue), 9, QString::fromUtf8("一行目<br />二行目"));
+    return data;
+}
+
+const QString kTitle = QString::fromUtf8("画面の使い方 & <手順>");
+
+// Counts the picture files image0.jpg, image1.jpg, ... that exist in folder.
+QStringList pictureFiles(const QString& folder) {
+    return QDir(folder).entryList({QStringLiteral("*.jpg")}, QDir::Files, QDir::Name);
+}
+
+bool near(QRgb a, QColor b, int tolerance = 24) {
+    return std::abs(qRed(a) - b.red()) <= tolerance &&
+           std::abs(qGreen(a) - b.green()) <= tolerance &&
+           std::abs(qBlue(a) - b.blue()) <= tolerance;
+}
+
+class Canceller : public HtmlExportProgress {
+public:
+    explicit Canceller(int stopAt) : m_stopAt(stopAt) {}
+    bool Step(int done, int total) override {
+        m_total = total;
+        m_last = done;
+        return done < m_stopAt;
+    }
+    int m_stopAt;
+    int m_total = -1;
+    int m_last = -1;
+};
+} // namespace
+
+class TestHtmlExport : public QObject {
+    Q_OBJECT
+private slots:
+    void init() {
+        QSettings(QStringLiteral("Nemor Pictra Application"), QStringLiteral("Pictra")).clear();
+    }
+    void pageBytes();
+    void footerAddressSetting();
+    void convertToUtf8_data();
+    void convertToUtf8();
+    void imageFolder_data();
+    void imageFolder();
+    void picturesNumberedByPosition();
+    void equalWidthCopiedUnscaled();
+    void otherWidthStretched();
+    void pageWithoutPictureIsBlack();
+    void unusableSizeLeavesPictureOut();
+    void threadsGiveSameFiles();
+    void failsOnlyWhenHtmlCannotBeWritten();
+    void cancelStopsBeforeNextPicture();
+};
+
+void TestHtmlExport::pageBytes() {
+    QTemporaryDir dir;
+    const QString path = dir.filePath(QStringLiteral("guide.html"));
+    QVERIFY(ExportHtml(threePageGuide(), path, kTitle, 40, 30));
+    const QByteArray expected =
+        readAll(QStringLiteral(PICTRA_SOURCE_DIR "/tests/export/fixtures/guide-three-pages.html"));
+    QVERIFY(!expected.isEmpty());
+    QCOMPARE(readAll(path), expected);
+
+    // An empty title gives empty elements and alt texts; an existing file is cut.
+    CData one;
+    AddPage(one, SolidPicture(4, 4, Qt::red), 0, QStringLiteral("x"));
+    QVERIFY(ExportHtml(one, path, QString(), 4, 4));
+    const QByteArray page = readAll(path);
+    QVERIFY(page.contains("\t<title></title>\r\n"));
+    QVERIFY(page.contains("\r\n<h1></h1>\r\n"));
+    QVERIFY(page.contains("alt=\"\" /><br />x</p>\r\n"));
+    QVERIFY(!page.contains("image1.jpg"));
+    QVERIFY(page.endsWith("</html>\r\n"));
+}
+
+void TestHtmlExport::footerAddressSetting() {
+    QCOMPARE(ProductPageAddress(), QString::fromLatin1(kDefaultProductPageAddress));
+    QSettings(QStringLiteral("Nemor Pictra Application"), QStringLiteral("Pictra"))
+        .setValue(QStringLiteral("Export/WebPageAddress"), QStringLiteral("https://a.example/b"));
+    QTemporaryDir dir;
+    const QString path = dir.filePath(QStringLiteral("g.html"));
+    QVERIFY(ExportHtml(CData(), path, QStringLiteral("t"), 4, 4));
+    QVERIFY(readAll(path).contains("<a href=\"https://a.example/b\">Nemor Pictra</a>"));
+}
+
+void TestHtmlExport::convertToUtf8_data() {
+    QTest::addColumn<QByteArray>("cp932"); // the source as code page 932 bytes
+    QTest::addColumn<bool>("isNull");
+    QTest::addColumn<QByteArray>("utf8");
+    QTest::addColumn<bool>("result");
+    // "日本語の説明" and a half-width katakana "ｱ" in code page 932.
+    QTest::newRow("japanese") << QByteArray("\x93\xfa\x96\x7b\x8c\xea\x82\xcc\x90\xe0\x96\xbe\xb1")
+                              << false << QString::fromUtf8("日本語の説明ｱ").toUtf8() << true;
+    QTest::newRow("ascii and markup")
+        << QByteArray("a<br />&b") << false << QByteArray("a<br />&b") << true;
+    QTest::newRow("empty") << QByteArray("") << false << QByteArray() << false;
+    QTest::newRow("null") << QByteArray() << true << QByteArray() << false;
+}
+
+void TestHtmlExport::convertToUtf8() {
+    QFETCH(QByteArray, cp932);
+    QFETCH(bool, isNull);
+    QFETCH(QByteArray, utf8);
+    QFETCH(bool, result);
+    QByteArray dest("left over");
+    QCOMPARE(ConvertToUtf8(isNull ? nullptr : cp932.constData(), dest), result);
+    QCOMPARE(dest, utf8);
+    // The program's own texts take the same way.
+    QByteArray fromText("left over");
+    QCOMPARE(ConvertToUtf8(QString::fromUtf8(utf8), fromText), result);
+    QCOMPARE(fromText, utf8);
+}
+
+void TestHtmlExport::imageFolder_data() {
+    QTest::addColumn<QString>("html");
+    QTest::addColumn<QString>("folder");
+    QTest::newRow("beside the file") << "/out/guide.html"
+                                     << "/out/images";
+    QTest::newRow("root folder") << "/guide.html"
+                                 << "/images";
+    QTest::newRow("relative name") << "guide.html"
+                                   << "./images";
+    QTest::newRow("other name, same folder") << "/out/any thing.HTML"
+                                             << "/out/images";
+    QTest::newRow("backslash is part of a name") << "/out/a\\b.html"
+                                                 << "/out/images";
+}
+
+void TestHtmlExport::imageFolder() {
+    QFETCH(QString, html);
+    QFETCH(QString, folder);
+    QCOMPARE(HtmlImageFolder(html), folder);
+}
+
+void TestHtmlExport::picturesNumberedByPosition() {
+    QTemporaryDir dir;
+    const QString path = dir.filePath(QStringLiteral("guide.html"));
+    // A longer earlier export leaves its higher-numbered picture behind.
+    QDir(dir.path()).mkdir(QStringLiteral("images"));
+    QFile old(dir.filePath(QStringLiteral("images/image3.jpg")));
+    QVERIFY(old.open(QIODevice::WriteOnly));
+    old.write("old");
+    old.close();
+
+    QVERIFY(ExportHtml(threePageGuide(), path, kTitle, 40, 30));
+    const QString images = dir.filePath(QStringLiteral("images"));
+    QCOMPARE(pictureFiles(images),
+             QStringList({"image0.jpg", "image1.jpg", "image2.jpg", "image3.jpg"}));
+    QCOMPARE(readAll(images + "/image3.jpg"), QByteArray("old"));
+    // Position, not capture number, names the file: page 0 is the red one.
+    const QColor colors[] = {Qt::red, Qt::green, Qt::blue};
+    for (int i = 0; i < 3; ++i) {
+        QImage jpeg(QStringLiteral("%1/image%2.jpg").arg(images).arg(i));
+        QCOMPARE(jpeg.size(), QSize(40, 30));
+        QVERIFY2(near(jpeg.pixel(20, 15), colors[i]), qPrintable(QString::number(i)));
+    }
+}
+
+void TestHtmlExport::equalWidthCopiedUnscaled() {
+    QTemporaryDir dir;
+    CData data;
+    AddPage(data, RowPicture(64, 96), 0, QString()); // taller than chosen: cut off
+    AddPage(data, RowPicture(64, 32), 1, QString()); // shorter: black rows below
+    QVERIFY(ExportHtml(data, dir.filePath(QStringLiteral("g.html")), QString(), 64, 64));
+    const QImage tall(dir.filePath(QStringLiteral("images/image0.jpg")));
+    const QImage shorter(dir.filePath(QStringLiteral("images/image1.jpg")));
+    QCOMPARE(tall.size(), QSize(64, 64));
+    QCOMPARE(shorter.size(), QSize(64, 64));
+    const QImage tallSource = data.pages[0].image.image();
+    const QImage shortSource = data.pages[1].image.image();
+    for (int y : {4, 20, 40, 59}) {
+        // Unscaled: row y of the export is row y of the page, not row 1.5 y.
+        QVERIFY2(near(tall.pixel(32, y), tallSource.pixel(32, y), 6),
+                 qPrintable(QString::number(y)));
+    }
+    for (int y : {4, 16, 26})
+        QVERIFY(near(shorter.pixel(32, y), shortSource.pixel(32, y), 6));
+    for (int y : {36, 48, 62})
+        QVERIFY(near(shorter.pixel(32, y), Qt::black, 6));
+}
+
+void TestHtmlExport::otherWidthStretched() {
+    QTemporaryDir dir;
+    CData data;
+    // Left half red, right half blue, 100 x 50; exported at 40 x 80.
+    CImage page = SolidPicture(100, 50, Qt::red);
+    for (int y = 0; y < 50; ++y)
+        for (int x = 50; x < 100; ++x)
+            page.image().setPixelColor(x, y, Qt::blue);
+    AddPage(data, std::move(page), 0, QString());
+    QVERIFY(ExportHtml(data, dir.filePath(QStringLiteral("g.html")), QString(), 40, 80));
+    const QImage jpeg(dir.filePath(QStringLiteral("images/image0.jpg")));
+    QCOMPARE(jpeg.size(), QSize(40, 80));
+    // Stretched over the whole picture, proportions changed, no black border.
+    QVERIFY(near(jpeg.pixel(3, 3), Qt::red, 40));
+    QVERIFY(near(jpeg.pixel(3, 76), Qt::red, 40));
+    QVERIFY(near(jpeg.pixel(36, 3), Qt::blue, 40));
+    QVERIFY(near(jpeg.pixel(36, 76), Qt::blue, 40));
+}
+
+void TestHtmlExport::pageWithoutPictureIsBlack() {
+    QTemporaryDir dir;
+    CData data;
+    AddPage(data, CImage(), 0, QStringLiteral("no picture"));
+    QVERIFY(ExportHtml(data, dir.filePath(QStringLiteral("g.html")), QString(), 16, 8));
+    const QImage jpeg(dir.filePath(QStringLiteral("images/image0.jpg")));
+    QCOMPARE(jpeg.size(), QSize(16, 8));
+    QVERIFY(near(jpeg.pixel(8, 4), Qt::black, 4));
+}
+
+void TestHtmlExport::unusableSizeLeavesPictureOut() {
+    QTemporaryDir dir;
+    const QString path = dir.filePath(QStringLiteral("g.html"));
+    QVERIFY(ExportHtml(threePageGuide(), path, kTitle, 0, 30));
+    QVERIFY(readAll(path).contains("image2.jpg"));
+    QVERIFY(QFileInfo(dir.filePath(QStringLiteral("images"))).isDir());
+    QVERIFY(pictureFiles(dir.filePath(QStringLiteral("images"))).isEmpty());
+}
+
+void TestHtmlExport::threadsGiveSameFiles() {
+    CData data;
+    for (int i = 0; i < 12; ++i) {
+        CImage picture = RowPicture(120 + i * 7, 90);
+        picture.image().setPixelColor(i, i, QColor(255, 10 * i, 0));
+        AddPage(data, std::move(picture), i, QString::number(i));
+    }
+    QTemporaryDir one, many;
+    QVERIFY(ExportHtml(data, one.filePath(QStringLiteral("g.html")), kTitle, 127, 70, nullptr, 1));
+    QVERIFY(ExportHtml(data, many.filePath(QStringLiteral("g.html")), kTitle, 127, 70, nullptr, 6));
+    QCOMPARE(readAll(one.filePath("g.html")), readAll(many.filePath("g.html")));
+    const QStringList files = pictureFiles(one.filePath(QStringLiteral("images")));
+    QCOMPARE(files.size(), 12);
+    QCOMPARE(pictureFiles(many.filePath(QStringLiteral("images"))), files);
+    for (const QString& f : files) {
+        const QByteArray a = readAll(one.filePath("images/" + f));
+        QVERIFY(!a.isEmpty());
+        QVERIFY2(a == readAll(many.filePath("images/" + f)), qPrintable(f));
+    }
+}
+
+void TestHtmlExport::failsOnlyWhenHtmlCannotBeWritten() {
+    QTemporaryDir dir;
+    // No such folder.
+    QVERIFY(
+        !ExportHtml(threePageGuide(), dir.filePath(QStringLiteral("none/g.html")), kTitle, 8, 8));
+    QVERIFY(!QFileInfo::exists(dir.filePath(QStringLiteral("none"))));
+    // A folder where the file should be.
+    QDir(dir.path()).mkdir(QStringLiteral("g.html"));
+    QVERIFY(!ExportHtml(threePageGuide(), dir.filePath(QStringLiteral("g.html")), kTitle, 8, 8));
+    QVERIFY(!QFileInfo::exists(dir.filePath(QStringLiteral("images"))));
+    // A read-only file stays as it was (the superuser may write it anyway).
+    if (::geteuid() != 0) {
+        const QString locked = dir.filePath(QStringLiteral("locked.html"));
+        QFile f(locked);
+        QVERIFY(f.open(QIODevice::WriteOnly));
+        f.write("keep");
+        f.close();
+        QVERIFY(f.setPermissions(QFileDevice::ReadOwner));
+        QVERIFY(!ExportHtml(threePageGuide(), locked, kTitle, 8, 8));
+        QCOMPARE(readAll(locked), QByteArray("keep"));
+        QVERIFY(!QFileInfo::exists(dir.filePath(QStringLiteral("images"))));
+    }
+    // A file that opens but takes no bytes (a full disk) is no success either.
+    if (QFileInfo::exists(QStringLiteral("/dev/full")))
+        QVERIFY(!ExportHtml(threePageGuide(), QStringLiteral("/dev/full"), kTitle, 8, 8));
+    // The image folder that cannot be made is no failure: the page is written.
+    QFile blocker(dir.filePath(QStringLiteral("images")));
+    QVERIFY(blocker.open(QIODevice::WriteOnly));
+    blocker.close();
+    QVERIFY(ExportHtml(threePageGuide(), dir.filePath(QStringLiteral("ok.html")), kTitle, 8, 8));
+    QVERIFY(readAll(dir.filePath(QStringLiteral("ok.html"))).endsWith("</html>\r\n"));
+}
+
+void TestHtmlExport::cancelStopsBeforeNextPicture() {
+    CData data;
+    for (int i = 0; i < 40; ++i)
+        AddPage(data, RowPicture(900, 700), i, QString());
+    QTemporaryDir dir;
+    const QString path = dir.filePath(QStringLiteral("g.html"));
+
+    // Cancelled before the first picture: the page is complete, no picture.
+    Canceller atStart(0);
+    QVERIFY(ExportHtml(data, path, kTitle, 900, 700, &atStart, 1));
+    QCOMPARE(atStart.m_total, 40);
+    QVERIFY(readAll(path).contains("image39.jpg"));
+    QVERIFY(pictureFiles(dir.filePath(QStringLiteral("images"))).isEmpty());
+
+    // Cancelled once a picture is done: the pictures written are the first ones
+    // in order, and the export stopped well before the end.
+    Canceller early(1);
+    QVERIFY(ExportHtml(data, path, kTitle, 900, 700, &early, 1));
+    const QStringList files = pictureFiles(dir.filePath(QStringLiteral("images")));
+    QVERIFY2(!files.isEmpty() && files.size() < 40, qPrintable(QString::number(files.size())));
+    for (int i = 0; i < files.size(); ++i)
+        QVERIFY(QFileInfo::exists(dir.filePath(QStringLiteral("images/image%1.jpg").arg(i))));
+
+    // Not cancelled: the last report counts every picture.
+    Canceller never(1000);
+    QVERIFY(ExportHtml(data, path, kTitle, 90, 70, &never, 4));
+    QCOMPARE(never.m_last, 40);
+}
+
+QTEST_GUILESS_MAIN(TestHtmlExport)
+#include "tst_htmlexport.moc"
