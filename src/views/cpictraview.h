@@ -1,5 +1,7 @@
 #pragma once
 
+#include "data/crect.h"
+
 #include <QAbstractScrollArea>
 #include <QSize>
 
@@ -28,6 +30,10 @@ public:
     QSize GetPageSize() const { return m_pageSize; }
     QSize GetLineSize() const { return m_lineSize; }
     QPoint GetScrollPosition() const;
+
+    // Copies the screen rectangle into a new, selected page described by the
+    // balloon's edit text, and marks the document modified.
+    void CaptureScreenRect(CRect rect);
 
 protected:
     // Draws the selected page's picture, scrolled, onto the pane.
