@@ -8,7 +8,8 @@
 #include <QSize>
 
 QString NoTargetMessage() {
-    return QStringLiteral("ターゲットのウィンドウを選び「ウィンドウ」ボタンをクリックしてください。");
+    return QStringLiteral(
+        "ターゲットのウィンドウを選び「ウィンドウ」ボタンをクリックしてください。");
 }
 
 QString NoDesktopMessage() {
@@ -75,8 +76,7 @@ QString DescriptionFromEditText(const QString& editText) {
     return description;
 }
 
-void AppendCapturePage(CData& data, const QString& editText, const CRect& rect,
-                       Desktop& desktop) {
+void AppendCapturePage(CData& data, const QString& editText, const CRect& rect, Desktop& desktop) {
     const int32_t number = data.nextCaptureNumber;
     data.nextCaptureNumber = int32_t(int64_t(number) + 1);
     data.pages.emplace_back(CImage(), number, DescriptionFromEditText(editText));

@@ -66,5 +66,4 @@ QString DescriptionFromEditText(const QString& editText);
 // Appends the page of a capture of rect: the next capture number, the
 // description of the edit text, and the screen copy when the picture can be
 // made; the new page is selected.
-void AppendCapturePage(CData& data, const QString& editText, const CRect& rect,
-                       Desktop& desktop);
+void AppendCapturePage(CData& data, const QString& editText, const CRect& rect, Desktop& desktop);

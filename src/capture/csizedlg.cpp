@@ -40,9 +40,8 @@ CSizeDlg::CSizeDlg(QWidget* parent) : QDialog(parent) {
     cancel->setObjectName(QStringLiteral("2"));
     m_widthEdit = SizeEdit(IDC_WIDTH, this);
     m_heightEdit = SizeEdit(IDC_HEIGHT, this);
-    auto* warning =
-        new QLabel(QStringLiteral("ターゲットのウィンドウを最大化も最小化もしないでください。"),
-                   this);
+    auto* warning = new QLabel(
+        QStringLiteral("ターゲットのウィンドウを最大化も最小化もしないでください。"), this);
     warning->setWordWrap(true);
     m_fit = new QPushButton(QStringLiteral("リストで選択中の画像の幅高さに合わせる"), this);
     m_fit->setObjectName(QString::number(IDC_FIT));

@@ -92,8 +92,7 @@ void CMainFrame::OnCapture() {
 
 void CPictraView::CaptureScreenRect(CRect rect) {
     const CMainFrame* frame = GetMainFrame();
-    const QString editText =
-        frame && frame->m_pBalloon ? frame->m_pBalloon->m_strEdit : QString();
+    const QString editText = frame && frame->m_pBalloon ? frame->m_pBalloon->m_strEdit : QString();
     AppendCapturePage(theData, editText, rect, TheDesktop());
     viewport()->update();
     if (CPictraDoc* document = GetDocument())
