@@ -5,6 +5,7 @@
 #include "data/documentrules.h"
 #include "data/projectfile.h"
 #include "data/projectmessages.h"
+#include "export/exportcommand.h"
 #include "platform/filedialog.h"
 #include "platform/messagebox.h"
 
@@ -214,3 +215,7 @@ void CPictraDoc::OnMovePageDown() {
     theData.MovePageDown();
     UpdateAllViews();
 }
+
+void CPictraDoc::OnExport() { RunExportCommand(theData, m_pBalloonHost, m_pDialogParent); }
+
+bool CPictraDoc::OnUpdateExport() const { return CanExport(theData); }

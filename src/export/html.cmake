@@ -7,3 +7,8 @@ target_sources(pictra_core PRIVATE
     pagepicture.cpp
     utf8text.cpp
 )
+target_sources(pictra_ui PRIVATE
+    cexportdlg.cpp
+    cexportprogressdlg.cpp
+    exportcommand.cpp
+)

@@ -45,6 +45,7 @@ CNameView::CNameView(CPictraDoc* doc, QWidget* parent) : QTreeWidget(parent), m_
     setEditTriggers(QAbstractItemView::SelectedClicked);
     header()->setStretchLastSection(false);
     header()->setSectionsMovable(false);
+    header()->setDefaultAlignment(Qt::AlignLeft | Qt::AlignVCenter);
     setItemDelegate(new NameEditDelegate(this));
 
     m_pDeleteAction = new QAction(QString::fromUtf8("画像消去(&D)"), this);
@@ -84,10 +85,14 @@ void CNameView::OnUpdate() {
     }
     addTopLevelItems(rows);
 
-    if (theData.HasSelection()) {
-        QTreeWidgetItem* row = topLevelItem(theData.selectedIndex);
-        setCurrentItem(row);
-        scrollToItem(row, QAbstractItemView::EnsureVisible);
+    if (theData.HasSelection())
+        SelectRow(theData.selectedIndex);
+}
+
+void CNameView::SelectRow(int row) {
+    if (QTreeWidgetItem* item = topLevelItem(row)) {
+        setCurrentItem(item);
+        scrollToItem(item, QAbstractItemView::EnsureVisible);
     }
 }
 
@@ -108,9 +113,11 @@ void CNameView::SelectAt(const QPoint& viewportPos) {
 }
 
 void CNameView::mousePressEvent(QMouseEvent* event) {
+    // The control sees the click first: it starts a label edit only when the
+    // row was already selected before this click.
+    QTreeWidget::mousePressEvent(event);
     if (event->button() == Qt::LeftButton || event->button() == Qt::RightButton)
         SelectAt(event->position().toPoint());
-    QTreeWidget::mousePressEvent(event);
 }
 
 void CNameView::contextMenuEvent(QContextMenuEvent* event) {

@@ -26,6 +26,10 @@ public:
     // At every document update: rebuilds every row from theData.
     virtual void OnUpdate();
 
+    // Gives the row the selected and focused states and scrolls it into view;
+    // theData.selectedIndex is left alone.
+    void SelectRow(int row);
+
     // The page index of the label edit under way (-1 before the first edit).
     int32_t EditIndex() const { return m_nEditIndex; }
     // The context menu's action, for the status bar and for tests.
