@@ -4,3 +4,4 @@ pictra_add_test(test_htmlexportcommand SOURCES tst_htmlexportcommand.cpp LIBS pi
 pictra_add_test(test_exportdialog SOURCES tst_exportdialog.cpp LIBS pictra_ui)
 pictra_add_test(test_exportcommand SOURCES tst_exportcommand.cpp LIBS pictra_ui)
 pictra_add_test(test_exportwiring SOURCES tst_exportwiring.cpp LIBS pictra_ui)
+pictra_add_test(test_htmlbrowser SOURCES tst_htmlbrowser.cpp LIBS pictra_core TIMEOUT 300)
