@@ -1,1 +1,2 @@
 pictra_add_test(test_moviefile SOURCES test_moviefile.cpp ffmpegtools.h LIBS pictra_core)
+pictra_add_test(test_moviedialogs SOURCES test_moviedialogs.cpp LIBS pictra_ui)
