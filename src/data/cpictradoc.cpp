@@ -146,11 +146,13 @@ bool CPictraDoc::SaveModified() {
 }
 
 bool CPictraDoc::OpenDocumentFile(const QString& path) {
+    // A path from the command line may be relative to where the program started.
+    const QString fullPath = QFileInfo(path).absoluteFilePath();
     if (!SaveModified())
         return false;
-    if (!OnOpenDocument(path))
+    if (!OnOpenDocument(fullPath))
         return false;
-    SetPathName(path);
+    SetPathName(fullPath);
     InitialUpdateAllViews();
     return true;
 }
