@@ -150,6 +150,8 @@ void CMainFrame::CreateActions() {
     connect(Action(ID_MOVE_DOWN), &QAction::triggered, m_pDocument, &CPictraDoc::OnMovePageDown);
     SetEnablingRule(ID_MOVE_UP, [] { return CanMovePageUp(theData); });
     SetEnablingRule(ID_MOVE_DOWN, [] { return CanMovePageDown(theData); });
+    connect(Action(ID_EXPORT), &QAction::triggered, m_pDocument, &CPictraDoc::OnExport);
+    SetEnablingRule(ID_EXPORT, [this] { return m_pDocument->OnUpdateExport(); });
     connect(m_pDocument, &CPictraDoc::UpdateRequested, this, &CMainFrame::UpdateCommandUI);
     connect(m_pDocument, &CPictraDoc::InitialUpdateRequested, this, &CMainFrame::UpdateCommandUI);
     connect(m_pDocument, &CPictraDoc::TitleChanged, this, &CMainFrame::UpdateFrameTitle);

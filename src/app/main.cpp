@@ -1,5 +1,6 @@
 #include "app/cpictraapp.h"
 #include "app/displaycheck.h"
+#include "app/exportcommandline.h"
 #include "app/infocommand.h"
 #include "platform/shellregistration.h"
 
@@ -17,13 +18,20 @@ void print(FILE* stream, const QString& text) {
 
 // Runs a command that needs no display; -1 when the arguments ask for none.
 int runHeadless(int argc, char** argv) {
+    using Command = int (*)(const QStringList&, QString&, QString&);
+    const struct {
+        const char* name;
+        Command run;
+    } commands[] = {{"--info", RunInfoCommand}, {"--export", RunExportCommandLine}};
     for (int i = 1; i < argc; ++i) {
-        if (qstrcmp(argv[i], "--info") == 0) {
+        for (const auto& command : commands) {
+            if (qstrcmp(argv[i], command.name) != 0)
+                continue;
             QCoreApplication app(argc, argv);
             QStringList args = QCoreApplication::arguments().mid(1);
-            args.removeAll(QStringLiteral("--info"));
+            args.removeAt(i - 1);
             QString out, err;
-            const int code = RunInfoCommand(args, out, err);
+            const int code = command.run(args, out, err);
             print(stdout, out);
             print(stderr, err);
             return code;

@@ -5,6 +5,7 @@
 #include "data/documentrules.h"
 #include "data/projectfile.h"
 #include "data/projectmessages.h"
+#include "export/exportcommand.h"
 #include "platform/filedialog.h"
 #include "platform/messagebox.h"
 
@@ -145,11 +146,13 @@ bool CPictraDoc::SaveModified() {
 }
 
 bool CPictraDoc::OpenDocumentFile(const QString& path) {
+    // A path from the command line may be relative to where the program started.
+    const QString fullPath = QFileInfo(path).absoluteFilePath();
     if (!SaveModified())
         return false;
-    if (!OnOpenDocument(path))
+    if (!OnOpenDocument(fullPath))
         return false;
-    SetPathName(path);
+    SetPathName(fullPath);
     InitialUpdateAllViews();
     return true;
 }
@@ -214,3 +217,7 @@ void CPictraDoc::OnMovePageDown() {
     theData.MovePageDown();
     UpdateAllViews();
 }
+
+void CPictraDoc::OnExport() { RunExportCommand(theData, m_pBalloonHost, m_pDialogParent); }
+
+bool CPictraDoc::OnUpdateExport() const { return CanExport(theData); }

@@ -60,6 +60,8 @@ public:
     // file): asks about unsaved changes, opens, takes the path and gives the
     // views their initial update. Returns whether the project was opened.
     bool OpenDocumentFile(const QString& path);
+    // Enabling rule of the export command: at least one page.
+    bool OnUpdateExport() const;
 
 public slots:
     void OnFileNew();      // 57600
@@ -68,6 +70,7 @@ public slots:
     void OnFileSaveAs();   // 57604
     void OnMovePageUp();   // 32788
     void OnMovePageDown(); // 32787
+    void OnExport();       // 32784
 
 signals:
     void UpdateRequested();

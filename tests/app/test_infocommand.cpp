@@ -127,6 +127,15 @@ private slots:
         const QString out = QString::fromUtf8(info.readAllStandardOutput());
         QVERIFY2(out.contains(QStringLiteral("32x24")), qPrintable(out));
 
+        QProcess exporter;
+        exporter.setProcessEnvironment(noDisplay());
+        exporter.setWorkingDirectory(m_dir.path());
+        exporter.start(pictra(), {QStringLiteral("--export"), QStringLiteral("out.html"),
+                                  QStringLiteral("good.pictra")});
+        QVERIFY(exporter.waitForFinished(30000));
+        QCOMPARE(exporter.exitCode(), 0);
+        QVERIFY(QFileInfo(m_dir.filePath(QStringLiteral("images/image0.jpg"))).isFile());
+
         QProcess window;
         window.setProcessEnvironment(noDisplay());
         window.start(pictra(), {});

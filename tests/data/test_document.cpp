@@ -434,6 +434,23 @@ private slots:
         QCOMPARE(descriptions(), opened ? QStringList({"A", "B", "C"}) : QStringList{"mine"});
     }
 
+    void applicationOpenTakesTheFullPath() {
+        savedProject("relative.pictra");
+        const QString before = QDir::currentPath();
+        QDir::setCurrent(m_dir.path());
+        const bool missing = m_doc->OpenDocumentFile(QStringLiteral("nothing.pictra"));
+        const bool opened = m_doc->OpenDocumentFile(QStringLiteral("relative.pictra"));
+        QDir::setCurrent(before);
+
+        QVERIFY(!missing);
+        QCOMPARE(g_asked.size(), 1);
+        QCOMPARE(g_asked[0].text,
+                 QString::fromUtf8("%1 が見つかりませんでした。").arg(path("nothing.pictra")));
+        QVERIFY(opened);
+        QCOMPARE(m_doc->GetPathName(), path("relative.pictra"));
+        QCOMPARE(theData.pages[0].image.GetWidth(), 30); // pictures found beside it
+    }
+
     void saveModifiedNamesTheFileAndStopsOnFailedSave() {
         writeBytes(path("block"), "x");
         m_doc->SetPathName(path("block/g.pictra"), false);
