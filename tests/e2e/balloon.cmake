@@ -1,0 +1,4 @@
+# A program that shows the balloon over a backdrop window: for trying it by hand
+# and for making the picture in docs/ (scripts/balloon-screenshot.sh).
+add_executable(balloondemo balloondemo.cpp)
+target_link_libraries(balloondemo PRIVATE pictra_ui)
