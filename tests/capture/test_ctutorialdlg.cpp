@@ -28,6 +28,7 @@ private slots:
     void commitKeepsCorner();
     void keysNeverEndIt();
     void mouseReachesHandlers();
+    void ownMoveWithoutWindowManager();
     void paintRebuildsFont();
 };
 
@@ -213,6 +214,25 @@ void TestCTutorialDlg::mouseReachesHandlers() {
     QVERIFY(dlg.EditBox()->isVisible());
     QTest::mouseDClick(&dlg, Qt::LeftButton, {}, QPoint(280, 100));
     QVERIFY(!dlg.EditBox()->isVisible());
+}
+
+void TestCTutorialDlg::ownMoveWithoutWindowManager() {
+    // No window manager to hand the drag to: the balloon follows the pointer
+    // itself, and a small wobble of a click moves nothing.
+    CTutorialDlg dlg;
+    dlg.SetBalloonText(QString(), false);
+    QVERIFY(QTest::qWaitForWindowExposed(&dlg));
+    QTest::mousePress(&dlg, Qt::LeftButton, {}, QPoint(20, 10));
+    QTest::mouseMove(&dlg, QPoint(22, 11));
+    QCOMPARE(dlg.pos(), QPoint(100, 200));
+    QTest::mouseMove(&dlg, QPoint(60, 50));
+    QCOMPARE(dlg.pos(), QPoint(140, 240));
+    QTest::mouseMove(&dlg, QPoint(30, 15)); // window coordinates: the window has moved
+    QCOMPARE(dlg.pos(), QPoint(150, 245));
+    QTest::mouseRelease(&dlg, Qt::LeftButton, {}, QPoint(30, 15));
+    QCOMPARE(QPoint(dlg.m_nLeft, dlg.m_nTop), QPoint(150, 245));
+    QTest::mouseMove(&dlg, QPoint(70, 20));
+    QCOMPARE(dlg.pos(), QPoint(150, 245));
 }
 
 void TestCTutorialDlg::paintRebuildsFont() {
