@@ -1,7 +1,11 @@
 target_sources(pictra_core PRIVATE
+    balloonappearance.cpp
+    commandtable.cpp
     infocommand.cpp
 )
 target_sources(pictra_ui PRIVATE
+    caboutdlg.cpp
+    cmainframe.cpp
+    cpictraapp.cpp
     displaycheck.cpp
-    placeholderwindow.cpp
 )

@@ -12,7 +12,9 @@
 namespace {
 const char* const kUsage = "usage: pictra --info [--json] FILE.pictra\n";
 
-QString hex(COLORREF c) { return QStringLiteral("0x%1").arg(c, 8, 16, QChar(u'0')); }
+QString hex(COLORREF c) {
+    return QStringLiteral("0x%1").arg(c, 8, 16, QChar(u'0'));
+}
 
 QJsonObject toJson(const CData& d) {
     QJsonArray pages;
@@ -53,7 +55,11 @@ QString toText(const CData& d) {
     s += QStringLiteral("fontPointSize: %1\n").arg(d.fontPointSize);
     s += QStringLiteral("fontFaceName: %1\n").arg(d.fontFaceName);
     s += QStringLiteral("fontWeight: %1\n").arg(d.fontWeight);
-    s += QStringLiteral("targetRect: %1, %2, %3, %4\n").arg(r.left).arg(r.top).arg(r.right).arg(r.bottom);
+    s += QStringLiteral("targetRect: %1, %2, %3, %4\n")
+             .arg(r.left)
+             .arg(r.top)
+             .arg(r.right)
+             .arg(r.bottom);
     s += QStringLiteral("selectedIndex: %1\n").arg(d.selectedIndex);
     s += QStringLiteral("title: %1\n").arg(d.title);
     s += QStringLiteral("outputWidth: %1\n").arg(d.outputWidth);
@@ -62,9 +68,10 @@ QString toText(const CData& d) {
     s += QStringLiteral("pages: %1\n").arg(d.PageCount());
     for (int i = 0; i < d.PageCount(); ++i) {
         const CDataList& p = d.pages[size_t(i)];
-        const QString size = p.image.IsNull()
-                                 ? QStringLiteral("no picture")
-                                 : QStringLiteral("%1x%2").arg(p.image.GetWidth()).arg(p.image.GetHeight());
+        const QString size =
+            p.image.IsNull()
+                ? QStringLiteral("no picture")
+                : QStringLiteral("%1x%2").arg(p.image.GetWidth()).arg(p.image.GetHeight());
         s += QStringLiteral("page %1: capture %2, %3, %4\n")
                  .arg(i)
                  .arg(p.captureNumber)

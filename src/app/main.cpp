@@ -1,8 +1,11 @@
+#include "app/cpictraapp.h"
 #include "app/displaycheck.h"
+#include "app/exportcommandline.h"
 #include "app/infocommand.h"
-#include "app/placeholderwindow.h"
+#include "platform/shellregistration.h"
 
 #include <QApplication>
+#include <QCommandLineParser>
 #include <QCoreApplication>
 
 #include <cstdio>
@@ -15,13 +18,20 @@ void print(FILE* stream, const QString& text) {
 
 // Runs a command that needs no display; -1 when the arguments ask for none.
 int runHeadless(int argc, char** argv) {
+    using Command = int (*)(const QStringList&, QString&, QString&);
+    const struct {
+        const char* name;
+        Command run;
+    } commands[] = {{"--info", RunInfoCommand}, {"--export", RunExportCommandLine}};
     for (int i = 1; i < argc; ++i) {
-        if (qstrcmp(argv[i], "--info") == 0) {
+        for (const auto& command : commands) {
+            if (qstrcmp(argv[i], command.name) != 0)
+                continue;
             QCoreApplication app(argc, argv);
             QStringList args = QCoreApplication::arguments().mid(1);
-            args.removeAll(QStringLiteral("--info"));
+            args.removeAt(i - 1);
             QString out, err;
-            const int code = RunInfoCommand(args, out, err);
+            const int code = command.run(args, out, err);
             print(stdout, out);
             print(stderr, err);
             return code;
@@ -29,10 +39,35 @@ int runHeadless(int argc, char** argv) {
     }
     return -1;
 }
+
+// --register and --unregister do the file-type work and end the program;
+// -1 when neither is given.
+int runRegistration(int argc, char** argv) {
+    for (int i = 1; i < argc; ++i) {
+        const bool add = qstrcmp(argv[i], "--register") == 0;
+        if (!add && qstrcmp(argv[i], "--unregister") != 0)
+            continue;
+        QCoreApplication app(argc, argv);
+        if (!add) {
+            UnregisterShellFileTypes();
+            print(stdout, RegistryRemovedMessage() + QLatin1Char('\n'));
+            return 0;
+        }
+        QString why;
+        if (!RegisterShellFileTypes(QCoreApplication::applicationFilePath(), &why)) {
+            print(stderr, QStringLiteral("pictra: %1\n").arg(why));
+            return 1;
+        }
+        return 0;
+    }
+    return -1;
+}
 } // namespace
 
 int main(int argc, char** argv) {
     if (const int code = runHeadless(argc, argv); code >= 0)
+        return code;
+    if (const int code = runRegistration(argc, argv); code >= 0)
         return code;
 
     // Foreign windows are reached through X11: under Wayland run on XWayland.
@@ -44,7 +79,25 @@ int main(int argc, char** argv) {
         return 1;
     }
     QApplication app(argc, argv);
-    PlaceholderWindow window;
-    window.show();
-    return app.exec();
+    QCoreApplication::setApplicationVersion(QStringLiteral("0.9"));
+
+    QCommandLineParser parser;
+    parser.setApplicationDescription(QString::fromUtf8("ソフトウェアのマニュアル作成ツール"));
+    parser.addHelpOption();
+    parser.addVersionOption();
+    parser.addOption(
+        {QStringLiteral("register"), QStringLiteral("Register the file type and end.")});
+    parser.addOption({QStringLiteral("unregister"),
+                      QStringLiteral("Remove the file-type registration and end.")});
+    parser.addPositionalArgument(QStringLiteral("project"),
+                                 QStringLiteral("The guide (.pictra) to open."),
+                                 QStringLiteral("[project]"));
+    parser.process(app);
+
+    CPictraApp pictra;
+    if (!pictra.InitInstance(parser.positionalArguments()))
+        return 1;
+    const int code = app.exec();
+    pictra.ExitInstance();
+    return code;
 }

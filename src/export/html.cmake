@@ -3,6 +3,12 @@ target_sources(pictra_core PRIVATE
 )
 target_sources(pictra_core PRIVATE
     htmlexport.cpp
+    htmlexportcommand.cpp
     pagepicture.cpp
     utf8text.cpp
+)
+target_sources(pictra_ui PRIVATE
+    cexportdlg.cpp
+    cexportprogressdlg.cpp
+    exportcommand.cpp
 )

@@ -74,7 +74,7 @@ public:
         lock.unlock();
         for (auto& w : workers)
             w.waitForFinished();
-        if (progress && !m_stop)
+        if (progress) // the final count; a stop asked for now changes nothing
             progress->Step(m_done, m_total);
     }
 

@@ -7,8 +7,10 @@ class CData;
 
 // Told how the pictures of an HTML export go. Step is called on the thread
 // that runs the export: once before the first picture, after each picture and
-// at least every 50 ms in between. Returning false stops the export before
-// the next picture; the pictures being written at that moment are finished.
+// at least every 50 ms in between, and once more with the final count when
+// the pictures end. Returning false stops the export before the next picture;
+// the pictures being written at that moment are finished. `done` counts the
+// pictures dealt with, including any that could not be saved.
 class HtmlExportProgress {
 public:
     virtual ~HtmlExportProgress() = default;

@@ -57,10 +57,10 @@ private slots:
         QJsonParseError parse{};
         const QJsonObject o = QJsonDocument::fromJson(out.toUtf8(), &parse).object();
         QCOMPARE(parse.error, QJsonParseError::NoError);
-        const QStringList keys{"balloonColor", "fontColor", "fontFaceName", "fontPointSize",
-                               "fontWeight", "formatVersion", "frameSeconds", "lineColor",
-                               "nextCaptureNumber", "outputHeight", "outputWidth", "pages",
-                               "selectedIndex", "targetRect", "title"};
+        const QStringList keys{
+            "balloonColor",  "fontColor",    "fontFaceName",  "fontPointSize",     "fontWeight",
+            "formatVersion", "frameSeconds", "lineColor",     "nextCaptureNumber", "outputHeight",
+            "outputWidth",   "pages",        "selectedIndex", "targetRect",        "title"};
         QCOMPARE(o.keys(), keys);
         QCOMPARE(o["balloonColor"].toInteger(), 0x00E6FAFF);
         QCOMPARE(o["nextCaptureNumber"].toInt(), 8);
@@ -85,8 +85,8 @@ private slots:
             << QString::fromUtf8("/nonexistent/x.pictra に正しくないパスが含まれています。\n");
         QTest::newRow("no file") << QStringList{} << 2 << QStringLiteral("usage:");
         QTest::newRow("two files") << QStringList{"a", "b"} << 2 << QStringLiteral("usage:");
-        QTest::newRow("unknown switch") << QStringList{"--xml", "a"} << 2
-                                        << QStringLiteral("usage:");
+        QTest::newRow("unknown switch")
+            << QStringList{"--xml", "a"} << 2 << QStringLiteral("usage:");
     }
     void missingFile() {
         const QString missing = m_dir.filePath(QStringLiteral("gone.pictra"));
@@ -126,6 +126,15 @@ private slots:
         QCOMPARE(info.exitCode(), 0);
         const QString out = QString::fromUtf8(info.readAllStandardOutput());
         QVERIFY2(out.contains(QStringLiteral("32x24")), qPrintable(out));
+
+        QProcess exporter;
+        exporter.setProcessEnvironment(noDisplay());
+        exporter.setWorkingDirectory(m_dir.path());
+        exporter.start(pictra(), {QStringLiteral("--export"), QStringLiteral("out.html"),
+                                  QStringLiteral("good.pictra")});
+        QVERIFY(exporter.waitForFinished(30000));
+        QCOMPARE(exporter.exitCode(), 0);
+        QVERIFY(QFileInfo(m_dir.filePath(QStringLiteral("images/image0.jpg"))).isFile());
 
         QProcess window;
         window.setProcessEnvironment(noDisplay());

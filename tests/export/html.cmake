@@ -1,2 +1,7 @@
 pictra_add_test(test_sizefields SOURCES tst_sizefields.cpp LIBS pictra_core)
 pictra_add_test(test_htmlexport SOURCES tst_htmlexport.cpp LIBS pictra_core)
+pictra_add_test(test_htmlexportcommand SOURCES tst_htmlexportcommand.cpp LIBS pictra_core)
+pictra_add_test(test_exportdialog SOURCES tst_exportdialog.cpp LIBS pictra_ui)
+pictra_add_test(test_exportcommand SOURCES tst_exportcommand.cpp LIBS pictra_ui)
+pictra_add_test(test_exportwiring SOURCES tst_exportwiring.cpp LIBS pictra_ui)
+pictra_add_test(test_htmlbrowser SOURCES tst_htmlbrowser.cpp LIBS pictra_core TIMEOUT 300)

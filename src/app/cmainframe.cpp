@@ -1,0 +1,437 @@
+#include "app/cmainframe.h"
+
+#include "app/balloonappearance.h"
+#include "app/commandids.h"
+#include "app/commandtable.h"
+#include "app/cpictraapp.h"
+#include "capture/ctutorialdlg.h"
+#include "data/cdata.h"
+#include "data/cpictradoc.h"
+#include "data/documentrules.h"
+#include "platform/appicons.h"
+#include "platform/commondialogs.h"
+#include "platform/keyindicators.h"
+#include "views/cnameview.h"
+#include "views/cpictraview.h"
+
+#include <QAction>
+#include <QApplication>
+#include <QCloseEvent>
+#include <QDragEnterEvent>
+#include <QDropEvent>
+#include <QGuiApplication>
+#include <QLabel>
+#include <QMenuBar>
+#include <QMimeData>
+#include <QScreen>
+#include <QSplitter>
+#include <QStatusBar>
+#include <QTimer>
+#include <QToolBar>
+#include <QToolButton>
+#include <QWindow>
+
+namespace {
+CMainFrame* g_mainFrame = nullptr;
+
+// What the balloon says until the first description is committed.
+const char* const kStartupLines[] = {
+    "マニュアルを作りたいプログラムを起動してください。",
+    "「ウィンドウ」ボタンを押しキャプチャするプログラムをセットします。",
+    "この時ウィンドウの幅高さのサイズを変更できます。",
+    "このフキダシを説明したい個所に移動します。",
+    "このフキダシをダブルクリックすれば説明文を入力できます。",
+    "このフキダシを右クリックで口の向きが変わります。",
+    "「キャプチャ」ボタンでウィンドウとフキダシをキャプチャします。",
+};
+
+const QString kIdleText = QString::fromUtf8("レディ");
+const QString kFrameTitle = QStringLiteral("Nemor Pictra 0.9");
+constexpr int kFrameWidth = 300, kFrameHeight = 700, kListHeight = 200;
+
+QString StartupInstructions() {
+    QStringList lines;
+    for (const char* line : kStartupLines)
+        lines << QString::fromUtf8(line);
+    return lines.join(QLatin1Char('\n'));
+}
+
+QImage ToolbarImageOf(int id) {
+    switch (id) {
+    case ID_EXPORT:
+        return ToolbarIcon(ToolbarImage::Export);
+    case ID_MOVE_UP:
+        return ToolbarIcon(ToolbarImage::MoveUp);
+    case ID_MOVE_DOWN:
+        return ToolbarIcon(ToolbarImage::MoveDown);
+    case ID_CAPTURE:
+        return ToolbarIcon(ToolbarImage::Capture);
+    case ID_FOREGROUND_WINDOW:
+        return ToolbarIcon(ToolbarImage::Window);
+    default:
+        return {};
+    }
+}
+} // namespace
+
+CMainFrame* GetMainFrame() {
+    return g_mainFrame;
+}
+
+CMainFrame::CMainFrame(CPictraDoc* document) : m_pDocument(document) {
+    g_mainFrame = this;
+    setWindowIcon(QIcon(QPixmap::fromImage(AppIcon(48))));
+    setObjectName(QStringLiteral("CMainFrame"));
+    PlaceAtTopLeft();
+}
+
+CMainFrame::~CMainFrame() {
+    m_pBalloon = nullptr;
+    m_balloon.reset();
+    if (g_mainFrame == this)
+        g_mainFrame = nullptr;
+}
+
+void CMainFrame::PlaceAtTopLeft() {
+    // The whole frame, decorations included, stands at the screen's corner.
+    const QMargins m = windowHandle() ? windowHandle()->frameMargins() : QMargins();
+    const QPoint origin = QGuiApplication::primaryScreen()
+                              ? QGuiApplication::primaryScreen()->geometry().topLeft()
+                              : QPoint();
+    resize(kFrameWidth - m.left() - m.right(), kFrameHeight - m.top() - m.bottom());
+    move(origin);
+}
+
+bool CMainFrame::Create() {
+    CreateActions();
+    CreateMenus();
+    if (!CreateToolBar())
+        return false;
+    CreateStatusBar();
+
+    m_balloon = std::make_unique<CTutorialDlg>(nullptr);
+    m_pBalloon = m_balloon.get();
+    m_pBalloon->SetBalloonText(StartupInstructions(), false);
+    m_pDocument->SetBalloonHost(this);
+    m_pDocument->SetDialogParent(this);
+
+    if (!CreateClient())
+        return false;
+    UpdateFrameTitle();
+    UpdateRecentFileMenu();
+    UpdateCommandUI();
+    return true;
+}
+
+void CMainFrame::CreateActions() {
+    for (const CommandInfo& info : CommandTable()) {
+        auto* action = new QAction(Utf8(info.menuText), this);
+        action->setObjectName(QString::number(info.id));
+        action->setStatusTip(Utf8(info.prompt));
+        if (*info.toolTip)
+            action->setToolTip(Utf8(info.toolTip));
+        if (*info.label)
+            action->setIconText(Utf8(info.label));
+        if (*info.shortcut)
+            action->setShortcut(QKeySequence(QLatin1String(info.shortcut)));
+        action->setCheckable(info.checkable);
+        const QImage image = ToolbarImageOf(info.id);
+        if (!image.isNull())
+            action->setIcon(QIcon(QPixmap::fromImage(image)));
+        m_actions[info.id] = action;
+        addAction(action); // shortcuts work while the menu bar or toolbar is hidden
+    }
+
+    connect(Action(ID_FILE_NEW), &QAction::triggered, m_pDocument, &CPictraDoc::OnFileNew);
+    connect(Action(ID_FILE_OPEN), &QAction::triggered, m_pDocument, &CPictraDoc::OnFileOpen);
+    connect(Action(ID_FILE_SAVE), &QAction::triggered, m_pDocument, &CPictraDoc::OnFileSave);
+    connect(Action(ID_FILE_SAVE_AS), &QAction::triggered, m_pDocument, &CPictraDoc::OnFileSaveAs);
+    connect(Action(ID_MOVE_UP), &QAction::triggered, m_pDocument, &CPictraDoc::OnMovePageUp);
+    connect(Action(ID_MOVE_DOWN), &QAction::triggered, m_pDocument, &CPictraDoc::OnMovePageDown);
+    SetEnablingRule(ID_MOVE_UP, [] { return CanMovePageUp(theData); });
+    SetEnablingRule(ID_MOVE_DOWN, [] { return CanMovePageDown(theData); });
+    connect(Action(ID_EXPORT), &QAction::triggered, m_pDocument, &CPictraDoc::OnExport);
+    SetEnablingRule(ID_EXPORT, [this] { return m_pDocument->OnUpdateExport(); });
+    connect(m_pDocument, &CPictraDoc::UpdateRequested, this, &CMainFrame::UpdateCommandUI);
+    connect(m_pDocument, &CPictraDoc::InitialUpdateRequested, this, &CMainFrame::UpdateCommandUI);
+    connect(m_pDocument, &CPictraDoc::TitleChanged, this, &CMainFrame::UpdateFrameTitle);
+
+    connect(Action(ID_APP_EXIT), &QAction::triggered, this, &QWidget::close);
+    connect(Action(ID_BALLOON_COLOR), &QAction::triggered, this, &CMainFrame::OnBalloonColor);
+    connect(Action(ID_LINE_COLOR), &QAction::triggered, this, &CMainFrame::OnLineColor);
+    connect(Action(ID_FONT), &QAction::triggered, this, &CMainFrame::OnFont);
+    connect(Action(ID_NEXT_PANE), &QAction::triggered, this, [this] { FocusPane(1); });
+    connect(Action(ID_PREV_PANE), &QAction::triggered, this, [this] { FocusPane(-1); });
+
+    if (theApp) {
+        connect(Action(ID_APP_ABOUT), &QAction::triggered, theApp, &CPictraApp::OnAppAbout);
+        connect(Action(ID_HELP_CONTENTS), &QAction::triggered, theApp, &CPictraApp::OnHelp);
+        connect(Action(ID_REGISTRY_REMOVE), &QAction::triggered, theApp,
+                &CPictraApp::OnRemoveRegistry);
+        connect(theApp, &CPictraApp::recentFilesChanged, this, &CMainFrame::UpdateRecentFileMenu);
+        connect(m_pDocument, &CPictraDoc::RecentFileAdded, theApp,
+                &CPictraApp::AddToRecentFileList);
+    }
+}
+
+QAction* CMainFrame::Action(int id) const {
+    const auto it = m_actions.find(id);
+    return it == m_actions.end() ? nullptr : it->second;
+}
+
+void CMainFrame::SetEnablingRule(int id, std::function<bool()> rule) {
+    m_rules[id] = std::move(rule);
+    UpdateCommandUI();
+}
+
+void CMainFrame::UpdateCommandUI() {
+    for (const auto& [id, rule] : m_rules)
+        if (QAction* action = Action(id); action && rule)
+            action->setEnabled(rule());
+}
+
+void CMainFrame::CreateMenus() {
+    for (const MenuInfo& info : MenuLayout()) {
+        QMenu* menu = menuBar()->addMenu(Utf8(info.title));
+        connect(menu, &QMenu::aboutToShow, this, &CMainFrame::UpdateCommandUI);
+        for (const int id : info.commands) {
+            if (id == 0)
+                menu->addSeparator();
+            else
+                menu->addAction(Action(id));
+            if (id == ID_FILE_MRU_FILE1)
+                m_fileMenu = menu;
+        }
+    }
+}
+
+void CMainFrame::UpdateRecentFileMenu() {
+    // The recent files take the place of the placeholder item, which shows,
+    // disabled, only while the list is empty.
+    QAction* placeholder = Action(ID_FILE_MRU_FILE1);
+    for (QAction* action : std::as_const(m_recentActions)) {
+        m_fileMenu->removeAction(action);
+        action->deleteLater();
+    }
+    m_recentActions.clear();
+    const CRecentFileList* list = theApp ? &theApp->RecentFiles() : nullptr;
+    const int count = list ? int(list->Files().size()) : 0;
+    for (int i = 0; i < count; ++i) {
+        auto* action = new QAction(list->GetDisplayName(i), m_fileMenu);
+        action->setStatusTip(placeholder->statusTip());
+        action->setObjectName(QString::number(ID_FILE_MRU_FILE1 + i));
+        connect(action, &QAction::triggered, theApp, [i] { theApp->OnOpenRecentFile(i); });
+        m_fileMenu->insertAction(placeholder, action);
+        m_recentActions.append(action);
+    }
+    placeholder->setVisible(count == 0);
+    placeholder->setEnabled(false);
+}
+
+bool CMainFrame::CreateToolBar() {
+    m_wndToolBar = new QToolBar(QString::fromUtf8("ツール バー"), this);
+    m_wndToolBar->setObjectName(QString::number(ID_VIEW_TOOLBAR));
+    m_wndToolBar->setMovable(false);
+    m_wndToolBar->setFloatable(false);
+    m_wndToolBar->setAllowedAreas(Qt::TopToolBarArea);
+    m_wndToolBar->setIconSize(QSize(16, 16));
+    m_wndToolBar->setToolButtonStyle(Qt::ToolButtonTextUnderIcon);
+    m_wndToolBar->setContextMenuPolicy(Qt::PreventContextMenu);
+    for (const int id : ToolbarLayout()) {
+        if (id == 0)
+            m_wndToolBar->addSeparator();
+        else
+            m_wndToolBar->addAction(Action(id));
+    }
+    addToolBar(Qt::TopToolBarArea, m_wndToolBar);
+    // Every button takes the size of the first labelled one.
+    auto* first = qobject_cast<QToolButton*>(m_wndToolBar->widgetForAction(Action(ID_EXPORT)));
+    if (!first)
+        return false;
+    const QSize size = first->sizeHint();
+    for (QAction* action : m_wndToolBar->actions())
+        if (auto* button = qobject_cast<QToolButton*>(m_wndToolBar->widgetForAction(action)))
+            button->setFixedSize(size);
+
+    QAction* toggle = Action(ID_VIEW_TOOLBAR);
+    toggle->setChecked(true);
+    connect(toggle, &QAction::toggled, m_wndToolBar, &QWidget::setVisible);
+    connect(m_wndToolBar, &QToolBar::visibilityChanged, toggle, &QAction::setChecked);
+    return true;
+}
+
+void CMainFrame::CreateStatusBar() {
+    QStatusBar* bar = statusBar();
+    bar->setObjectName(QString::number(ID_VIEW_STATUS_BAR));
+    const char* const names[] = {"CAP", "NUM", "SCRL"};
+    for (int i = 0; i < 3; ++i) {
+        auto* label = new QLabel(bar);
+        label->setObjectName(QString::number(59137 + i));
+        label->setAlignment(Qt::AlignCenter);
+        label->setMinimumWidth(label->fontMetrics().horizontalAdvance(QLatin1String(names[i])) + 8);
+        label->setProperty("indicator", QLatin1String(names[i]));
+        bar->addPermanentWidget(label);
+        m_indicators[i] = label;
+    }
+    bar->showMessage(kIdleText);
+    QAction* toggle = Action(ID_VIEW_STATUS_BAR);
+    toggle->setChecked(true);
+    connect(toggle, &QAction::toggled, bar, &QWidget::setVisible);
+    qApp->installEventFilter(this); // key presses anywhere change the lock states
+    UpdateIndicators();
+}
+
+void CMainFrame::UpdateIndicators() {
+    const KeyIndicators state = ReadKeyIndicators();
+    const bool on[] = {state.caps, state.num, state.scroll};
+    for (int i = 0; i < 3; ++i)
+        m_indicators[i]->setText(on[i] ? m_indicators[i]->property("indicator").toString()
+                                       : QString());
+}
+
+bool CMainFrame::CreateClient() {
+    m_wndSplitter = new QSplitter(Qt::Vertical, this);
+    m_wndSplitter->setObjectName(QStringLiteral("59648"));
+    m_wndSplitter->setChildrenCollapsible(true);
+    m_pListView = new CNameView(m_pDocument, m_wndSplitter);
+    m_pImageView = new CPictraView(m_pDocument, m_wndSplitter);
+    m_wndSplitter->addWidget(m_pListView);
+    m_wndSplitter->addWidget(m_pImageView);
+    for (QWidget* pane : {static_cast<QWidget*>(m_pListView), static_cast<QWidget*>(m_pImageView)})
+        pane->setMinimumSize(0, 0);
+    // Row 0 keeps its height when the window grows; row 1 takes the rest.
+    m_wndSplitter->setStretchFactor(0, 0);
+    m_wndSplitter->setStretchFactor(1, 1);
+    m_wndSplitter->setSizes({kListHeight, kFrameHeight});
+    setCentralWidget(m_wndSplitter);
+    connect(m_pListView, &CNameView::SelectionChanged, this, &CMainFrame::UpdateCommandUI);
+    return true;
+}
+
+void CMainFrame::FocusPane(int step) {
+    QWidget* panes[] = {m_pListView, m_pImageView};
+    int current = 0;
+    for (int i = 0; i < 2; ++i)
+        if (panes[i] && panes[i]->isAncestorOf(QApplication::focusWidget()))
+            current = i;
+    for (int i = 0; i < 2; ++i)
+        if (panes[i] && (panes[i] == QApplication::focusWidget()))
+            current = i;
+    QWidget* next = panes[(current + step + 2) % 2];
+    if (next)
+        next->setFocus(Qt::ShortcutFocusReason);
+}
+
+void CMainFrame::UpdateFrameTitle() {
+    setWindowTitle(m_pDocument->GetTitle() + QStringLiteral(" - ") + kFrameTitle);
+}
+
+void CMainFrame::HideBalloon() {
+    if (m_pBalloon)
+        m_pBalloon->hide();
+}
+
+void CMainFrame::CommitBalloon() {
+    if (!m_pBalloon)
+        return;
+    m_pBalloon->show();
+    m_pBalloon->UpdateData(true);
+    if (QWidget* edit = m_pBalloon->GetDlgItem(CTutorialDlg::IDC_EDIT); edit && edit->isVisible())
+        edit->hide();
+    m_pBalloon->SetBalloonText(QString(m_pBalloon->m_strEdit), false);
+}
+
+void CMainFrame::OnBalloonColor() {
+    OnColorCommand(false);
+}
+void CMainFrame::OnLineColor() {
+    OnColorCommand(true);
+}
+
+void CMainFrame::OnColorCommand(bool line) {
+    COLORREF& field = line ? theData.lineColor : theData.balloonColor;
+    const QColor initial = ColorFromColorRef(field);
+    HideBalloon();
+    if (const auto chosen = PictraColorDialog(initial, this))
+        field = ColorRefFromColor(*chosen);
+    CommitBalloon();
+}
+
+void CMainFrame::OnFont() {
+    if (!theData.balloonFont)
+        return; // the balloon has not painted yet: there is no font to start from
+    const QFont initial = *theData.balloonFont;
+    HideBalloon();
+    if (const auto chosen = PictraFontDialog(initial, ColorFromColorRef(theData.fontColor), this))
+        StoreFontChoice(theData, chosen->font, chosen->color);
+    CommitBalloon();
+}
+
+bool CMainFrame::OnClose() {
+    HideBalloon();
+    if (m_pDocument->SaveModified())
+        return true;
+    if (m_pBalloon)
+        m_pBalloon->show();
+    return false;
+}
+
+void CMainFrame::closeEvent(QCloseEvent* event) {
+    if (OnClose())
+        event->accept();
+    else
+        event->ignore();
+}
+
+bool CMainFrame::event(QEvent* event) {
+    if (event->type() == QEvent::StatusTip) {
+        // With no prompt to show the status bar says it is ready.
+        const QString tip = static_cast<QStatusTipEvent*>(event)->tip();
+        statusBar()->showMessage(tip.isEmpty() ? kIdleText : tip);
+        return true;
+    }
+    return QMainWindow::event(event);
+}
+
+bool CMainFrame::eventFilter(QObject* watched, QEvent* event) {
+    switch (event->type()) {
+    case QEvent::KeyRelease:
+    case QEvent::WindowActivate:
+        UpdateIndicators();
+        break;
+    default:
+        break;
+    }
+    return QMainWindow::eventFilter(watched, event);
+}
+
+void CMainFrame::showEvent(QShowEvent* event) {
+    QMainWindow::showEvent(event);
+    if (!m_placed) {
+        m_placed = true;
+        // The window manager tells the frame's size only once the window is up.
+        QTimer::singleShot(100, this, &CMainFrame::PlaceAtTopLeft);
+    }
+}
+
+void CMainFrame::dragEnterEvent(QDragEnterEvent* event) {
+    if (event->mimeData()->hasUrls())
+        event->acceptProposedAction();
+}
+
+void CMainFrame::dropEvent(QDropEvent* event) {
+    QStringList files;
+    for (const QUrl& url : event->mimeData()->urls())
+        if (url.isLocalFile())
+            files << url.toLocalFile();
+    if (files.isEmpty() || !theApp)
+        return;
+    event->acceptProposedAction();
+    activateWindow();
+    raise();
+    // Opened one after the other, so the last one stays open.
+    QTimer::singleShot(0, theApp, [files] {
+        for (const QString& file : files)
+            theApp->OpenDocumentFile(file);
+    });
+}

@@ -1,0 +1,105 @@
+#pragma once
+
+#include "data/balloonhost.h"
+
+#include <QMainWindow>
+#include <QPointer>
+
+#include <functional>
+#include <map>
+#include <memory>
+
+class CNameView;
+class CPictraDoc;
+class CPictraView;
+class CTutorialDlg;
+class QAction;
+class QLabel;
+class QMenu;
+class QSplitter;
+class QToolBar;
+class QWindow;
+
+// The program's one top-level window: menu, toolbar, the page list above the
+// page picture, the status bar. It owns the balloon and holds what the other
+// parts of the program reach through the main window.
+class CMainFrame : public QMainWindow, public BalloonHost {
+    Q_OBJECT
+public:
+    explicit CMainFrame(CPictraDoc* document);
+    ~CMainFrame() override;
+
+    // Builds bars, balloon, splitter and views; false when any part fails.
+    bool Create();
+
+    CNameView* m_pListView = nullptr;    // row 0 of the splitter; not owned
+    CPictraView* m_pImageView = nullptr; // row 1 of the splitter; not owned
+    CTutorialDlg* m_pBalloon = nullptr;  // owned, see m_balloon
+    QWindow* m_pTargetWnd = nullptr;     // the capture target, none until picked
+    WId m_hTargetWnd = 0;
+
+    CPictraDoc* GetDocument() const { return m_pDocument; }
+
+    // The action of a command id (shared by its menu item, toolbar button and
+    // shortcut), nullptr for an id the window does not have.
+    QAction* Action(int id) const;
+    // Sets the rule that enables the command; rules run after every document
+    // update and selection change and before a menu opens.
+    void SetEnablingRule(int id, std::function<bool()> rule);
+    void UpdateCommandUI();
+
+    // Shows the balloon, takes the text of its edit box as the balloon's edit
+    // text, closes the edit box and lays the balloon out for that text.
+    void CommitBalloon() override;
+    void HideBalloon() override;
+
+    // The three appearance commands.
+    void OnBalloonColor();
+    void OnLineColor();
+    void OnFont();
+
+    // Hides the balloon and asks the document whether it may close; when the
+    // close is refused the balloon comes back. True when the window closes.
+    bool OnClose();
+
+    // The caption: the document title, " - " and the program's title.
+    void UpdateFrameTitle();
+    // Rebuilds the recent-file entries of the File menu.
+    void UpdateRecentFileMenu();
+
+    QToolBar* ToolBar() const { return m_wndToolBar; }
+
+protected:
+    bool event(QEvent* event) override;
+    bool eventFilter(QObject* watched, QEvent* event) override;
+    void closeEvent(QCloseEvent* event) override;
+    void showEvent(QShowEvent* event) override;
+    void dragEnterEvent(QDragEnterEvent* event) override;
+    void dropEvent(QDropEvent* event) override;
+
+private:
+    void CreateActions();
+    void CreateMenus();
+    bool CreateToolBar();
+    void CreateStatusBar();
+    bool CreateClient();
+    void OnColorCommand(bool line);
+    void FocusPane(int step);
+    void UpdateIndicators();
+    void PlaceAtTopLeft();
+
+    CPictraDoc* m_pDocument;
+    std::unique_ptr<CTutorialDlg> m_balloon;
+    QSplitter* m_wndSplitter = nullptr;
+    QToolBar* m_wndToolBar = nullptr;
+    QMenu* m_fileMenu = nullptr;
+    QAction* m_recentEnd = nullptr; // the separator after the recent-file entries
+    QList<QAction*> m_recentActions;
+    QLabel* m_indicators[3] = {};
+    std::map<int, QAction*> m_actions;
+    std::map<int, std::function<bool()>> m_rules;
+    bool m_placed = false;
+};
+
+// The main window while it exists, else nullptr.
+CMainFrame* GetMainFrame();

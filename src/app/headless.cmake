@@ -1,0 +1,3 @@
+target_sources(pictra_core PRIVATE
+    exportcommandline.cpp
+)

@@ -1,0 +1,91 @@
+#pragma once
+
+#include <QObject>
+#include <QString>
+
+class BalloonHost;
+class QWidget;
+
+// The one document of the program. The guide itself lives in theData; the
+// document keeps the path name, the title shown in the caption and the
+// modified flag, and runs the file and page-order commands.
+class CPictraDoc : public QObject {
+    Q_OBJECT
+public:
+    explicit CPictraDoc(QObject* parent = nullptr);
+    ~CPictraDoc() override;
+
+    // The window that owns the balloon; the file commands hide the balloon
+    // around their dialogs and run its commit step afterwards. May be null.
+    void SetBalloonHost(BalloonHost* host) { m_pBalloonHost = host; }
+    // The parent of the document's dialogs and message boxes. May be null.
+    void SetDialogParent(QWidget* parent) { m_pDialogParent = parent; }
+
+    const QString& GetPathName() const { return m_strPathName; }
+    // Takes the path, makes its file name the title and, when addToRecent,
+    // announces it for the recent-file list.
+    void SetPathName(const QString& path, bool addToRecent = true);
+    const QString& GetTitle() const { return m_strTitle; }
+    void SetTitle(const QString& title);
+    // The untitled name "無題".
+    void SetDefaultTitle();
+
+    bool IsModified() const { return m_bModified; }
+    void SetModifiedFlag(bool modified = true) { m_bModified = modified; }
+
+    // Asks every view to rebuild (signal UpdateRequested).
+    void UpdateAllViews();
+    // Gives every view its initial update (signal InitialUpdateRequested), as
+    // after start-up and after an open driven by the application.
+    void InitialUpdateAllViews();
+
+    // An empty guide with the defaults; clears the path name and the modified flag.
+    virtual bool OnNewDocument();
+    // Reads the project at path, then its pictures. On failure the message has
+    // been shown and the guide in use is left as it was.
+    virtual bool OnOpenDocument(const QString& path);
+    // Writes the pictures and the project at path; clears the modified flag on
+    // success, shows the message on failure.
+    virtual bool OnSaveDocument(const QString& path);
+
+    // Saves to path, or asks for a name first when path is empty; takes the new
+    // path as the document's when replace is set. Returns whether it saved.
+    bool DoSave(const QString& path, bool replace = true);
+    // Saves to the document's path, asking for a name when it has none.
+    bool DoFileSave();
+    // Before closing or opening another guide: when the guide is modified, asks
+    // "%1 への変更を保存しますか?" and saves on Yes. False stops the close or open.
+    bool SaveModified();
+    // An open driven by the application (recent file, command line, dropped
+    // file): asks about unsaved changes, opens, takes the path and gives the
+    // views their initial update. Returns whether the project was opened.
+    bool OpenDocumentFile(const QString& path);
+    // Enabling rule of the export command: at least one page.
+    bool OnUpdateExport() const;
+
+public slots:
+    void OnFileNew();      // 57600
+    void OnFileOpen();     // 57601
+    void OnFileSave();     // 57603
+    void OnFileSaveAs();   // 57604
+    void OnMovePageUp();   // 32788
+    void OnMovePageDown(); // 32787
+    void OnExport();       // 32784
+
+signals:
+    void UpdateRequested();
+    void InitialUpdateRequested();
+    void TitleChanged(const QString& title);
+    // A path the document has taken, for the top of the recent-file list.
+    void RecentFileAdded(const QString& path);
+
+private:
+    bool Save();
+    bool SaveAs();
+
+    QString m_strPathName;
+    QString m_strTitle;
+    bool m_bModified = false;
+    BalloonHost* m_pBalloonHost = nullptr;
+    QWidget* m_pDialogParent = nullptr;
+};

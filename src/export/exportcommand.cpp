@@ -1,0 +1,100 @@
+#include "export/exportcommand.h"
+
+#include "data/balloonhost.h"
+#include "data/cdata.h"
+#include "data/paths.h"
+#include "export/cexportdlg.h"
+#include "export/cexportprogressdlg.h"
+#include "export/htmlexport.h"
+#include "platform/filedialog.h"
+#include "platform/messagebox.h"
+
+const char* const kExportFilter = "HTMLファイル(*.html)|*.html|AVIビデオファイル(*.avi)|*.avi|";
+const char* const kExportDefaultExt = "html";
+
+namespace {
+MovieExportBranch& movieBranch() {
+    static MovieExportBranch branch;
+    return branch;
+}
+ExportSettingsHook g_settingsHook = nullptr;
+
+bool askSettings(CExportDlg& dialog) {
+    if (g_settingsHook)
+        return g_settingsHook(dialog);
+    return dialog.DoModal() == QDialog::Accepted;
+}
+
+void exportHtml(CData& data, const QString& path, QWidget* parent) {
+    CExportDlg dialog(parent);
+    dialog.m_title = data.title;
+    // The base is the capture target as it is now, not any page's size.
+    dialog.m_width = dialog.m_baseWidth = data.targetRect.Width();
+    dialog.m_height = dialog.m_baseHeight = data.targetRect.Height();
+    if (!askSettings(dialog))
+        return;
+    data.title = dialog.m_title;
+
+    CExportProgressDlg progress(parent);
+    const bool written =
+        ExportHtml(data, path, dialog.m_title, dialog.m_width, dialog.m_height, &progress);
+    progress.hide();
+    if (!written) {
+        PictraMessageBox(QStringLiteral("失敗しました"), QMessageBox::Ok, QMessageBox::Warning,
+                         parent);
+    } else if (progress.WasCancelled() && progress.Done() < progress.Total()) {
+        PictraMessageBox(
+            QStringLiteral("書き出しを中止しました。%1 枚の画像が書き出されていません。")
+                .arg(progress.Total() - progress.Done()),
+            QMessageBox::Ok, QMessageBox::Information, parent);
+    }
+}
+} // namespace
+
+bool CanExport(const CData& data) {
+    return data.PageCount() >= 1;
+}
+
+ExportKind ExportKindOf(const QString& path) {
+    QString ext;
+    GetPathExtension(ext, path);
+    // Latin-1 keeps every ASCII letter, and QByteArray lowers ASCII letters only.
+    const QByteArray lower = ext.toLatin1().toLower();
+    if (lower == "html")
+        return ExportKind::Html;
+    if (lower == "avi")
+        return ExportKind::Movie;
+    return ExportKind::None;
+}
+
+void SetMovieExportBranch(MovieExportBranch branch) {
+    movieBranch() = std::move(branch);
+}
+
+ExportSettingsHook SetExportSettingsHook(ExportSettingsHook hook) {
+    ExportSettingsHook previous = g_settingsHook;
+    g_settingsHook = hook;
+    return previous;
+}
+
+void RunExportCommand(CData& data, BalloonHost* balloon, QWidget* parent) {
+    BalloonHidden hidden(balloon);
+    FileDialogRequest request;
+    request.save = true;
+    request.filter = QString::fromUtf8(kExportFilter);
+    request.defaultExt = QString::fromLatin1(kExportDefaultExt);
+    const QString path = PictraFileDialog(request, parent);
+    if (path.isEmpty())
+        return;
+    switch (ExportKindOf(path)) {
+    case ExportKind::Html:
+        exportHtml(data, path, parent);
+        break;
+    case ExportKind::Movie:
+        if (movieBranch())
+            movieBranch()(path);
+        break;
+    case ExportKind::None:
+        break;
+    }
+}

@@ -1,0 +1,150 @@
+#include "export/moviefile.h"
+
+#include "platform/aviframe.h"
+
+#include <algorithm>
+
+namespace {
+MovieFaultHook g_faultHook = nullptr;
+
+bool faulted(MovieStep step) {
+    return g_faultHook && g_faultHook(step);
+}
+
+// The stream header stores the frame rectangle in 16-bit fields, and one
+// uncompressed frame has to fit a RIFF list.
+bool fitsStream(int width, int height, AviCodec codec) {
+    if (width < 0 || height < 0 || width > 0x7FFF || height > 0x7FFF)
+        return false;
+    return codec != AviCodec::Dib || DibFrameBytes(width, height) <= AviWriter::kDefaultRiffLimit;
+}
+} // namespace
+
+QString MovieStepMessage(MovieStep step) {
+    switch (step) {
+    case MovieStep::None:
+        return QString();
+    case MovieStep::OpenFile:
+        return QStringLiteral("保存するファイルが開けませんでした。");
+    case MovieStep::CreateStream:
+        return QStringLiteral("編集用ストリームが作られませんでした。");
+    case MovieStep::MakeCompressor:
+        return QStringLiteral("圧縮ストリームの作成に失敗しました。");
+    case MovieStep::SetFormat:
+        return QStringLiteral("ストリームのフォーマットを設定するのに失敗しました。");
+    case MovieStep::GetWindowDC:
+        return QStringLiteral("HDCが取得できませんでした。");
+    case MovieStep::MakeMemoryDC:
+        return QStringLiteral("メモリDCが作れませんでした。");
+    case MovieStep::ReleaseWindowDC:
+        return QStringLiteral("HDCを開放できませんでした。");
+    case MovieStep::MakeSurface:
+        return QStringLiteral("HBITMAPが作れませんでした。");
+    }
+    return QString();
+}
+
+MovieFaultHook SetMovieFaultHook(MovieFaultHook hook) {
+    const MovieFaultHook previous = g_faultHook;
+    g_faultHook = hook;
+    return previous;
+}
+
+MovieStep MovieFile::Open(const QString& path, int width, int height,
+                          const MovieCompressor& compressor) {
+    Close();
+    m_frameWidth = width;
+    m_frameHeight = height;
+    m_frameBytes = DibFrameBytes(width, height);
+    m_compressor = compressor;
+    m_encodeFailed = false;
+
+    const auto failAt = [this](MovieStep step) {
+        m_writer.Discard();
+        m_surface.Destroy();
+        return step;
+    };
+    if (faulted(MovieStep::OpenFile) || !m_writer.Create(path))
+        return failAt(MovieStep::OpenFile);
+    if (faulted(MovieStep::CreateStream) || !fitsStream(width, height, compressor.codec))
+        return failAt(MovieStep::CreateStream);
+    const bool mjpg = compressor.codec == AviCodec::Mjpg;
+    if (faulted(MovieStep::MakeCompressor) || (mjpg && !JpegEncoderAvailable()))
+        return failAt(MovieStep::MakeCompressor);
+
+    AviStreamFormat format;
+    format.width = width;
+    format.height = height;
+    format.handler = FourCC(mjpg ? "MJPG" : "DIB ");
+    format.compression = mjpg ? FourCC("MJPG") : 0;
+    format.imageSize =
+        uint32_t(std::min<int64_t>(mjpg ? int64_t(width) * height * 3 : m_frameBytes, INT32_MAX));
+    if (faulted(MovieStep::SetFormat) || !m_writer.WriteHeader(format))
+        return failAt(MovieStep::SetFormat);
+    // Frames are drawn straight into an image of our own: no window's drawing
+    // context is borrowed, so these steps have nothing to do.
+    for (MovieStep step :
+         {MovieStep::GetWindowDC, MovieStep::MakeMemoryDC, MovieStep::ReleaseWindowDC}) {
+        if (faulted(step))
+            return failAt(step);
+    }
+    if (faulted(MovieStep::MakeSurface) || !m_surface.Create(width, height, 24))
+        return failAt(MovieStep::MakeSurface);
+    return MovieStep::None;
+}
+
+bool MovieFile::encode() {
+    const QImage& image = m_surface.image();
+    if (m_compressor.codec == AviCodec::Mjpg)
+        return EncodeJpegFrame(image, m_compressor.quality, m_sample);
+    EncodeDibFrame(image, m_sample);
+    return true;
+}
+
+bool MovieFile::WriteFrames(int count) {
+    if (!IsOpen() || m_writer.Failed() || m_encodeFailed)
+        return false;
+    if (count <= 0)
+        return true;
+    if (!encode()) {
+        m_encodeFailed = true;
+        return false;
+    }
+    return m_writer.WriteSample(m_sample.constData(), m_sample.size(), count);
+}
+
+bool MovieFile::Close() {
+    m_surface.Destroy();
+    m_sample = QByteArray();
+    if (!m_writer.IsOpen())
+        return true;
+    // A movie that could not be written completely is no movie: do not leave
+    // a broken file behind.
+    if (m_encodeFailed) {
+        m_writer.Discard();
+        return false;
+    }
+    if (m_writer.Close())
+        return true;
+    m_writer.RemoveFile();
+    return false;
+}
+
+void DrawMovieFrame(CImage& surface, const CImage& page) {
+    if (surface.IsNull() || page.IsNull())
+        return;
+    if (page.GetWidth() == surface.GetWidth())
+        surface.CopyFrom(page);
+    else
+        surface.StretchFrom(page);
+}
+
+bool WriteMoviePage(MovieFile& movie, const CImage& page, int count) {
+    CImage* surface = movie.Surface();
+    if (!surface)
+        return false;
+    if (page.IsNull())
+        return true;
+    DrawMovieFrame(*surface, page);
+    return movie.WriteFrames(count);
+}

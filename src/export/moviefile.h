@@ -1,0 +1,87 @@
+#pragma once
+
+#include "platform/aviwriter.h"
+#include "platform/cimage.h"
+
+#include <QByteArray>
+#include <QString>
+
+#include <cstdint>
+
+// The steps of opening a movie, in the order they are taken. Each one that
+// fails has a message of its own (MovieStepMessage).
+enum class MovieStep {
+    None,            // nothing failed
+    OpenFile,        // the file cannot be created
+    CreateStream,    // the frame size does not fit the stream header
+    MakeCompressor,  // the chosen compressor is not available
+    SetFormat,       // the headers cannot be written
+    GetWindowDC,     // the three drawing-context steps cannot fail here; they
+    MakeMemoryDC,    // keep their messages for the fault seam below
+    ReleaseWindowDC, //
+    MakeSurface,     // the drawing surface cannot be made
+};
+
+QString MovieStepMessage(MovieStep step);
+
+// How frames are stored: uncompressed ("DIB ") or Motion JPEG ("MJPG").
+enum class AviCodec { Dib, Mjpg };
+
+struct MovieCompressor {
+    AviCodec codec = AviCodec::Dib;
+    int quality = -1; // Motion JPEG: 0 to 100, or -1 for the encoder's default
+    friend bool operator==(const MovieCompressor&, const MovieCompressor&) = default;
+};
+
+// Tests install a hook that answers true for the step that is to fail.
+using MovieFaultHook = bool (*)(MovieStep step);
+MovieFaultHook SetMovieFaultHook(MovieFaultHook hook);
+
+// A movie being written: the AVI file and the 24-bit drawing surface its
+// frames are taken from. Each call to WriteFrames encodes the surface once and
+// stores that sample as many times as asked, which gives the same file as
+// encoding every frame.
+class MovieFile {
+public:
+    explicit MovieFile(int64_t riffLimit = AviWriter::kDefaultRiffLimit) : m_writer(riffLimit) {}
+
+    // Opens the movie; on failure everything made so far is released, a file
+    // created by this call is removed, and the failing step is returned.
+    MovieStep Open(const QString& path, int width, int height, const MovieCompressor& compressor);
+    // The surface frames are drawn into while the movie is open; its pixels
+    // start black. Null when nothing is open.
+    CImage* Surface() { return IsOpen() ? &m_surface : nullptr; }
+    // Appends count frames showing the surface; false once a write has failed.
+    bool WriteFrames(int count);
+    // Completes the file and releases the surface; false when a write failed
+    // (see Error), in which case the unfinished file is removed.
+    bool Close();
+
+    bool IsOpen() const { return m_writer.IsOpen() && !m_surface.IsNull(); }
+    FileCause Error() const { return m_encodeFailed ? FileCause::generic : m_writer.Error(); }
+    int64_t FrameCount() const { return m_writer.FrameCount(); }
+    int FrameWidth() const { return m_frameWidth; }
+    int FrameHeight() const { return m_frameHeight; }
+    int64_t FrameBytes() const { return m_frameBytes; }
+
+private:
+    bool encode();
+
+    AviWriter m_writer;
+    CImage m_surface;
+    MovieCompressor m_compressor;
+    QByteArray m_sample;
+    int m_frameWidth = 0;
+    int m_frameHeight = 0;
+    int64_t m_frameBytes = 0;
+    bool m_encodeFailed = false;
+};
+
+// Draws a page onto the surface: unscaled at the top-left corner when the
+// widths are equal (rows the page does not reach keep what they held), and
+// otherwise stretched smoothly over the whole surface.
+void DrawMovieFrame(CImage& surface, const CImage& page);
+
+// Draws the page and writes count frames of it; a page without a picture
+// adds nothing. False once a write has failed.
+bool WriteMoviePage(MovieFile& movie, const CImage& page, int count);

@@ -1,0 +1,71 @@
+#include "platform/commondialogs.h"
+
+#include <QColorDialog>
+#include <QFontDialog>
+#include <QGridLayout>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QPushButton>
+
+#include <utility>
+
+namespace {
+ColorDialogHook g_colorHook;
+FontDialogHook g_fontHook;
+
+void ShowSwatch(QPushButton* button, const QColor& color) {
+    QPixmap swatch(24, 12);
+    swatch.fill(color);
+    button->setIcon(QIcon(swatch));
+}
+} // namespace
+
+std::optional<QColor> PictraColorDialog(const QColor& initial, QWidget* parent) {
+    if (g_colorHook)
+        return g_colorHook(initial);
+    // Qt's own dialog always shows the custom colours and the full picker.
+    QColorDialog dialog(initial, parent);
+    dialog.setOption(QColorDialog::DontUseNativeDialog);
+    if (dialog.exec() != QDialog::Accepted)
+        return std::nullopt;
+    return dialog.selectedColor();
+}
+
+std::optional<FontChoice> PictraFontDialog(const QFont& initial, const QColor& color,
+                                           QWidget* parent) {
+    if (g_fontHook)
+        return g_fontHook(initial, color);
+    QFontDialog dialog(initial, parent);
+    dialog.setOption(QFontDialog::DontUseNativeDialog);
+    // The text colour is chosen beside the font, as one appearance; Qt's own
+    // dialog lays itself out in a grid, which takes one more row for it.
+    QColor chosen = color;
+    if (auto* grid = qobject_cast<QGridLayout*>(dialog.layout())) {
+        auto* label = new QLabel(QString::fromUtf8("色(&C):"), &dialog);
+        auto* button = new QPushButton(&dialog);
+        button->setObjectName(QStringLiteral("fontColor"));
+        label->setBuddy(button);
+        ShowSwatch(button, chosen);
+        QObject::connect(button, &QPushButton::clicked, &dialog, [&] {
+            if (const auto c = PictraColorDialog(chosen, &dialog)) {
+                chosen = *c;
+                ShowSwatch(button, chosen);
+            }
+        });
+        auto* row = new QHBoxLayout;
+        row->addWidget(label);
+        row->addWidget(button);
+        row->addStretch();
+        grid->addLayout(row, grid->rowCount(), 0, 1, grid->columnCount());
+    }
+    if (dialog.exec() != QDialog::Accepted)
+        return std::nullopt;
+    return FontChoice{dialog.selectedFont(), chosen};
+}
+
+ColorDialogHook SetColorDialogHook(ColorDialogHook hook) {
+    return std::exchange(g_colorHook, std::move(hook));
+}
+FontDialogHook SetFontDialogHook(FontDialogHook hook) {
+    return std::exchange(g_fontHook, std::move(hook));
+}

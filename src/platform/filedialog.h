@@ -1,0 +1,28 @@
+#pragma once
+
+#include <QString>
+
+class QWidget;
+
+// An open or save file dialog as the program asks for it.
+struct FileDialogRequest {
+    bool save = false;
+    // "name|pattern|" pairs, as in "Nemor Pictraファイル(*.pictra)|*.pictra|".
+    QString filter;
+    // Added to a typed name that has no extension; without the dot.
+    QString defaultExt;
+    QString fileName; // initial file name, may be empty
+};
+
+// Shows the dialog modally (a save dialog confirms replacing an existing file)
+// and returns the chosen full path, or an empty string when cancelled.
+QString PictraFileDialog(const FileDialogRequest& request, QWidget* parent = nullptr);
+
+// Tests may answer the dialog instead (see SetFileDialogHook): the hook sees the
+// request and returns the path chosen, or an empty string for Cancel.
+using FileDialogHook = QString (*)(const FileDialogRequest& request);
+// Installs a hook (nullptr restores the real dialog); returns the previous one.
+FileDialogHook SetFileDialogHook(FileDialogHook hook);
+
+// The "name|pattern|" pairs as Qt name filters ("name (pattern)").
+QStringList NameFiltersFromPairs(const QString& filter);

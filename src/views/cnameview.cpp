@@ -1,0 +1,166 @@
+#include "views/cnameview.h"
+
+#include "data/cdata.h"
+#include "data/cpictradoc.h"
+
+#include <QAction>
+#include <QContextMenuEvent>
+#include <QHeaderView>
+#include <QKeyEvent>
+#include <QLineEdit>
+#include <QMenu>
+#include <QMouseEvent>
+#include <QStyledItemDelegate>
+
+// Lets the view decide what an edited description does: the row's text is set
+// by the view, not by the item model.
+class NameEditDelegate : public QStyledItemDelegate {
+public:
+    explicit NameEditDelegate(CNameView* view) : QStyledItemDelegate(view), m_view(view) {}
+
+    QWidget* createEditor(QWidget* parent, const QStyleOptionViewItem& option,
+                          const QModelIndex& index) const override {
+        if (index.column() != 0) // only the description is edited
+            return nullptr;
+        m_view->OnBeginLabelEdit();
+        return QStyledItemDelegate::createEditor(parent, option, index);
+    }
+
+    void setModelData(QWidget* editor, QAbstractItemModel*, const QModelIndex&) const override {
+        if (auto* line = qobject_cast<QLineEdit*>(editor))
+            m_view->OnEndLabelEdit(line->text());
+    }
+
+private:
+    CNameView* m_view;
+};
+
+CNameView::CNameView(CPictraDoc* doc, QWidget* parent) : QTreeWidget(parent), m_pDocument(doc) {
+    setRootIsDecorated(false);
+    setItemsExpandable(false);
+    setUniformRowHeights(true);
+    setSelectionMode(QAbstractItemView::SingleSelection);
+    setSelectionBehavior(QAbstractItemView::SelectRows);
+    setAllColumnsShowFocus(true);
+    setEditTriggers(QAbstractItemView::SelectedClicked);
+    header()->setStretchLastSection(false);
+    header()->setSectionsMovable(false);
+    header()->setDefaultAlignment(Qt::AlignLeft | Qt::AlignVCenter);
+    setItemDelegate(new NameEditDelegate(this));
+
+    m_pDeleteAction = new QAction(QString::fromUtf8("画像消去(&D)"), this);
+    m_pDeleteAction->setData(kDeletePageCommand);
+    m_pDeleteAction->setStatusTip(QString::fromUtf8("画像消去"));
+    m_pDeleteAction->setToolTip(QString::fromUtf8("画像削除"));
+    connect(m_pDeleteAction, &QAction::triggered, this,
+            [this] { OnDeletePage(kDeletePageCommand); });
+
+    if (m_pDocument) {
+        connect(m_pDocument, &CPictraDoc::UpdateRequested, this, &CNameView::OnUpdate);
+        connect(m_pDocument, &CPictraDoc::InitialUpdateRequested, this,
+                &CNameView::OnInitialUpdate);
+    }
+    OnUpdate();
+}
+
+CNameView::~CNameView() = default;
+
+void CNameView::OnInitialUpdate() {
+    OnUpdate();
+}
+
+void CNameView::OnUpdate() {
+    clear();
+    setColumnCount(2);
+    setHeaderLabels({QString::fromUtf8("説明"), QString::fromUtf8("画像")});
+    setColumnWidth(0, 230);
+    setColumnWidth(1, 40);
+
+    QList<QTreeWidgetItem*> rows;
+    rows.reserve(qsizetype(theData.pages.size()));
+    for (const CDataList& page : theData.pages) {
+        auto* row = new QTreeWidgetItem({page.description, QString::number(page.captureNumber)});
+        row->setFlags(Qt::ItemIsSelectable | Qt::ItemIsEnabled | Qt::ItemIsEditable);
+        rows << row;
+    }
+    addTopLevelItems(rows);
+
+    if (theData.HasSelection())
+        SelectRow(theData.selectedIndex);
+}
+
+void CNameView::SelectRow(int row) {
+    if (QTreeWidgetItem* item = topLevelItem(row)) {
+        setCurrentItem(item);
+        scrollToItem(item, QAbstractItemView::EnsureVisible);
+    }
+}
+
+void CNameView::SelectAt(const QPoint& viewportPos) {
+    // Any point of a row hits it, also beyond the last column.
+    const QModelIndex hit = indexAt(QPoint(columnViewportPosition(0), viewportPos.y()));
+    if (!hit.isValid() || hit.row() >= theData.PageCount())
+        return;
+    theData.selectedIndex = hit.row();
+    setCurrentItem(topLevelItem(hit.row()));
+    // The whole main window repaints, so the image view shows the page.
+    if (QWidget* top = window()) {
+        top->update();
+        for (QWidget* child : top->findChildren<QWidget*>())
+            child->update();
+    }
+    emit SelectionChanged();
+}
+
+void CNameView::mousePressEvent(QMouseEvent* event) {
+    // The control sees the click first: it starts a label edit only when the
+    // row was already selected before this click.
+    QTreeWidget::mousePressEvent(event);
+    if (event->button() == Qt::LeftButton || event->button() == Qt::RightButton)
+        SelectAt(event->position().toPoint());
+}
+
+void CNameView::contextMenuEvent(QContextMenuEvent* event) {
+    QMenu menu(QString::fromUtf8("リスト(&L)"), this);
+    menu.addAction(m_pDeleteAction);
+    menu.exec(event->globalPos());
+}
+
+void CNameView::keyPressEvent(QKeyEvent* event) {
+    // F2 edits the description of the selected page.
+    if (event->key() == Qt::Key_F2 && event->modifiers() == Qt::NoModifier &&
+        state() != QAbstractItemView::EditingState) {
+        if (theData.HasSelection() && theData.selectedIndex < topLevelItemCount())
+            editItem(topLevelItem(theData.selectedIndex), 0);
+        return;
+    }
+    QTreeWidget::keyPressEvent(event);
+}
+
+void CNameView::OnDeletePage(int commandId) {
+    setFocus();
+    if (commandId == kDeletePageCommand) {
+        if (theData.HasSelection())
+            theData.pages.erase(theData.pages.begin() + theData.selectedIndex);
+        if (m_pDocument)
+            m_pDocument->SetModifiedFlag(true);
+    }
+    if (m_pDocument)
+        m_pDocument->UpdateAllViews();
+    else
+        OnUpdate();
+}
+
+void CNameView::OnBeginLabelEdit() {
+    m_nEditIndex = theData.selectedIndex;
+}
+
+void CNameView::OnEndLabelEdit(const QString& text) {
+    if (text.isEmpty() || m_nEditIndex < 0 || m_nEditIndex >= theData.PageCount())
+        return;
+    if (QTreeWidgetItem* row = topLevelItem(m_nEditIndex))
+        row->setText(0, text);
+    theData.pages[size_t(m_nEditIndex)].description = text;
+    if (m_pDocument)
+        m_pDocument->SetModifiedFlag(true);
+}

@@ -1,0 +1,61 @@
+#pragma once
+
+#include <QTreeWidget>
+
+#include <cstdint>
+
+class CPictraDoc;
+class QAction;
+
+// The page list: one row per page of theData with its description and capture
+// number. A mouse click on a row makes that page the selected one; the
+// description is edited in place; the context menu deletes the selected page.
+class CNameView : public QTreeWidget {
+    Q_OBJECT
+public:
+    // Command of the context menu's "画像消去(&D)".
+    static constexpr int kDeletePageCommand = 32786;
+
+    explicit CNameView(CPictraDoc* doc, QWidget* parent = nullptr);
+    ~CNameView() override;
+
+    CPictraDoc* GetDocument() const { return m_pDocument; }
+
+    // At each new or opened document: rebuilds the rows.
+    virtual void OnInitialUpdate();
+    // At every document update: rebuilds every row from theData.
+    virtual void OnUpdate();
+
+    // Gives the row the selected and focused states and scrolls it into view;
+    // theData.selectedIndex is left alone.
+    void SelectRow(int row);
+
+    // The page index of the label edit under way (-1 before the first edit).
+    int32_t EditIndex() const { return m_nEditIndex; }
+    // The context menu's action, for the status bar and for tests.
+    QAction* DeletePageAction() const { return m_pDeleteAction; }
+
+public slots:
+    // Deletes the page at selectedIndex (command kDeletePageCommand).
+    void OnDeletePage(int commandId = kDeletePageCommand);
+
+signals:
+    // A click has made another page (or the same one) the selected page.
+    void SelectionChanged();
+
+protected:
+    void mousePressEvent(QMouseEvent* event) override;
+    void contextMenuEvent(QContextMenuEvent* event) override;
+    void keyPressEvent(QKeyEvent* event) override;
+
+private:
+    friend class NameEditDelegate;
+    void OnBeginLabelEdit();
+    void OnEndLabelEdit(const QString& text);
+    // Hit-tests a click and makes the row under it the selected page.
+    void SelectAt(const QPoint& viewportPos);
+
+    CPictraDoc* m_pDocument;
+    int32_t m_nEditIndex = -1;
+    QAction* m_pDeleteAction = nullptr;
+};

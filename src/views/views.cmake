@@ -1,0 +1,4 @@
+target_sources(pictra_ui PRIVATE
+    cnameview.cpp
+    cpictraview.cpp
+)

@@ -1,0 +1,1 @@
+pictra_add_test(test_mainframe SOURCES test_mainframe.cpp LIBS pictra_ui)

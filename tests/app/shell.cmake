@@ -1,0 +1,2 @@
+pictra_add_test(test_shellregistration SOURCES test_shellregistration.cpp LIBS pictra_core)
+pictra_add_test(test_recentfilelist SOURCES test_recentfilelist.cpp LIBS pictra_core)

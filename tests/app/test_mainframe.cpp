@@ -1,0 +1,571 @@
+// The main window as start-up builds it: menus, toolbar, status bar, panes,
+// balloon, the appearance commands, closing, and the application's commands.
+#include "app/cmainframe.h"
+#include "app/cpictraapp.h"
+#include "capture/ctutorialdlg.h"
+#include "data/cdata.h"
+#include "data/cpictradoc.h"
+#include "data/projectfile.h"
+#include "platform/commondialogs.h"
+#include "platform/messagebox.h"
+#include "platform/shellregistration.h"
+#include "views/cnameview.h"
+#include "views/cpictraview.h"
+
+#include <QApplication>
+#include <QDesktopServices>
+#include <QDropEvent>
+#include <QMenuBar>
+#include <QMimeData>
+#include <QPlainTextEdit>
+#include <QSettings>
+#include <QSplitter>
+#include <QStatusBar>
+#include <QTemporaryDir>
+#include <QTest>
+#include <QTimer>
+#include <QToolBar>
+#include <QToolButton>
+
+#include <memory>
+
+namespace {
+QString U(const char* s) {
+    return QString::fromUtf8(s);
+}
+
+// Message boxes answered by the test; each records what it was asked.
+struct Answers {
+    QStringList texts;
+    QList<QMessageBox::StandardButton> replies;
+    bool balloonVisibleDuring = true;
+};
+Answers* g_answers = nullptr;
+
+QMessageBox::StandardButton Answer(const QString& text, QMessageBox::StandardButtons,
+                                   const QString&) {
+    g_answers->texts << text;
+    if (CMainFrame* frame = GetMainFrame(); frame && frame->m_pBalloon)
+        g_answers->balloonVisibleDuring = frame->m_pBalloon->isVisible();
+    return g_answers->replies.isEmpty() ? QMessageBox::Ok : g_answers->replies.takeFirst();
+}
+
+CImage Picture(QColor color) {
+    CImage image;
+    image.Create(40, 30);
+    image.image().fill(color);
+    return image;
+}
+
+// Opens of a help file are caught here instead of starting a viewer.
+class UrlCatcher : public QObject {
+    Q_OBJECT
+public:
+    QList<QUrl> urls;
+public slots:
+    void open(const QUrl& url) { urls << url; }
+};
+} // namespace
+
+class TestMainFrame : public QObject {
+    Q_OBJECT
+    std::unique_ptr<CPictraApp> app;
+    Answers answers;
+    QTemporaryDir dir;
+
+    CMainFrame* frame() const { return app->GetMainWnd(); }
+    CTutorialDlg* balloon() const { return frame()->m_pBalloon; }
+
+    QString writeProject(const QString& name, int pages) {
+        CData data;
+        for (int i = 0; i < pages; ++i)
+            data.pages.emplace_back(Picture(QColor::fromHsv(i * 100, 255, 255)), i,
+                                    QStringLiteral("page %1").arg(i + 1));
+        data.nextCaptureNumber = pages;
+        const QString path = dir.filePath(name);
+        if (!WriteProject(path, data).Ok())
+            qFatal("cannot write the test project");
+        return path;
+    }
+
+private slots:
+    void init() {
+        theData = CData();
+        answers = Answers();
+        g_answers = &answers;
+        SetMessageBoxHook(Answer);
+        QSettings(QSettings::NativeFormat, QSettings::UserScope, U("Nemor Pictra Application"),
+                  U("Pictra"))
+            .remove(QString());
+        app = std::make_unique<CPictraApp>();
+        QVERIFY(app->InitInstance({}));
+    }
+    void cleanup() {
+        SetColorDialogHook({});
+        SetFontDialogHook({});
+        app.reset();
+        SetMessageBoxHook(nullptr);
+    }
+
+    void startsEmptyAtTheTopLeft() {
+        QCOMPARE(frame()->windowTitle(), U("無題 - Nemor Pictra 0.9"));
+        QCOMPARE(frame()->pos(), QPoint(0, 0));
+        QCOMPARE(frame()->size(), QSize(300, 700));
+        QCOMPARE(theData.PageCount(), 0);
+        QVERIFY(frame()->isVisible());
+        QVERIFY(frame()->acceptDrops());
+        // The list above the picture, 200 pixels high.
+        auto* splitter = qobject_cast<QSplitter*>(frame()->centralWidget());
+        QVERIFY(splitter);
+        QCOMPARE(splitter->orientation(), Qt::Vertical);
+        QCOMPARE(splitter->widget(0), frame()->m_pListView);
+        QCOMPARE(splitter->widget(1), frame()->m_pImageView);
+        QCOMPARE(splitter->sizes().value(0), 200);
+        QVERIFY(!frame()->m_pTargetWnd);
+        QCOMPARE(frame()->m_hTargetWnd, WId(0));
+    }
+
+    void balloonShowsTheStartupLines() {
+        QVERIFY(balloon()->isVisible());
+        QCOMPARE(balloon()->m_lines.size(), 7);
+        QCOMPARE(balloon()->m_lines.first(),
+                 U("マニュアルを作りたいプログラムを起動してください。"));
+        QCOMPARE(balloon()->m_lines.last(),
+                 U("「キャプチャ」ボタンでウィンドウとフキダシをキャプチャします。"));
+        QVERIFY(balloon()->m_strEdit.isEmpty());
+    }
+
+    void menusHaveEveryItem_data() {
+        QTest::addColumn<int>("menu");
+        QTest::addColumn<QString>("title");
+        QTest::addColumn<QStringList>("items"); // "-" for a separator
+        QTest::newRow("file") << 0 << U("ファイル(&F)")
+                              << QStringList{U("新規作成(&N)\tCtrl+N"),
+                                             U("開く(&O)...\tCtrl+O"),
+                                             U("上書き保存(&S)\tCtrl+S"),
+                                             U("名前を付けて保存(&A)..."),
+                                             U("-"),
+                                             U("書き出し(&E)"),
+                                             U("-"),
+                                             U("最近使ったファイル"),
+                                             U("-"),
+                                             U("アプリケーションの終了(&X)")};
+        QTest::newRow("settings") << 1 << U("設定(&S)")
+                                  << QStringList{U("キャプチャ(&C)"), U("最前面ウィンドウ(&A)"),
+                                                 U("-"), U("リストの画像を上げる(&U)"),
+                                                 U("リストの画像を下げる(&D)")};
+        QTest::newRow("view") << 2 << U("表示(&V)")
+                              << QStringList{U("フォント(&F)"),    U("フキダシの色(&K)"),
+                                             U("ラインの色(&L)"),  U("-"),
+                                             U("ツール バー(&T)"), U("ステータス バー(&S)")};
+        QTest::newRow("help") << 3 << U("ヘルプ(&H)")
+                              << QStringList{U("目次(&H)"), U("-"), U("レジストリの削除(&U)"),
+                                             U("-"), U("バージョン情報 Nemor Pictra(&A)...")};
+    }
+    void menusHaveEveryItem() {
+        QFETCH(int, menu);
+        QFETCH(QString, title);
+        QFETCH(QStringList, items);
+        const QList<QAction*> menus = frame()->menuBar()->actions();
+        QCOMPARE(menus.size(), 4);
+        QCOMPARE(menus[menu]->text(), title);
+        QStringList shown;
+        for (QAction* a : menus[menu]->menu()->actions())
+            if (a->isVisible())
+                shown << (a->isSeparator() ? U("-") : a->text());
+        QCOMPARE(shown, items);
+    }
+
+    void shortcutsAndPrompts_data() {
+        QTest::addColumn<int>("id");
+        QTest::addColumn<QString>("keys");
+        QTest::addColumn<QString>("prompt");
+        QTest::addColumn<QString>("tip");
+        QTest::newRow("new") << 57600 << "Ctrl+N" << U("新規にファイルを作成") << U("新規ファイル");
+        QTest::newRow("open") << 57601 << "Ctrl+O" << U("既存のファイルを開く") << U("開く");
+        QTest::newRow("save") << 57603 << "Ctrl+S" << QString() << QString();
+        QTest::newRow("next pane") << 57680 << "F6" << QString() << QString();
+        QTest::newRow("prev pane") << 57681 << "Shift+F6" << QString() << QString();
+        QTest::newRow("font") << 32800 << "" << U("フォントの種類やサイズや色を変更")
+                              << U("フォント変更");
+        QTest::newRow("balloon colour")
+            << 32797 << "" << U("フキダシの色を変更") << U("フキダシカラー");
+        QTest::newRow("line colour") << 32798 << "" << U("ラインの色を変更") << U("ラインカラー");
+        QTest::newRow("about") << 57664 << ""
+                               << U("プログラム情報、バージョン、著作権を表示します。")
+                               << U("バージョン情報");
+        QTest::newRow("help") << 32782 << "" << U("ヘルプファイルを開く") << U("ヘルプファイル");
+        QTest::newRow("registry") << 32780 << "" << U("レジストリの削除") << U("レジストリ削除");
+    }
+    void shortcutsAndPrompts() {
+        QFETCH(int, id);
+        QFETCH(QString, keys);
+        QFETCH(QString, prompt);
+        QFETCH(QString, tip);
+        QAction* action = frame()->Action(id);
+        QVERIFY(action);
+        QCOMPARE(action->shortcut(), QKeySequence(keys));
+        if (!prompt.isEmpty()) {
+            QCOMPARE(action->statusTip(), prompt);
+            QCOMPARE(action->toolTip(), tip);
+        }
+    }
+
+    void toolbarHasFiveLabelledButtons() {
+        QToolBar* bar = frame()->ToolBar();
+        QVERIFY(!bar->isMovable());
+        QVERIFY(!bar->isFloatable());
+        struct Item {
+            int id;
+            const char *label, *prompt, *tip;
+        };
+        const Item items[] = {
+            {32784, "書出し", "HTML・JPGファイルに書き出し", "HTML書き出し"},
+            {0, "", "", ""},
+            {32788, "上げる", "リストの画像を上げる", "画像上げる"},
+            {32787, "下げる", "リストの画像を下げる", "画像下げる"},
+            {0, "", "", ""},
+            {32771, "ｷｬﾌﾟﾁｬ", "画面をキャプチャする", "画面キャプチャ"},
+            {32777, "ｳｨﾝﾄﾞｳ", "アクティブな最前面のウィンドウを取得", "最前面ウィンドウ取得"},
+        };
+        const QList<QAction*> actions = bar->actions();
+        QCOMPARE(actions.size(), 7);
+        QSize firstSize;
+        for (int i = 0; i < 7; ++i) {
+            if (!items[i].id) {
+                QVERIFY(actions[i]->isSeparator());
+                continue;
+            }
+            // The toolbar button is the menu item's own action.
+            QCOMPARE(actions[i], frame()->Action(items[i].id));
+            QCOMPARE(actions[i]->iconText(), U(items[i].label));
+            QCOMPARE(actions[i]->statusTip(), U(items[i].prompt));
+            QCOMPARE(actions[i]->toolTip(), U(items[i].tip));
+            auto* button = qobject_cast<QToolButton*>(bar->widgetForAction(actions[i]));
+            QVERIFY(button);
+            QCOMPARE(button->toolButtonStyle(), Qt::ToolButtonTextUnderIcon);
+            QVERIFY(!actions[i]->icon().isNull());
+            if (firstSize.isEmpty())
+                firstSize = button->size();
+            QCOMPARE(button->size(), firstSize);
+        }
+        // The view menu hides and shows the bars.
+        frame()->Action(59392)->trigger();
+        QVERIFY(!bar->isVisible());
+        frame()->Action(59392)->trigger();
+        QVERIFY(bar->isVisible());
+        frame()->Action(59393)->trigger();
+        QVERIFY(!frame()->statusBar()->isVisible());
+        QVERIFY(!frame()->Action(59393)->isChecked());
+    }
+
+    void statusBarShowsPromptsAndReady() {
+        QStatusBar* bar = frame()->statusBar();
+        QCOMPARE(bar->currentMessage(), U("レディ"));
+        QStatusTipEvent hover(frame()->Action(32797)->statusTip());
+        QApplication::sendEvent(frame(), &hover);
+        QCOMPARE(bar->currentMessage(), U("フキダシの色を変更"));
+        QStatusTipEvent leave{QString()};
+        QApplication::sendEvent(frame(), &leave);
+        QCOMPARE(bar->currentMessage(), U("レディ"));
+        QStringList indicators;
+        for (int id : {59137, 59138, 59139})
+            QVERIFY(bar->findChild<QWidget*>(QString::number(id)));
+    }
+
+    void moveCommandsFollowTheSelection_data() {
+        QTest::addColumn<int>("pages");
+        QTest::addColumn<int>("selected");
+        QTest::addColumn<bool>("up");
+        QTest::addColumn<bool>("down");
+        QTest::newRow("empty guide") << 0 << -1 << false << false;
+        QTest::newRow("no selection") << 3 << -1 << false << false;
+        QTest::newRow("first") << 3 << 0 << false << true;
+        QTest::newRow("middle") << 3 << 1 << true << true;
+        QTest::newRow("last") << 3 << 2 << true << false;
+        QTest::newRow("stale index") << 3 << 3 << false << false;
+    }
+    void moveCommandsFollowTheSelection() {
+        QFETCH(int, pages);
+        QFETCH(int, selected);
+        QFETCH(bool, up);
+        QFETCH(bool, down);
+        for (int i = 0; i < pages; ++i)
+            theData.pages.emplace_back(Picture(Qt::red), i, QStringLiteral("p%1").arg(i));
+        theData.selectedIndex = selected;
+        frame()->GetDocument()->UpdateAllViews();
+        QAction* upAction = frame()->Action(32788);
+        QAction* downAction = frame()->Action(32787);
+        QCOMPARE(upAction->isEnabled(), up);
+        QCOMPARE(downAction->isEnabled(), down);
+        QCOMPARE(frame()->ToolBar()->widgetForAction(upAction)->isEnabled(), up);
+        QCOMPARE(frame()->ToolBar()->widgetForAction(downAction)->isEnabled(), down);
+        // The rules run again before a menu opens.
+        theData.selectedIndex = -1;
+        QMenu* settings = frame()->menuBar()->actions()[1]->menu();
+        QMetaObject::invokeMethod(settings, "aboutToShow");
+        QVERIFY(!upAction->isEnabled());
+        QVERIFY(!downAction->isEnabled());
+    }
+
+    void clickInTheListUpdatesTheRules() {
+        for (int i = 0; i < 3; ++i)
+            theData.pages.emplace_back(Picture(Qt::red), i, QStringLiteral("p%1").arg(i));
+        frame()->GetDocument()->UpdateAllViews();
+        CNameView* list = frame()->m_pListView;
+        QTRY_VERIFY(list->topLevelItemCount() == 3);
+        const QRect row = list->visualItemRect(list->topLevelItem(2));
+        QTest::mouseClick(list->viewport(), Qt::LeftButton, {}, row.center());
+        QCOMPARE(theData.selectedIndex, 2);
+        QTRY_VERIFY(frame()->Action(32788)->isEnabled());
+        QVERIFY(!frame()->Action(32787)->isEnabled());
+        // Moving up goes through the same action as the toolbar button.
+        frame()->Action(32788)->trigger();
+        QCOMPARE(theData.selectedIndex, 1);
+        QCOMPARE(theData.pages[1].description, U("p2"));
+        QVERIFY(frame()->Action(32787)->isEnabled());
+    }
+
+    void colourCommandCommitsTheBalloonEvenWhenCancelled_data() {
+        QTest::addColumn<int>("id");
+        QTest::addColumn<bool>("choose");
+        QTest::newRow("balloon, cancelled") << 32797 << false;
+        QTest::newRow("balloon, chosen") << 32797 << true;
+        QTest::newRow("line, cancelled") << 32798 << false;
+        QTest::newRow("line, chosen") << 32798 << true;
+    }
+    void colourCommandCommitsTheBalloonEvenWhenCancelled() {
+        QFETCH(int, id);
+        QFETCH(bool, choose);
+        COLORREF& field = id == 32797 ? theData.balloonColor : theData.lineColor;
+        const COLORREF before = field;
+        // The user has the edit box open with a typed description.
+        balloon()->OnNcLButtonDblClk();
+        QVERIFY(balloon()->EditBox()->isVisible());
+        balloon()->EditBox()->setPlainText(U("一行目\n二行目"));
+        QColor seen;
+        bool hiddenDuring = false;
+        SetColorDialogHook([&](const QColor& initial) -> std::optional<QColor> {
+            seen = initial;
+            hiddenDuring = !balloon()->isVisible();
+            if (!choose)
+                return std::nullopt;
+            return QColor(0x11, 0x22, 0x33);
+        });
+        frame()->Action(id)->trigger();
+        QCOMPARE(seen.red(), int(before & 0xFF));
+        QCOMPARE(seen.blue(), int((before >> 16) & 0xFF));
+        QVERIFY(hiddenDuring);
+        QCOMPARE(field, choose ? COLORREF(0x00332211) : before);
+        // Committed: box closed, text taken, balloon laid out for it and shown.
+        QVERIFY(balloon()->isVisible());
+        QVERIFY(!balloon()->EditBox()->isVisible());
+        QCOMPARE(balloon()->m_strEdit, U("一行目\r\n二行目"));
+        QCOMPARE(balloon()->m_lines, (QStringList{U("一行目\r"), U("二行目")}));
+        QVERIFY(!frame()->GetDocument()->IsModified());
+    }
+
+    void firstCommitReplacesTheInstructions() {
+        SetColorDialogHook([](const QColor&) { return std::nullopt; });
+        frame()->Action(32797)->trigger();
+        QCOMPARE(balloon()->m_lines, QStringList{QString()});
+    }
+
+    void fontCommandStoresWhatTheGuideKeeps_data() {
+        QTest::addColumn<double>("points");
+        QTest::addColumn<int>("weight");
+        QTest::addColumn<bool>("italic");
+        QTest::addColumn<int>("storedPoints");
+        QTest::newRow("10.5 points") << 10.5 << 400 << false << 10;
+        QTest::newRow("9 points") << 9.0 << 400 << false << 9;
+        QTest::newRow("bold") << 12.0 << 700 << false << 12;
+        QTest::newRow("italic is not kept") << 14.0 << 400 << true << 14;
+    }
+    void fontCommandStoresWhatTheGuideKeeps() {
+        QFETCH(double, points);
+        QFETCH(int, weight);
+        QFETCH(bool, italic);
+        QFETCH(int, storedPoints);
+        QTRY_VERIFY(theData.balloonFont.has_value()); // the balloon has painted
+        QFont initialSeen;
+        SetFontDialogHook([&](const QFont& initial, const QColor&) -> std::optional<FontChoice> {
+            initialSeen = initial;
+            QFont font(U("Noto Sans CJK JP"));
+            font.setPointSizeF(points);
+            font.setWeight(QFont::Weight(weight));
+            font.setItalic(italic);
+            return FontChoice{font, QColor(0x40, 0x50, 0x60)};
+        });
+        const CData before = theData;
+        frame()->Action(32800)->trigger();
+        QCOMPARE(initialSeen.family(), theData.balloonFont ? initialSeen.family() : QString());
+        QCOMPARE(theData.fontPointSize, storedPoints);
+        QCOMPARE(theData.fontWeight, weight);
+        QCOMPARE(theData.fontFaceName, U("Noto Sans CJK JP"));
+        QCOMPARE(theData.fontColor, COLORREF(0x00605040));
+        QCOMPARE(theData.balloonColor, before.balloonColor);
+        QCOMPARE(theData.lineColor, before.lineColor);
+        QVERIFY(balloon()->isVisible());
+        QVERIFY(!frame()->GetDocument()->IsModified());
+    }
+
+    void fontCommandCancelledKeepsTheFont() {
+        QTRY_VERIFY(theData.balloonFont.has_value());
+        SetFontDialogHook([](const QFont&, const QColor&) { return std::nullopt; });
+        const CData before = theData;
+        frame()->Action(32800)->trigger();
+        QCOMPARE(theData.fontPointSize, before.fontPointSize);
+        QCOMPARE(theData.fontFaceName, before.fontFaceName);
+        QCOMPARE(theData.fontWeight, before.fontWeight);
+        QVERIFY(balloon()->isVisible());
+        QCOMPARE(balloon()->m_lines, QStringList{QString()}); // committed all the same
+    }
+
+    void fontCommandWithoutAFontDoesNothing() {
+        theData.balloonFont.reset();
+        bool asked = false;
+        SetFontDialogHook([&](const QFont&, const QColor&) {
+            asked = true;
+            return std::nullopt;
+        });
+        frame()->OnFont();
+        QVERIFY(!asked);
+        QCOMPARE(balloon()->m_lines.size(), 7); // not even committed
+    }
+
+    void closeRefusedKeepsWindowAndBalloon() {
+        frame()->GetDocument()->SetModifiedFlag(true);
+        answers.replies = {QMessageBox::Cancel};
+        QVERIFY(!frame()->close());
+        QCOMPARE(answers.texts, QStringList{U("無題 への変更を保存しますか?")});
+        QVERIFY(!answers.balloonVisibleDuring);
+        QVERIFY(frame()->isVisible());
+        QVERIFY(balloon()->isVisible());
+        // Exit asks the same; No lets the window close.
+        answers.replies = {QMessageBox::No};
+        frame()->Action(57665)->trigger();
+        QVERIFY(!frame()->isVisible());
+        QVERIFY(!balloon()->isVisible());
+    }
+
+    void unmodifiedGuideClosesWithoutAQuestion() {
+        QVERIFY(frame()->close());
+        QVERIFY(answers.texts.isEmpty());
+    }
+
+    void aboutBoxHidesTheBalloon() {
+        bool hidden = false;
+        QString caption;
+        QTimer::singleShot(0, this, [&] {
+            QWidget* box = QApplication::activeModalWidget();
+            QVERIFY(box);
+            caption = box->windowTitle();
+            hidden = !balloon()->isVisible();
+            auto* ok = box->findChild<QAbstractButton*>(QStringLiteral("1"));
+            QVERIFY(ok);
+            ok->click();
+        });
+        frame()->Action(57664)->trigger();
+        QCOMPARE(caption, U("バージョン情報 Nemor Pictra"));
+        QVERIFY(hidden);
+        QVERIFY(balloon()->isVisible());
+    }
+
+    void helpOpensTheFileBesideTheProgram() {
+        UrlCatcher catcher;
+        QDesktopServices::setUrlHandler(QStringLiteral("file"), &catcher, "open");
+        frame()->Action(32782)->trigger();
+        QDesktopServices::unsetUrlHandler(QStringLiteral("file"));
+        QCOMPARE(catcher.urls.size(), 1);
+        QCOMPARE(catcher.urls[0].toLocalFile(),
+                 QCoreApplication::applicationDirPath() + QStringLiteral("/Pictra.chm"));
+        QCOMPARE(ModuleDirectory(), QCoreApplication::applicationDirPath() + QLatin1Char('/'));
+    }
+
+    void removingTheRegistrationTwiceSaysTheSame() {
+        QVERIFY(QFile::exists(shell::DesktopEntryPath())); // registered at start-up
+        frame()->Action(32780)->trigger();
+        frame()->Action(32780)->trigger();
+        QCOMPARE(answers.texts,
+                 (QStringList{U("レジストリを削除しました。"), U("レジストリを削除しました。")}));
+        QVERIFY(!QFile::exists(shell::DesktopEntryPath()));
+        QVERIFY(!QFile::exists(shell::MimePackagePath()));
+    }
+
+    void recentFilesAreListedAndKept() {
+        const QString a = writeProject(QStringLiteral("a.pictra"), 1);
+        const QString b = writeProject(QStringLiteral("a-guide-with-a-rather-long-name.pictra"), 2);
+        QVERIFY(app->OpenDocumentFile(a));
+        QVERIFY(app->OpenDocumentFile(b));
+        QCOMPARE(frame()->windowTitle(), QFileInfo(b).fileName() + U(" - Nemor Pictra 0.9"));
+        QMenu* file = frame()->menuBar()->actions()[0]->menu();
+        QStringList entries;
+        for (QAction* action : file->actions())
+            if (action->text().startsWith(QLatin1Char('&')) && action->isVisible())
+                entries << action->text();
+        QCOMPARE(entries.size(), 2);
+        QCOMPARE(entries[0], U("&1 a-guide-with-a-rather-long-name.pictra"));
+        QVERIFY(entries[1].startsWith(U("&2 ")));
+        QVERIFY(entries[1].endsWith(U("/a.pictra")));
+        QVERIFY(entries[1].size() <= 3 + 30);
+        QVERIFY(!frame()->Action(57616)->isVisible());
+        QSettings settings(QSettings::NativeFormat, QSettings::UserScope,
+                           U("Nemor Pictra Application"), U("Pictra"));
+        QCOMPARE(settings.value(U("Recent File List/File1")).toString(), b);
+        QCOMPARE(settings.value(U("Recent File List/File2")).toString(), a);
+
+        // Choosing the second entry opens it; an entry that fails leaves the list.
+        app->OnOpenRecentFile(1);
+        QCOMPARE(theData.PageCount(), 1);
+        QFile::remove(b);
+        app->OnOpenRecentFile(1);
+        QCOMPARE(app->RecentFiles().Files(), QStringList{a});
+        QCOMPARE(answers.texts.size(), 1); // the not-found message
+        QVERIFY(answers.texts[0].contains(b));
+    }
+
+    void droppedFilesOpenInTurn() {
+        const QString a = writeProject(QStringLiteral("one.pictra"), 1);
+        const QString b = writeProject(QStringLiteral("three.pictra"), 3);
+        QMimeData mime;
+        mime.setUrls({QUrl::fromLocalFile(a), QUrl::fromLocalFile(b)});
+        QDragEnterEvent enter(QPoint(10, 10), Qt::CopyAction, &mime, Qt::LeftButton, {});
+        QApplication::sendEvent(frame(), &enter);
+        QVERIFY(enter.isAccepted());
+        QDropEvent drop(QPointF(10, 10), Qt::CopyAction, &mime, Qt::LeftButton, {});
+        QApplication::sendEvent(frame(), &drop);
+        QTRY_COMPARE(theData.PageCount(), 3);
+        QCOMPARE(frame()->GetDocument()->GetPathName(), b);
+        QCOMPARE(app->RecentFiles().Files(), (QStringList{b, a}));
+    }
+
+    void projectOnTheCommandLine() {
+        const QString path = writeProject(QStringLiteral("guide.pictra"), 3);
+        app.reset();
+        app = std::make_unique<CPictraApp>();
+        QVERIFY(app->InitInstance({path}));
+        QCOMPARE(frame()->windowTitle(), U("guide.pictra - Nemor Pictra 0.9"));
+        QTRY_COMPARE(frame()->m_pListView->topLevelItemCount(), 3);
+        // A project that cannot be opened ends the start-up after its message.
+        app.reset();
+        app = std::make_unique<CPictraApp>();
+        QVERIFY(!app->InitInstance({dir.filePath(QStringLiteral("missing.pictra"))}));
+        QCOMPARE(answers.texts.size(), 1);
+    }
+
+    void f6MovesTheFocusBetweenThePanes() {
+        frame()->activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(frame()));
+        frame()->m_pListView->setFocus();
+        QTRY_VERIFY(frame()->m_pListView->hasFocus());
+        frame()->Action(57680)->trigger();
+        QVERIFY(frame()->m_pImageView->hasFocus());
+        frame()->Action(57680)->trigger();
+        QVERIFY(frame()->m_pListView->hasFocus());
+        frame()->Action(57681)->trigger();
+        QVERIFY(frame()->m_pImageView->hasFocus());
+    }
+};
+
+QTEST_MAIN(TestMainFrame)
+#include "test_mainframe.moc"

@@ -1,0 +1,304 @@
+// Movies written by MovieFile, read back by the real ffprobe and ffmpeg.
+#include "export/moviefile.h"
+#include "ffmpegtools.h"
+#include "platform/aviframe.h"
+
+#include <QFile>
+#include <QPainter>
+#include <QTemporaryDir>
+#include <QtTest>
+
+#include <csignal>
+#include <sys/resource.h>
+
+namespace {
+// A picture with a gradient and a bar, different for every seed, so that a
+// wrong page, a flipped row order or a swapped channel all show.
+CImage picture(int width, int height, int seed) {
+    QImage image(width, height, QImage::Format_RGB888);
+    for (int y = 0; y < height; ++y)
+        for (int x = 0; x < width; ++x)
+            image.setPixelColor(
+                x, y,
+                QColor(x * 180 / width + seed * 37, y * 180 / height + seed * 25, seed * 90 + 30));
+    QPainter p(&image);
+    p.fillRect(QRect(width / 4, height / 4, width / 3, height / 5),
+               QColor(255 - seed * 60, 20, 200));
+    p.end();
+    CImage c;
+    c.Attach(image);
+    return c;
+}
+
+MovieCompressor compressor(bool mjpg) {
+    return mjpg ? MovieCompressor{AviCodec::Mjpg, 90} : MovieCompressor{AviCodec::Dib, -1};
+}
+
+QByteArray readAll(const QString& path) {
+    QFile f(path);
+    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+}
+
+// What a frame must show: the surface after drawing each page in turn.
+std::vector<QImage> expectedFrames(const std::vector<CImage>& pages, int w, int h) {
+    CImage surface;
+    surface.Create(w, h, 24);
+    std::vector<QImage> out;
+    for (const CImage& page : pages) {
+        if (page.GetWidth() == w) {
+            // unscaled at the top-left corner; the rest stays as it was
+            QPainter p(&surface.image());
+            p.drawImage(0, 0, page.image());
+        } else {
+            surface.image() = page.image()
+                                  .scaled(w, h, Qt::IgnoreAspectRatio, Qt::SmoothTransformation)
+                                  .convertToFormat(QImage::Format_BGR888);
+        }
+        out.push_back(surface.image().copy());
+    }
+    return out;
+}
+
+// What JPEG coding alone loses on this picture, decoded by Qt's own decoder;
+// a Motion JPEG frame decoded by ffmpeg may be off by that and a little more,
+// its colour conversion rounding differently.
+double jpegLoss(const QImage& image, int quality) {
+    QByteArray bytes;
+    EncodeJpegFrame(image, quality, bytes);
+    return ComparePictures(QImage::fromData(bytes, "JPEG"), image).mean + 1.5;
+}
+
+const MovieStep kNoStep = MovieStep::None;
+MovieStep g_failStep = kNoStep;
+bool failChosenStep(MovieStep step) {
+    return step == g_failStep;
+}
+} // namespace
+
+class TestMovieFile : public QObject {
+    Q_OBJECT
+private slots:
+    void init() { g_failStep = kNoStep; }
+    void cleanup() { SetMovieFaultHook(nullptr); }
+    void threePages_data();
+    void threePages();
+    void noSeconds();
+    void repeatedSampleSameFile_data();
+    void repeatedSampleSameFile();
+    void openDmlPlayable_data();
+    void openDmlPlayable();
+    void openFailures_data();
+    void openFailures();
+    void writeFailureRemovesFile();
+};
+
+void TestMovieFile::threePages_data() {
+    QTest::addColumn<bool>("mjpg");
+    QTest::newRow("DIB") << false;
+    QTest::newRow("MJPG") << true;
+}
+
+// Three pages of 5 seconds: 15 frames at one a second. The first page is less
+// tall than the movie (black below it), the second less tall again (the first
+// page's rows show below it), the third of another width (stretched).
+void TestMovieFile::threePages() {
+    QFETCH(bool, mjpg);
+    QTemporaryDir dir;
+    const QString path = dir.filePath("three.avi");
+    const int w = 64, h = 48;
+    const std::vector<CImage> pages = {picture(w, 40, 0), picture(w, 30, 1), picture(90, 70, 2)};
+    MovieFile movie;
+    QCOMPARE(movie.Open(path, w, h, compressor(mjpg)), kNoStep);
+    for (const CImage& page : pages)
+        QVERIFY(WriteMoviePage(movie, page, 5));
+    QCOMPARE(movie.FrameCount(), 15);
+    QVERIFY(movie.Close());
+
+    const ProbedMovie probe = ProbeMovie(path);
+    QVERIFY2(probe.ok, qPrintable(probe.error));
+    QVERIFY2(probe.error.isEmpty(), qPrintable(probe.error));
+    QCOMPARE(probe.codec, QString(mjpg ? "mjpeg" : "rawvideo"));
+    QCOMPARE(probe.codecTag, QString(mjpg ? "MJPG" : "[0][0][0][0]"));
+    QCOMPARE(probe.width, w);
+    QCOMPARE(probe.height, h);
+    QCOMPARE(probe.frames, 15);
+    QCOMPARE(probe.duration, 15.0);
+
+    const std::vector<QImage> expected = expectedFrames(pages, w, h);
+    const std::vector<QImage> frames = DecodeMovie(path, w, h);
+    QCOMPARE(frames.size(), size_t(15));
+    for (int i = 0; i < 15; ++i) {
+        const PictureDifference d = ComparePictures(frames[size_t(i)], expected[size_t(i / 5)]);
+        if (mjpg) {
+            const double loss = jpegLoss(expected[size_t(i / 5)], 90);
+            QVERIFY2(
+                d.mean < loss,
+                qPrintable(QString("frame %1: mean %2, JPEG %3").arg(i).arg(d.mean).arg(loss)));
+        } else {
+            QVERIFY2(d.largest == 0,
+                     qPrintable(QString("frame %1 differs by %2").arg(i).arg(d.largest)));
+        }
+    }
+    // Said without the expected frames: black below the first page, the first
+    // page's rows below the second.
+    QImage black(w, 8, QImage::Format_RGB888);
+    black.fill(Qt::black);
+    QVERIFY(ComparePictures(frames[0].copy(0, 40, w, 8), black).mean < (mjpg ? 3 : 0.001));
+    QVERIFY(
+        ComparePictures(frames[5].copy(0, 30, w, 10), pages[0].image().copy(0, 30, w, 10)).mean <
+        (mjpg ? 4 : 0.001));
+}
+
+// 0 seconds: the pages are stepped through, no frame is written.
+void TestMovieFile::noSeconds() {
+    QTemporaryDir dir;
+    const QString path = dir.filePath("empty.avi");
+    MovieFile movie;
+    QCOMPARE(movie.Open(path, 32, 24, compressor(false)), kNoStep);
+    for (int i = 0; i < 3; ++i)
+        QVERIFY(WriteMoviePage(movie, picture(32, 24, i), 0));
+    QVERIFY(movie.Close());
+    const ProbedMovie probe = ProbeMovie(path);
+    QVERIFY2(probe.ok, qPrintable(probe.error));
+    QCOMPARE(probe.frames, 0);
+    QCOMPARE(probe.duration, 0.0);
+    QCOMPARE(probe.width, 32);
+    QVERIFY(DecodeMovie(path, 32, 24).empty());
+}
+
+void TestMovieFile::repeatedSampleSameFile_data() {
+    threePages_data();
+}
+
+// Writing a page's sample five times gives the file that encoding each of the
+// five frames gives.
+void TestMovieFile::repeatedSampleSameFile() {
+    QFETCH(bool, mjpg);
+    QTemporaryDir dir;
+    const QString once = dir.filePath("once.avi"), each = dir.filePath("each.avi");
+    const std::vector<CImage> pages = {picture(40, 30, 0), picture(40, 20, 1), picture(50, 50, 2)};
+    MovieFile a, b;
+    QCOMPARE(a.Open(once, 40, 30, compressor(mjpg)), kNoStep);
+    QCOMPARE(b.Open(each, 40, 30, compressor(mjpg)), kNoStep);
+    for (const CImage& page : pages) {
+        QVERIFY(WriteMoviePage(a, page, 5));
+        for (int i = 0; i < 5; ++i)
+            QVERIFY(WriteMoviePage(b, page, 1));
+    }
+    QVERIFY(a.Close() && b.Close());
+    const QByteArray x = readAll(once);
+    QVERIFY(x.size() > 15 * (mjpg ? 100 : 3600));
+    QVERIFY(x == readAll(each));
+}
+
+void TestMovieFile::openDmlPlayable_data() {
+    threePages_data();
+}
+
+// With a small RIFF size limit the movie spreads over several RIFF lists;
+// ffmpeg still reads every frame, and the last one shows the last page.
+void TestMovieFile::openDmlPlayable() {
+    QFETCH(bool, mjpg);
+    QTemporaryDir dir;
+    const QString path = dir.filePath("long.avi");
+    const int w = 64, h = 48;
+    const int64_t limit = mjpg ? 16 * 1024 : 64 * 1024;
+    MovieFile movie(limit);
+    QCOMPARE(movie.Open(path, w, h, compressor(mjpg)), kNoStep);
+    const std::vector<CImage> pages = {picture(w, h, 0), picture(w, h, 1), picture(w, h, 2)};
+    for (const CImage& page : pages)
+        QVERIFY(WriteMoviePage(movie, page, 20));
+    QVERIFY(movie.Close());
+    QVERIFY(QFileInfo(path).size() > 3 * limit);
+    QVERIFY(readAll(path).count("AVIX") >= 3);
+
+    const ProbedMovie probe = ProbeMovie(path);
+    QVERIFY2(probe.ok, qPrintable(probe.error));
+    QVERIFY2(probe.error.isEmpty(), qPrintable(probe.error));
+    QCOMPARE(probe.frames, 60);
+    QCOMPARE(probe.duration, 60.0);
+    const std::vector<QImage> frames = DecodeMovie(path, w, h);
+    QCOMPARE(frames.size(), size_t(60));
+    for (int i : {0, 19, 20, 39, 40, 59}) {
+        const QImage& page = pages[size_t(i / 20)].image();
+        const double mean = ComparePictures(frames[size_t(i)], page).mean;
+        QVERIFY2(mean < (mjpg ? jpegLoss(page, 90) : 0.001),
+                 qPrintable(QString("frame %1: mean %2").arg(i).arg(mean)));
+    }
+}
+
+void TestMovieFile::openFailures_data() {
+    QTest::addColumn<QString>("name");
+    QTest::addColumn<int>("width");
+    QTest::addColumn<int>("height");
+    QTest::addColumn<int>("forced");
+    QTest::addColumn<int>("expected");
+    auto s = [](MovieStep m) { return int(m); };
+    QTest::newRow("missing folder")
+        << "no/such/m.avi" << 8 << 8 << s(kNoStep) << s(MovieStep::OpenFile);
+    QTest::newRow("frame too wide")
+        << "m.avi" << 40000 << 8 << s(kNoStep) << s(MovieStep::CreateStream);
+    QTest::newRow("width 0") << "m.avi" << 0 << 8 << s(kNoStep) << s(MovieStep::MakeSurface);
+    QTest::newRow("height 0") << "m.avi" << 8 << 0 << s(kNoStep) << s(MovieStep::MakeSurface);
+    for (MovieStep step : {MovieStep::MakeCompressor, MovieStep::SetFormat, MovieStep::GetWindowDC,
+                           MovieStep::MakeMemoryDC, MovieStep::ReleaseWindowDC})
+        QTest::addRow("forced %d", s(step)) << "m.avi" << 8 << 8 << s(step) << s(step);
+}
+
+// A failing step is named, and it leaves nothing open and no file behind.
+void TestMovieFile::openFailures() {
+    QFETCH(QString, name);
+    QFETCH(int, width);
+    QFETCH(int, height);
+    QFETCH(int, forced);
+    QFETCH(int, expected);
+    QTemporaryDir dir;
+    g_failStep = MovieStep(forced);
+    SetMovieFaultHook(failChosenStep);
+    MovieFile movie;
+    QCOMPARE(int(movie.Open(dir.filePath(name), width, height, compressor(false))), expected);
+    QVERIFY(!movie.IsOpen());
+    QVERIFY(!movie.Surface());
+    QVERIFY(!movie.WriteFrames(1));
+    QVERIFY(QDir(dir.path()).entryList(QDir::NoDotAndDotDot | QDir::AllEntries).isEmpty());
+    QVERIFY(!MovieStepMessage(MovieStep(expected)).isEmpty());
+    // The same object opens a movie afterwards.
+    SetMovieFaultHook(nullptr);
+    QCOMPARE(movie.Open(dir.filePath("ok.avi"), 8, 8, compressor(false)), kNoStep);
+    QVERIFY(movie.Close());
+}
+
+// A disk that fills up: the header cannot be written to /dev/full, and a
+// movie that hits the file size limit halfway is reported and removed.
+void TestMovieFile::writeFailureRemovesFile() {
+    MovieFile full;
+    QCOMPARE(full.Open("/dev/full", 8, 8, compressor(false)), MovieStep::SetFormat);
+    QVERIFY(QFileInfo::exists("/dev/full"));
+
+    QTemporaryDir dir;
+    const QString path = dir.filePath("m.avi");
+    rlimit saved{};
+    QVERIFY(getrlimit(RLIMIT_FSIZE, &saved) == 0);
+    const auto oldHandler = std::signal(SIGXFSZ, SIG_IGN);
+    rlimit small = saved;
+    small.rlim_cur = 200 * 1024;
+    QVERIFY(setrlimit(RLIMIT_FSIZE, &small) == 0);
+    MovieFile movie;
+    const MovieStep opened = movie.Open(path, 100, 100, compressor(false));
+    bool wrote = opened == kNoStep;
+    int pages = 0;
+    while (wrote && pages < 20 && WriteMoviePage(movie, picture(100, 100, pages), 2))
+        ++pages;
+    const bool closed = movie.Close();
+    setrlimit(RLIMIT_FSIZE, &saved);
+    std::signal(SIGXFSZ, oldHandler);
+
+    QCOMPARE(opened, kNoStep);
+    QCOMPARE(pages, 3); // 30 KB a frame: the fourth page does not fit
+    QVERIFY(!closed);
+    QCOMPARE(movie.Error(), FileCause::diskFull);
+    QVERIFY(!QFileInfo::exists(path));
+}
+
+QTEST_GUILESS_MAIN(TestMovieFile)
+#include "test_moviefile.moc"

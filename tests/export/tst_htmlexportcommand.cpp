@@ -1,0 +1,148 @@
+#include "data/projectfile.h"
+#include "data/projectmessages.h"
+#include "export/htmlexportcommand.h"
+#include "guidefixture.h"
+
+#include <QFile>
+#include <QImage>
+#include <QTemporaryDir>
+#include <QTest>
+
+namespace {
+// A project of two 200 x 100 pages, title "手順書", target rectangle as given.
+QString writeProject(const QString& folder, const QString& name, CRect target) {
+    CData data;
+    data.title = QString::fromUtf8("手順書");
+    data.targetRect = target;
+    AddPage(data, SolidPicture(200, 100, Qt::red), 0, QString::fromUtf8("最初"));
+    AddPage(data, SolidPicture(200, 100, Qt::blue), 1, QString());
+    data.nextCaptureNumber = 2;
+    const QString path = folder + u'/' + name;
+    return WriteProject(path, data).Ok() ? path : QString();
+}
+
+QByteArray readAll(const QString& path) {
+    QFile f(path);
+    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+}
+} // namespace
+
+class TestHtmlExportCommand : public QObject {
+    Q_OBJECT
+private slots:
+    void initTestCase();
+    void sizes_data();
+    void sizes();
+    void titleOption();
+    void failures();
+    void usage_data();
+    void usage();
+
+private:
+    QTemporaryDir m_dir;
+    QString m_project;     // target 640 x 480
+    QString m_emptyTarget; // target rectangle empty
+};
+
+void TestHtmlExportCommand::initTestCase() {
+    m_project = writeProject(m_dir.path(), QStringLiteral("guide.pictra"), {10, 20, 650, 500});
+    m_emptyTarget = writeProject(m_dir.path(), QStringLiteral("empty.pictra"), {});
+    QVERIFY(!m_project.isEmpty() && !m_emptyTarget.isEmpty());
+}
+
+void TestHtmlExportCommand::sizes_data() {
+    QTest::addColumn<bool>("emptyTarget");
+    QTest::addColumn<QStringList>("options");
+    QTest::addColumn<QSize>("size");
+    QTest::newRow("defaults: target size") << false << QStringList() << QSize(640, 480);
+    QTest::newRow("width alone") << false << QStringList{"--width", "800"} << QSize(800, 600);
+    QTest::newRow("height alone") << false << QStringList{"--height", "240"} << QSize(320, 240);
+    QTest::newRow("both") << false << QStringList{"--height", "50", "--width", "70"}
+                          << QSize(70, 50);
+    QTest::newRow("empty target: first page") << true << QStringList() << QSize(200, 100);
+    QTest::newRow("empty target, width alone")
+        << true << QStringList{"--width", "100"} << QSize(100, 50);
+}
+
+void TestHtmlExportCommand::sizes() {
+    QFETCH(bool, emptyTarget);
+    QFETCH(QStringList, options);
+    QFETCH(QSize, size);
+    QTemporaryDir out;
+    const QString html = out.filePath(QStringLiteral("page.html"));
+    QString stdOut, stdErr;
+    const int code = RunHtmlExportCommand(
+        QStringList{html, emptyTarget ? m_emptyTarget : m_project} + options, stdOut, stdErr);
+    QVERIFY2(code == 0, qPrintable(stdErr));
+    QVERIFY(stdErr.isEmpty());
+    QVERIFY(stdOut.contains(QStringLiteral("%1x%2").arg(size.width()).arg(size.height())));
+    for (int i = 0; i < 2; ++i) {
+        const QImage picture(out.filePath(QStringLiteral("images/image%1.jpg").arg(i)));
+        QCOMPARE(picture.size(), size);
+    }
+    // The project's title is the default.
+    QVERIFY(readAll(html).contains(QString::fromUtf8("<h1>手順書</h1>").toUtf8()));
+}
+
+void TestHtmlExportCommand::titleOption() {
+    QTemporaryDir out;
+    const QString html = out.filePath(QStringLiteral("page.html"));
+    QString stdOut, stdErr;
+    QCOMPARE(RunHtmlExportCommand({"--title", QString::fromUtf8("新しい題 & <b>"), html, m_project},
+                                  stdOut, stdErr),
+             0);
+    const QByteArray page = readAll(html);
+    QVERIFY(page.contains(QString::fromUtf8("<title>新しい題 & <b></title>").toUtf8()));
+    QVERIFY(page.contains(QString::fromUtf8("<br />最初</p>").toUtf8()));
+}
+
+void TestHtmlExportCommand::failures() {
+    QString stdOut, stdErr;
+    // A project that does not exist: the message of opening a project.
+    QCOMPARE(RunHtmlExportCommand({m_dir.filePath("out.html"), m_dir.filePath("none.pictra")},
+                                  stdOut, stdErr),
+             1);
+    CData unread;
+    const QString none = m_dir.filePath("none.pictra");
+    QCOMPARE(stdErr, OpenErrorMessage(ReadProject(none, unread)) + u'\n');
+    QVERIFY(stdErr.contains(none));
+    QVERIFY(!QFile::exists(m_dir.filePath("out.html")));
+    // An HTML file that cannot be written.
+    stdErr.clear();
+    const QString html = m_dir.filePath(QStringLiteral("no/such/folder/out.html"));
+    QCOMPARE(RunHtmlExportCommand({html, m_project}, stdOut, stdErr), 1);
+    QVERIFY2(stdErr.contains(QString::fromUtf8("失敗しました")) && stdErr.contains(html),
+             qPrintable(stdErr));
+    // A size no picture can have.
+    stdErr.clear();
+    QCOMPARE(RunHtmlExportCommand({m_dir.filePath("big.html"), m_project, "--width", "2000000000",
+                                   "--height", "2000000000"},
+                                  stdOut, stdErr),
+             1);
+    QVERIFY(stdErr.contains(QStringLiteral("too large")));
+}
+
+void TestHtmlExportCommand::usage_data() {
+    QTest::addColumn<QStringList>("args");
+    QTest::newRow("nothing") << QStringList();
+    QTest::newRow("output only") << QStringList{"out.html"};
+    QTest::newRow("three files") << QStringList{"a.html", "b.pictra", "c"};
+    QTest::newRow("unknown option") << QStringList{"a.html", "b.pictra", "--depth", "3"};
+    QTest::newRow("width not a number") << QStringList{"a.html", "b.pictra", "--width", "8x"};
+    QTest::newRow("width zero") << QStringList{"a.html", "b.pictra", "--width", "0"};
+    QTest::newRow("height negative") << QStringList{"a.html", "b.pictra", "--height", "-5"};
+    QTest::newRow("title without text") << QStringList{"a.html", "b.pictra", "--title"};
+    QTest::newRow("width twice") << QStringList{"a.html", "b.pictra", "--width",
+                                                "1",      "--width",  "2"};
+}
+
+void TestHtmlExportCommand::usage() {
+    QFETCH(QStringList, args);
+    QString stdOut, stdErr;
+    QCOMPARE(RunHtmlExportCommand(args, stdOut, stdErr), 2);
+    QVERIFY(stdErr.startsWith(QStringLiteral("usage: pictra --export OUT.html FILE.pictra")));
+    QVERIFY(stdOut.isEmpty());
+}
+
+QTEST_GUILESS_MAIN(TestHtmlExportCommand)
+#include "tst_htmlexportcommand.moc"
