@@ -1,0 +1,8 @@
+target_sources(pictra_core PRIVATE
+    zpixmap.cpp
+)
+target_sources(pictra_ui PRIVATE
+    desktop.cpp
+    pause.cpp
+    x11desktop.cpp
+)

@@ -1,0 +1,381 @@
+#include "platform/x11desktop.h"
+
+#include "platform/cimage.h"
+#include "platform/pause.h"
+#include "platform/zpixmap.h"
+
+#include <QElapsedTimer>
+#include <QMargins>
+
+#include <xcb/xcb.h>
+
+#include <algorithm>
+#include <cstdlib>
+#include <cstring>
+#include <unistd.h>
+
+namespace {
+struct FreeDeleter {
+    void operator()(void* p) const { std::free(p); }
+};
+template <class T> using Reply = std::unique_ptr<T, FreeDeleter>;
+
+// The reply to a request, or null when the server answered with an error (a
+// window that has gone, for one).
+template <class R, class Cookie>
+Reply<R> Wait(xcb_connection_t* c, Cookie cookie,
+              R* (*fetch)(xcb_connection_t*, Cookie, xcb_generic_error_t**)) {
+    xcb_generic_error_t* error = nullptr;
+    Reply<R> reply(fetch(c, cookie, &error));
+    const Reply<xcb_generic_error_t> ownedError(error);
+    if (error)
+        return nullptr;
+    return reply;
+}
+
+enum AtomIndex {
+    NetActiveWindow,
+    NetClientListStacking,
+    NetFrameExtents,
+    NetWmState,
+    NetWmStateHidden,
+    WmState,
+    NetWmPid,
+    NetWmWindowType,
+    NetWmWindowTypeNormal,
+    NetMoveResizeWindow,
+    NetSupported,
+    AtomCount
+};
+constexpr const char* kAtomNames[AtomCount] = {"_NET_ACTIVE_WINDOW",
+                                               "_NET_CLIENT_LIST_STACKING",
+                                               "_NET_FRAME_EXTENTS",
+                                               "_NET_WM_STATE",
+                                               "_NET_WM_STATE_HIDDEN",
+                                               "WM_STATE",
+                                               "_NET_WM_PID",
+                                               "_NET_WM_WINDOW_TYPE",
+                                               "_NET_WM_WINDOW_TYPE_NORMAL",
+                                               "_NET_MOVERESIZE_WINDOW",
+                                               "_NET_SUPPORTED"};
+
+constexpr uint32_t kIconicState = 3; // ICCCM WM_STATE
+constexpr uint32_t kNorthWestGravity = 1;
+constexpr uint32_t kSourcePager = 2;  // EWMH source indication: a tool acting for the user
+constexpr int kMaxWindowSide = 32767; // X window sizes are 16-bit
+constexpr int kBandBytes = 4 << 20;   // largest screen-copy reply asked for at once
+
+bool Contains(const std::vector<uint32_t>& values, uint32_t value) {
+    return std::find(values.begin(), values.end(), value) != values.end();
+}
+} // namespace
+
+struct X11Desktop::State {
+    xcb_connection_t* c = nullptr;
+    xcb_window_t root = 0;
+    uint8_t depth = 0;
+    QSize setupSize;
+    ZPixmapFormat format;
+    int scanlinePad = 32;
+    bool formatKnown = false;
+    xcb_atom_t atoms[AtomCount] = {};
+
+    ~State() {
+        if (c)
+            xcb_disconnect(c);
+    }
+};
+
+// A client window as the window manager frames it.
+struct X11Desktop::Frame {
+    QRect client; // root coordinates, inside the border
+    int border = 0;
+    QMargins extents; // the window manager's decorations
+
+    QRect Outer() const {
+        return client.marginsAdded(extents + QMargins(border, border, border, border));
+    }
+};
+
+X11Desktop::X11Desktop(std::unique_ptr<State> state) : m(std::move(state)) {}
+X11Desktop::~X11Desktop() = default;
+
+std::unique_ptr<X11Desktop> X11Desktop::Open(const char* displayName) {
+    auto state = std::make_unique<State>();
+    int screenNumber = 0;
+    state->c = xcb_connect(displayName, &screenNumber);
+    if (xcb_connection_has_error(state->c))
+        return nullptr;
+    const xcb_setup_t* setup = xcb_get_setup(state->c);
+    xcb_screen_iterator_t screens = xcb_setup_roots_iterator(setup);
+    for (int i = 0; i < screenNumber && screens.rem; ++i)
+        xcb_screen_next(&screens);
+    if (!screens.rem)
+        return nullptr;
+    const xcb_screen_t* screen = screens.data;
+    state->root = screen->root;
+    state->depth = screen->root_depth;
+    state->setupSize = QSize(screen->width_in_pixels, screen->height_in_pixels);
+    state->format.msbFirst = setup->image_byte_order == XCB_IMAGE_ORDER_MSB_FIRST;
+
+    bool haveBpp = false;
+    for (auto f = xcb_setup_pixmap_formats_iterator(setup); f.rem; xcb_format_next(&f)) {
+        if (f.data->depth == screen->root_depth) {
+            state->format.bitsPerPixel = f.data->bits_per_pixel;
+            state->scanlinePad = f.data->scanline_pad;
+            haveBpp = true;
+        }
+    }
+    bool haveVisual = false;
+    for (auto d = xcb_screen_allowed_depths_iterator(screen); d.rem; xcb_depth_next(&d)) {
+        for (auto v = xcb_depth_visuals_iterator(d.data); v.rem; xcb_visualtype_next(&v)) {
+            if (v.data->visual_id == screen->root_visual) {
+                state->format.redMask = v.data->red_mask;
+                state->format.greenMask = v.data->green_mask;
+                state->format.blueMask = v.data->blue_mask;
+                haveVisual = true;
+            }
+        }
+    }
+    state->formatKnown =
+        haveBpp && haveVisual && state->scanlinePad > 0 && state->format.IsSupported();
+
+    xcb_intern_atom_cookie_t cookies[AtomCount];
+    for (int i = 0; i < AtomCount; ++i)
+        cookies[i] =
+            xcb_intern_atom(state->c, 0, uint16_t(std::strlen(kAtomNames[i])), kAtomNames[i]);
+    for (int i = 0; i < AtomCount; ++i) {
+        auto reply = Wait(state->c, cookies[i], xcb_intern_atom_reply);
+        if (!reply)
+            return nullptr;
+        state->atoms[i] = reply->atom;
+    }
+    return std::unique_ptr<X11Desktop>(new X11Desktop(std::move(state)));
+}
+
+std::vector<uint32_t> X11Desktop::Values(WId window, uint32_t property, uint32_t type) {
+    auto reply =
+        Wait(m->c, xcb_get_property(m->c, 0, xcb_window_t(window), property, type, 0, 4096),
+             xcb_get_property_reply);
+    if (!reply || reply->format != 32 || reply->type != type)
+        return {};
+    const auto* data = static_cast<const uint32_t*>(xcb_get_property_value(reply.get()));
+    const int count = xcb_get_property_value_length(reply.get()) / 4;
+    return std::vector<uint32_t>(data, data + std::max(count, 0));
+}
+
+bool X11Desktop::Supports(int atomIndex) {
+    return Contains(Values(m->root, m->atoms[NetSupported], XCB_ATOM_ATOM), m->atoms[atomIndex]);
+}
+
+bool X11Desktop::Exists(WId window) {
+    if (!window)
+        return false;
+    return bool(Wait(m->c, xcb_get_window_attributes(m->c, xcb_window_t(window)),
+                     xcb_get_window_attributes_reply));
+}
+
+bool X11Desktop::IsViewable(WId window) {
+    auto reply = Wait(m->c, xcb_get_window_attributes(m->c, xcb_window_t(window)),
+                      xcb_get_window_attributes_reply);
+    return reply && reply->map_state == XCB_MAP_STATE_VIEWABLE;
+}
+
+bool X11Desktop::IsMinimized(WId window) {
+    if (Contains(Values(window, m->atoms[NetWmState], XCB_ATOM_ATOM), m->atoms[NetWmStateHidden]))
+        return true;
+    const auto state = Values(window, m->atoms[WmState], m->atoms[WmState]);
+    return !state.empty() && state[0] == kIconicState;
+}
+
+bool X11Desktop::IsOurs(WId window, const std::vector<WId>& ours) {
+    if (std::find(ours.begin(), ours.end(), window) != ours.end())
+        return true;
+    const auto pid = Values(window, m->atoms[NetWmPid], XCB_ATOM_CARDINAL);
+    return !pid.empty() && pid[0] == uint32_t(getpid());
+}
+
+bool X11Desktop::IsNormal(WId window) {
+    const auto types = Values(window, m->atoms[NetWmWindowType], XCB_ATOM_ATOM);
+    if (!types.empty())
+        return Contains(types, m->atoms[NetWmWindowTypeNormal]);
+    // Without a type, a window is normal unless it is transient for another.
+    return Values(window, XCB_ATOM_WM_TRANSIENT_FOR, XCB_ATOM_WINDOW).empty();
+}
+
+WId X11Desktop::ForegroundWindow(const std::vector<WId>& ours) {
+    QElapsedTimer waited;
+    waited.start();
+    for (;;) {
+        const auto active = Values(m->root, m->atoms[NetActiveWindow], XCB_ATOM_WINDOW);
+        if (!active.empty() && active[0] && !IsOurs(active[0], ours) && Exists(active[0]))
+            return active[0];
+        if (waited.elapsed() >= kActivationWaitMs)
+            break;
+        PauseWithEvents(20);
+    }
+    const auto stacking = Values(m->root, m->atoms[NetClientListStacking], XCB_ATOM_WINDOW);
+    for (auto it = stacking.rbegin(); it != stacking.rend(); ++it) { // topmost last
+        const WId window = *it;
+        if (!IsOurs(window, ours) && IsNormal(window) && IsViewable(window) && !IsMinimized(window))
+            return window;
+    }
+    return 0;
+}
+
+std::optional<X11Desktop::Frame> X11Desktop::ReadFrame(WId window) {
+    if (!window)
+        return std::nullopt;
+    const auto w = xcb_window_t(window);
+    const auto geometryCookie = xcb_get_geometry(m->c, w);
+    const auto originCookie = xcb_translate_coordinates(m->c, w, m->root, 0, 0);
+    const auto extentsCookie =
+        xcb_get_property(m->c, 0, w, m->atoms[NetFrameExtents], XCB_ATOM_CARDINAL, 0, 4);
+    auto geometry = Wait(m->c, geometryCookie, xcb_get_geometry_reply);
+    auto origin = Wait(m->c, originCookie, xcb_translate_coordinates_reply);
+    auto extents = Wait(m->c, extentsCookie, xcb_get_property_reply);
+    if (!geometry || !origin)
+        return std::nullopt;
+    Frame frame;
+    frame.client = QRect(origin->dst_x, origin->dst_y, geometry->width, geometry->height);
+    frame.border = geometry->border_width;
+    if (extents && extents->format == 32 && xcb_get_property_value_length(extents.get()) == 16) {
+        const auto* e = static_cast<const uint32_t*>(xcb_get_property_value(extents.get()));
+        // _NET_FRAME_EXTENTS is left, right, top, bottom.
+        frame.extents = QMargins(int(e[0]), int(e[2]), int(e[1]), int(e[3]));
+    }
+    return frame;
+}
+
+std::optional<QRect> X11Desktop::WindowRect(WId window) {
+    const auto frame = ReadFrame(window);
+    if (!frame)
+        return std::nullopt;
+    return frame->Outer();
+}
+
+void X11Desktop::SendToRoot(WId window, uint32_t type, const uint32_t (&data)[5]) {
+    xcb_client_message_event_t event{};
+    event.response_type = XCB_CLIENT_MESSAGE;
+    event.format = 32;
+    event.window = xcb_window_t(window);
+    event.type = type;
+    std::memcpy(event.data.data32, data, sizeof data);
+    xcb_send_event(m->c, 0, m->root,
+                   XCB_EVENT_MASK_SUBSTRUCTURE_NOTIFY | XCB_EVENT_MASK_SUBSTRUCTURE_REDIRECT,
+                   reinterpret_cast<const char*>(&event));
+}
+
+std::optional<QRect> X11Desktop::ResizeWindow(WId window, QSize outerSize) {
+    const auto frame = ReadFrame(window);
+    if (!frame)
+        return std::nullopt;
+    const QRect before = frame->Outer();
+    const QMargins around =
+        frame->extents + QMargins(frame->border, frame->border, frame->border, frame->border);
+    // The client gets what the decorations leave; X windows are at least 1 pixel.
+    const int clientWidth = std::clamp(qint64(outerSize.width()) - around.left() - around.right(),
+                                       qint64(1), qint64(kMaxWindowSide));
+    const int clientHeight = std::clamp(qint64(outerSize.height()) - around.top() - around.bottom(),
+                                        qint64(1), qint64(kMaxWindowSide));
+    const auto w = xcb_window_t(window);
+    if (Supports(NetMoveResizeWindow)) {
+        // With north-west gravity the position is that of the frame's corner.
+        const uint32_t flags = kNorthWestGravity | (0xF << 8) | (kSourcePager << 12);
+        const uint32_t data[5] = {flags, uint32_t(before.x()), uint32_t(before.y()),
+                                  uint32_t(clientWidth), uint32_t(clientHeight)};
+        SendToRoot(window, m->atoms[NetMoveResizeWindow], data);
+    } else {
+        const uint32_t values[4] = {uint32_t(before.x()), uint32_t(before.y()),
+                                    uint32_t(clientWidth), uint32_t(clientHeight)};
+        xcb_configure_window(m->c, w,
+                             XCB_CONFIG_WINDOW_X | XCB_CONFIG_WINDOW_Y | XCB_CONFIG_WINDOW_WIDTH |
+                                 XCB_CONFIG_WINDOW_HEIGHT,
+                             values);
+    }
+    if (!IsViewable(window))
+        xcb_map_window(m->c, w);
+    const uint32_t above = XCB_STACK_MODE_ABOVE;
+    xcb_configure_window(m->c, w, XCB_CONFIG_WINDOW_STACK_MODE, &above);
+    if (Supports(NetActiveWindow)) {
+        const uint32_t data[5] = {kSourcePager, XCB_CURRENT_TIME, 0, 0, 0};
+        SendToRoot(window, m->atoms[NetActiveWindow], data);
+    }
+    xcb_flush(m->c);
+
+    // The window manager applies the request in its own time; wait until the
+    // frame has the size asked for, or has settled on another one.
+    const QRect wanted(before.topLeft(), outerSize);
+    std::optional<QRect> last = before;
+    int unchanged = 0;
+    QElapsedTimer waited;
+    waited.start();
+    while (waited.elapsed() < kResizeWaitMs) {
+        PauseWithEvents(20);
+        const auto now = WindowRect(window);
+        if (!now)
+            return std::nullopt;
+        if (*now == wanted)
+            return now;
+        unchanged = (*now != before && *now == *last) ? unchanged + 1 : 0;
+        if (unchanged >= 5)
+            return now;
+        last = now;
+    }
+    return last;
+}
+
+QRect X11Desktop::ScreenRect() {
+    auto geometry = Wait(m->c, xcb_get_geometry(m->c, m->root), xcb_get_geometry_reply);
+    if (!geometry)
+        return QRect(QPoint(0, 0), m->setupSize);
+    return QRect(0, 0, geometry->width, geometry->height);
+}
+
+bool X11Desktop::CopyScreen(QPoint topLeft, CImage& image) {
+    if (image.IsNull() || image.GetBPP() != 24 || !m->formatKnown)
+        return false;
+    const QRect wanted(topLeft, QSize(image.GetWidth(), image.GetHeight()));
+    const QRect source = wanted & ScreenRect();
+    if (source != wanted) // what lies off the screen is black
+        std::memset(image.GetBits(), 0, size_t(image.GetPitch()) * size_t(image.GetHeight()));
+    if (source.isEmpty())
+        return true;
+
+    const int pad = m->scanlinePad;
+    const qint64 stride =
+        (qint64(source.width()) * m->format.bitsPerPixel + pad - 1) / pad * pad / 8;
+    const qint64 maxBytes =
+        std::min<qint64>(kBandBytes, qint64(xcb_get_maximum_request_length(m->c)) * 4);
+    const int bandRows = int(std::clamp<qint64>(maxBytes / stride, 1, source.height()));
+
+    // Ask for every band first so the server works while we convert.
+    std::vector<std::pair<int, xcb_get_image_cookie_t>> bands;
+    for (int y = source.top(); y <= source.bottom(); y += bandRows) {
+        const int rows = std::min(bandRows, source.bottom() + 1 - y);
+        bands.emplace_back(rows, xcb_get_image(m->c, XCB_IMAGE_FORMAT_Z_PIXMAP, m->root,
+                                               int16_t(source.x()), int16_t(y),
+                                               uint16_t(source.width()), uint16_t(rows), ~0u));
+    }
+    bool ok = true;
+    int y = source.top();
+    uint8_t* bits = image.GetBits();
+    const qsizetype pitch = image.GetPitch();
+    for (const auto& [rows, cookie] : bands) {
+        auto reply = Wait(m->c, cookie, xcb_get_image_reply);
+        const bool usable = reply && reply->depth == m->depth &&
+                            xcb_get_image_data_length(reply.get()) >= stride * rows;
+        if (!usable) {
+            ok = false; // the band stays as it was
+        } else {
+            const uint8_t* data = xcb_get_image_data(reply.get());
+            for (int r = 0; r < rows; ++r) {
+                uint8_t* dst = bits + qsizetype(y - wanted.y() + r) * pitch +
+                               qsizetype(source.x() - wanted.x()) * 3;
+                ConvertZPixmapRow(m->format, data + qsizetype(r) * stride, source.width(), dst);
+            }
+        }
+        y += rows;
+    }
+    return ok;
+}

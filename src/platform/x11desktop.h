@@ -1,0 +1,47 @@
+#pragma once
+
+#include "platform/desktop.h"
+
+#include <cstdint>
+#include <memory>
+
+struct xcb_connection_t;
+
+// The desktop layer over X11: window-manager hints (EWMH, ICCCM) for the
+// foreground window, frames and states, and the root window's pixels for the
+// screen copy. It keeps a connection of its own to the display.
+class X11Desktop : public Desktop {
+public:
+    // Connects to the display named by DISPLAY (or displayName); nullptr when
+    // that fails.
+    static std::unique_ptr<X11Desktop> Open(const char* displayName = nullptr);
+    ~X11Desktop() override;
+
+    bool IsAvailable() const override { return true; }
+    WId ForegroundWindow(const std::vector<WId>& ours) override;
+    std::optional<QRect> WindowRect(WId window) override;
+    bool IsMinimized(WId window) override;
+    bool Exists(WId window) override;
+    std::optional<QRect> ResizeWindow(WId window, QSize outerSize) override;
+    QRect ScreenRect() override;
+    bool CopyScreen(QPoint topLeft, CImage& image) override;
+
+    // How long ForegroundWindow waits for the window manager to activate
+    // another window, and how long ResizeWindow waits for the new frame.
+    static constexpr int kActivationWaitMs = 400;
+    static constexpr int kResizeWaitMs = 1000;
+
+private:
+    struct State;
+    explicit X11Desktop(std::unique_ptr<State> state);
+    struct Frame;
+    std::optional<Frame> ReadFrame(WId window);
+    bool IsOurs(WId window, const std::vector<WId>& ours);
+    bool IsNormal(WId window);
+    bool IsViewable(WId window);
+    std::vector<uint32_t> Values(WId window, uint32_t property, uint32_t type);
+    bool Supports(int atomIndex);
+    void SendToRoot(WId window, uint32_t type, const uint32_t (&data)[5]);
+
+    std::unique_ptr<State> m;
+};

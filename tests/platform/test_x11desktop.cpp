@@ -1,0 +1,207 @@
+// The X11 desktop layer against a real X server and window manager: the
+// foreground window, frames with decorations, minimized and vanished windows,
+// resizing and the pixel-exact screen copy.
+#include "../e2e/foreignwindow.h"
+#include "../e2e/patternpixel.h"
+#include "platform/cimage.h"
+#include "platform/desktop.h"
+#include "platform/x11desktop.h"
+
+#include <QWidget>
+#include <QtTest>
+
+namespace {
+// Whether the image holds the pattern of a client area whose top-left corner
+// lies at origin on screen, for the image's own top-left corner at topLeft.
+QString PatternMismatch(const CImage& image, QPoint topLeft, QPoint origin) {
+    for (int y = 0; y < image.GetHeight(); ++y)
+        for (int x = 0; x < image.GetWidth(); ++x) {
+            const PatternRgb p =
+                PatternPixel(topLeft.x() + x - origin.x(), topLeft.y() + y - origin.y());
+            const QRgb got = image.image().pixel(x, y);
+            if (got != qRgb(p.r, p.g, p.b))
+                return QStringLiteral("pixel %1,%2 is %3, not %4")
+                    .arg(x)
+                    .arg(y)
+                    .arg(got & 0xFFFFFF, 6, 16)
+                    .arg(qRgb(p.r, p.g, p.b) & 0xFFFFFF, 6, 16);
+        }
+    return {};
+}
+} // namespace
+
+class TestX11Desktop : public QObject {
+    Q_OBJECT
+    std::unique_ptr<X11Desktop> m_desktop;
+
+private slots:
+    void initTestCase() {
+        m_desktop = X11Desktop::Open();
+        QVERIFY(m_desktop);
+        QVERIFY(TheDesktop().IsAvailable());
+    }
+
+    void foregroundIsTheActiveForeignWindow() {
+        ForeignWindow pattern;
+        QVERIFY(pattern.StartPattern({200, 150, 300, 200}));
+        QTRY_COMPARE(m_desktop->ForegroundWindow({}), pattern.Id());
+    }
+
+    void ourOwnWindowsAreSkipped() {
+        ForeignWindow pattern;
+        QVERIFY(pattern.StartPattern({100, 100, 200, 120}));
+        // One of ours on top, active: by id and by process both.
+        QWidget ours;
+        ours.setGeometry(150, 150, 300, 300);
+        ours.show();
+        ours.activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(&ours));
+        QVERIFY(WaitViewable(ours.winId()));
+        QCOMPARE(m_desktop->ForegroundWindow({ours.winId()}), pattern.Id());
+        QCOMPARE(m_desktop->ForegroundWindow({}), pattern.Id());
+    }
+
+    void noWindowGivesNone() {
+        QWidget ours;
+        ours.show();
+        QVERIFY(QTest::qWaitForWindowActive(&ours));
+        QCOMPARE(m_desktop->ForegroundWindow({ours.winId()}), WId(0));
+    }
+
+    void rectangleHasTheDecorations() {
+        ForeignWindow pattern;
+        QVERIFY(pattern.StartPattern({220, 180, 321, 123}));
+        XToolGeometry tools;
+        QVERIFY(QueryWithXTools(pattern.Id(), tools));
+        QCOMPARE(tools.client, QRect(220, 180, 321, 123).translated(tools.left, tools.top));
+        QVERIFY2(tools.top > 0, "openbox gives the window a title bar");
+        const auto rect = m_desktop->WindowRect(pattern.Id());
+        QVERIFY(rect);
+        QCOMPARE(*rect, tools.Outer());
+        QVERIFY(m_desktop->Exists(pattern.Id()));
+        QVERIFY(!m_desktop->IsMinimized(pattern.Id()));
+    }
+
+    void minimizedWindow() {
+        ForeignWindow pattern;
+        QVERIFY(pattern.StartPattern({100, 100, 200, 100}));
+        QTRY_COMPARE(m_desktop->ForegroundWindow({}), pattern.Id());
+        RunTool("xdotool", {"windowminimize", QString::number(pattern.Id())});
+        QTRY_VERIFY(m_desktop->IsMinimized(pattern.Id()));
+        QVERIFY(m_desktop->Exists(pattern.Id()));
+        // The only foreign window is minimized: once the window manager has
+        // taken the focus from it, nothing is in the foreground.
+        QTRY_COMPARE(m_desktop->ForegroundWindow({}), WId(0));
+    }
+
+    void vanishedWindow() {
+        ForeignWindow pattern;
+        QVERIFY(pattern.StartPattern({100, 100, 200, 100}));
+        const WId id = pattern.Id();
+        pattern.Kill();
+        QTRY_VERIFY(!m_desktop->Exists(id));
+        QVERIFY(!m_desktop->WindowRect(id));
+        QVERIFY(!m_desktop->IsMinimized(id));
+        QVERIFY(!m_desktop->ResizeWindow(id, {300, 300}));
+        QVERIFY(!m_desktop->Exists(0));
+    }
+
+    void resizeKeepsTheCorner_data() {
+        QTest::addColumn<QSize>("outer");
+        QTest::newRow("larger") << QSize(500, 400);
+        QTest::newRow("smaller") << QSize(160, 90);
+        QTest::newRow("odd") << QSize(333, 257);
+    }
+    void resizeKeepsTheCorner() {
+        QFETCH(QSize, outer);
+        ForeignWindow pattern;
+        QVERIFY(pattern.StartPattern({150, 120, 260, 180}));
+        const auto before = m_desktop->WindowRect(pattern.Id());
+        QVERIFY(before);
+        const auto after = m_desktop->ResizeWindow(pattern.Id(), outer);
+        QVERIFY(after);
+        QCOMPARE(*after, QRect(before->topLeft(), outer));
+        XToolGeometry tools;
+        QVERIFY(QueryWithXTools(pattern.Id(), tools));
+        QCOMPARE(tools.Outer(), *after);
+        QCOMPARE(tools.client.size(),
+                 outer - QSize(tools.left + tools.right, tools.top + tools.bottom));
+    }
+
+    void resizeRaisesAndActivates() {
+        ForeignWindow below, above;
+        QVERIFY(below.StartPattern({100, 100, 200, 150}));
+        QVERIFY(above.StartPattern({120, 120, 200, 150}));
+        QTRY_COMPARE(m_desktop->ForegroundWindow({}), above.Id());
+        const auto rect = m_desktop->WindowRect(below.Id());
+        QVERIFY(rect);
+        QVERIFY(m_desktop->ResizeWindow(below.Id(), rect->size()));
+        QTRY_COMPARE(m_desktop->ForegroundWindow({}), below.Id());
+    }
+
+    void screenCopyIsPixelExact() {
+        ForeignWindow pattern;
+        const QRect client(300, 200, 257, 131);
+        QVERIFY(pattern.StartPattern(client));
+        XToolGeometry tools;
+        QVERIFY(QueryWithXTools(pattern.Id(), tools));
+        const QPoint origin = tools.client.topLeft();
+        QTest::qWait(200); // the first expose is painted
+        CImage image;
+        QVERIFY(image.Create(client.width(), client.height()));
+        QVERIFY(m_desktop->CopyScreen(origin, image));
+        QCOMPARE(PatternMismatch(image, origin, origin), QString());
+        // A part of the window only, at an odd offset.
+        CImage part;
+        QVERIFY(part.Create(31, 17));
+        QVERIFY(m_desktop->CopyScreen(origin + QPoint(13, 7), part));
+        QCOMPARE(PatternMismatch(part, origin + QPoint(13, 7), origin), QString());
+    }
+
+    void outsideTheScreenIsBlack() {
+        const QRect screen = m_desktop->ScreenRect();
+        QCOMPARE(screen, QRect(0, 0, 1280, 1024));
+        ForeignWindow pattern;
+        QVERIFY(pattern.StartPattern({screen.width() - 150, screen.height() - 120, 150, 120}));
+        XToolGeometry tools;
+        QVERIFY(QueryWithXTools(pattern.Id(), tools));
+        QTest::qWait(200);
+        // Half off the right and bottom edges, beyond the window's corner.
+        const QPoint topLeft = screen.bottomRight() - QPoint(49, 39);
+        CImage image;
+        QVERIFY(image.Create(100, 80));
+        image.image().fill(Qt::white);
+        QVERIFY(m_desktop->CopyScreen(topLeft, image));
+        CImage inside;
+        QVERIFY(inside.Create(50, 40));
+        inside.CopyFrom(image);
+        QCOMPARE(PatternMismatch(inside, topLeft, tools.client.topLeft()), QString());
+        for (const QPoint p : {QPoint(50, 0), QPoint(99, 79), QPoint(0, 40), QPoint(70, 20)})
+            QCOMPARE(image.image().pixel(p) & 0xFFFFFF, 0u);
+        // Entirely off the screen: all black, still a copy.
+        QVERIFY(m_desktop->CopyScreen({-500, -500}, image));
+        QCOMPARE(image.image().pixel(0, 0) & 0xFFFFFF, 0u);
+        QCOMPARE(image.image().pixel(99, 79) & 0xFFFFFF, 0u);
+    }
+
+    void fullScreenCopyMatchesXwd() {
+        ForeignWindow pattern;
+        QVERIFY(pattern.StartPattern({40, 60, 400, 300}));
+        QTest::qWait(200);
+        CImage ours;
+        QVERIFY(ours.Create(1280, 1024));
+        QVERIFY(m_desktop->CopyScreen({0, 0}, ours));
+        const QString ppm = QDir(QDir::tempPath()).filePath("pictra-root.ppm");
+        bool ok = false;
+        RunTool("sh", {"-c", "xwd -root -silent | convert xwd:- " + ppm}, &ok);
+        QVERIFY(ok);
+        QImage theirs(ppm);
+        QFile::remove(ppm);
+        QVERIFY(!theirs.isNull());
+        QCOMPARE(ours.image().convertToFormat(QImage::Format_RGB32),
+                 theirs.convertToFormat(QImage::Format_RGB32));
+    }
+};
+
+QTEST_MAIN(TestX11Desktop)
+#include "test_x11desktop.moc"
