@@ -1,0 +1,248 @@
+// The real program on a real X server with a window manager: started with a
+// guide of three pages on its command line, it shows the guide's name in the
+// caption, stands at the screen's corner, lists the three pages and shows
+// the picture of the row clicked. Leaves a screenshot of the window for the
+// README (in $PICTRA_SCREENSHOT_DIR, else the build folder).
+#include "data/cdata.h"
+#include "data/projectfile.h"
+
+#include <QDir>
+#include <QElapsedTimer>
+#include <QImage>
+#include <QPainter>
+#include <QProcess>
+#include <QTemporaryDir>
+#include <QTest>
+
+namespace {
+// Runs a command and returns its standard output, trimmed.
+QString Run(const QString& program, const QStringList& args) {
+    QProcess process;
+    process.start(program, args);
+    if (!process.waitForFinished(20000))
+        return {};
+    return QString::fromUtf8(process.readAllStandardOutput()).trimmed();
+}
+
+QImage Screen() {
+    const QString png = QDir::temp().filePath(QStringLiteral("pictra-e2e-screen.png"));
+    Run(QStringLiteral("import"), {QStringLiteral("-window"), QStringLiteral("root"), png});
+    QImage image(png);
+    QFile::remove(png);
+    return image.convertToFormat(QImage::Format_RGB32);
+}
+
+// The title colours of the three pages' pictures: what the picture pane shows.
+const QRgb kTitleColors[] = {qRgb(200, 40, 40), qRgb(40, 160, 60), qRgb(40, 70, 200)};
+
+// A small window of a program being documented, with its title bar in the
+// page's colour and a balloon pointing at one of its buttons.
+CImage PagePicture(int page) {
+    CImage picture;
+    picture.Create(260, 180);
+    QImage& image = picture.image();
+    image.fill(QColor(236, 236, 236));
+    QPainter p(&image);
+    p.fillRect(0, 0, 260, 24, QColor(kTitleColors[page]));
+    p.setPen(Qt::white);
+    p.drawText(QRect(8, 0, 240, 24), Qt::AlignVCenter,
+               QStringLiteral("Setup - step %1").arg(page + 1));
+    p.setPen(Qt::black);
+    for (int i = 0; i < 3; ++i) {
+        p.setBrush(i == page ? QColor(255, 255, 255) : QColor(220, 220, 220));
+        p.drawRect(20 + i * 80, 130, 60, 26);
+    }
+    p.setBrush(QColor(255, 250, 230));
+    p.setPen(QColor(160, 80, 0));
+    p.drawRect(30 + page * 40, 50, 110, 40);
+    return picture;
+}
+
+int CountColor(const QImage& image, const QRect& area, QRgb color) {
+    int count = 0;
+    const QRect r = area.intersected(image.rect());
+    for (int y = r.top(); y <= r.bottom(); ++y)
+        for (int x = r.left(); x <= r.right(); ++x)
+            count += (image.pixel(x, y) & 0xFFFFFF) == (color & 0xFFFFFF);
+    return count;
+}
+
+bool IsWhite(QRgb c) {
+    return qRed(c) > 245 && qGreen(c) > 245 && qBlue(c) > 245;
+}
+bool IsInk(QRgb c) {
+    return qGray(c) < 110;
+}
+} // namespace
+
+class TestMainWindowE2E : public QObject {
+    Q_OBJECT
+    QTemporaryDir dir;
+    QProcess pictra;
+    QString window;
+    QPoint client;
+    QSize clientSize;
+
+    void waitForWindow(const QString& name) {
+        QElapsedTimer timer;
+        timer.start();
+        while (timer.elapsed() < 20000) {
+            window = Run(QStringLiteral("xdotool"),
+                         {QStringLiteral("search"), QStringLiteral("--name"), name})
+                         .section(QLatin1Char('\n'), 0, 0);
+            if (!window.isEmpty())
+                return;
+            QTest::qWait(100);
+        }
+    }
+
+    // The client area's position on the screen and its size.
+    void readGeometry() {
+        const QString out = Run(QStringLiteral("xwininfo"), {QStringLiteral("-id"), window});
+        auto value = [&](const char* key) {
+            const int at = out.indexOf(QLatin1String(key));
+            return at < 0 ? -1
+                          : out.mid(at + int(qstrlen(key)))
+                                .section(QLatin1Char('\n'), 0, 0)
+                                .trimmed()
+                                .toInt();
+        };
+        client = QPoint(value("Absolute upper-left X:"), value("Absolute upper-left Y:"));
+        clientSize = QSize(value("Width:"), value("Height:"));
+    }
+
+    // left, right, top, bottom decorations the window manager put around us.
+    QList<int> frameExtents() {
+        const QString out = Run(QStringLiteral("xprop"), {QStringLiteral("-id"), window,
+                                                          QStringLiteral("_NET_FRAME_EXTENTS")});
+        QList<int> values;
+        for (const QString& v : out.section(QLatin1Char('='), 1).split(QLatin1Char(',')))
+            values << v.trimmed().toInt();
+        return values.size() == 4 ? values : QList<int>{0, 0, 0, 0};
+    }
+
+    // The vertical bands of text in the page list's description column, in
+    // screen coordinates: one band per row. The list is the first tall run of
+    // white (or row-highlight blue) lines at the window's left edge; the text
+    // is looked for left of the balloon, which starts at x 100.
+    QList<QPair<int, int>> rowBands(const QImage& screen) {
+        auto listLine = [&](int y) {
+            const QRgb c = screen.pixel(client.x() + 3, y);
+            return IsWhite(c) || (qRed(c) > 150 && qBlue(c) - qRed(c) >= 8);
+        };
+        int top = -1, bottom = -1;
+        for (int y = client.y() + 30; y < client.y() + clientSize.height() / 2; ++y) {
+            if (!listLine(y)) {
+                if (top >= 0 && y - top > 30) {
+                    bottom = y - 1;
+                    break;
+                }
+                top = -1;
+            } else if (top < 0) {
+                top = y;
+            }
+        }
+        QList<QPair<int, int>> bands;
+        if (top < 0 || bottom < 0)
+            return bands;
+        int start = -1;
+        for (int y = top; y <= bottom; ++y) {
+            bool ink = false;
+            for (int x = client.x() + 6; x <= client.x() + 90 && !ink; ++x)
+                ink = IsInk(screen.pixel(x, y));
+            if (ink && start < 0)
+                start = y;
+            if (!ink && start >= 0) {
+                bands.append({start, y - 1});
+                start = -1;
+            }
+        }
+        return bands;
+    }
+
+private slots:
+    void initTestCase() {
+        CData guide;
+        const char* steps[] = {"手順1 インストーラを起動します", "手順2 「次へ」を押します",
+                               "手順3 「完了」を押します"};
+        for (int i = 0; i < 3; ++i)
+            guide.pages.emplace_back(PagePicture(i), i, QString::fromUtf8(steps[i]));
+        guide.nextCaptureNumber = 3;
+        QVERIFY(WriteProject(dir.filePath(QStringLiteral("guide.pictra")), guide).Ok());
+
+        pictra.setProcessChannelMode(QProcess::ForwardedChannels);
+        pictra.start(QStringLiteral(PICTRA_BINARY_DIR "/pictra"),
+                     {dir.filePath(QStringLiteral("guide.pictra"))});
+        QVERIFY(pictra.waitForStarted());
+        waitForWindow(QStringLiteral("Nemor Pictra 0.9"));
+        QVERIFY2(!window.isEmpty(), "the main window did not appear");
+        QTest::qWait(800); // let the window manager place it and the views paint
+    }
+    void cleanupTestCase() {
+        pictra.terminate();
+        if (!pictra.waitForFinished(5000))
+            pictra.kill();
+    }
+
+    void captionNamesTheGuide() {
+        QCOMPARE(Run(QStringLiteral("xdotool"), {QStringLiteral("getwindowname"), window}),
+                 QString::fromUtf8("guide.pictra - Nemor Pictra 0.9"));
+    }
+
+    void frameStandsAtTheTopLeftCorner() {
+        readGeometry();
+        const QList<int> e = frameExtents(); // left, right, top, bottom
+        QCOMPARE(client - QPoint(e[0], e[2]), QPoint(0, 0));
+        QCOMPARE(clientSize + QSize(e[0] + e[1], e[2] + e[3]), QSize(300, 700));
+    }
+
+    void listsThreeRowsAndShowsTheClickedPicture() {
+        readGeometry();
+        const QRect picturePane(client.x(), client.y() + 260, clientSize.width(),
+                                clientSize.height() - 260);
+        QImage screen = Screen();
+        QVERIFY(!screen.isNull());
+        const auto bands = rowBands(screen);
+        QCOMPARE(bands.size(), 3);
+        // Nothing is selected yet: no page's picture is shown.
+        for (const QRgb color : kTitleColors)
+            QCOMPARE(CountColor(screen, picturePane, color), 0);
+
+        // Drag the balloon off the picture pane, beside the window.
+        auto xdo = [](const QStringList& args) { Run(QStringLiteral("xdotool"), args); };
+        xdo({QStringLiteral("mousemove"), QStringLiteral("420"), QStringLiteral("250"),
+             QStringLiteral("mousedown"), QStringLiteral("1")});
+        for (int step = 1; step <= 10; ++step)
+            xdo({QStringLiteral("mousemove"), QString::number(420 + step * 20),
+                 QString::number(250 - step * 12)});
+        xdo({QStringLiteral("mouseup"), QStringLiteral("1")});
+        QTest::qWait(300);
+
+        for (const int row : {1, 2}) {
+            const int y = (bands[row].first + bands[row].second) / 2;
+            Run(QStringLiteral("xdotool"),
+                {QStringLiteral("mousemove"), QString::number(client.x() + 60), QString::number(y),
+                 QStringLiteral("click"), QStringLiteral("1")});
+            QTest::qWait(400);
+            screen = Screen();
+            for (int page = 0; page < 3; ++page) {
+                const int count = CountColor(screen, picturePane, kTitleColors[page]);
+                if (page == row)
+                    QVERIFY2(count >= 260 * 24 / 2,
+                             qPrintable(QStringLiteral("page %1 not shown").arg(page)));
+                else
+                    QCOMPARE(count, 0);
+            }
+        }
+
+        // The window with its balloon, for the README.
+        QString out = qEnvironmentVariable("PICTRA_SCREENSHOT_DIR");
+        if (out.isEmpty())
+            out = QStringLiteral(PICTRA_BINARY_DIR "/screenshots");
+        QDir().mkpath(out);
+        QVERIFY(screen.copy(0, 0, 940, 710).save(out + QStringLiteral("/mainwindow.png")));
+    }
+};
+
+QTEST_MAIN(TestMainWindowE2E)
+#include "test_mainwindow_e2e.moc"
