@@ -1,0 +1,341 @@
+// Picking and capturing on a real X server with a real window manager, through
+// the main window's own commands: the pattern window of another process is the
+// target, the balloon floats over it, and the pages' pictures are compared
+// with what ImageMagick's import reads from the screen. Run plain and with QT_SCALE_FACTOR=2:
+// the pictures are in physical pixels either way.
+#include "app/cmainframe.h"
+#include "app/commandids.h"
+#include "app/cpictraapp.h"
+#include "capture/capturecommands.h"
+#include "capture/csizedlg.h"
+#include "capture/ctutorialdlg.h"
+#include "data/cdata.h"
+#include "data/cpictradoc.h"
+#include "foreignwindow.h"
+#include "patternpixel.h"
+#include "platform/desktop.h"
+#include "platform/messagebox.h"
+
+#include <QAction>
+#include <QApplication>
+#include <QLineEdit>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QSettings>
+#include <QTemporaryDir>
+#include <QTimer>
+#include <QtTest>
+
+#include <memory>
+
+namespace {
+QStringList g_messages;
+QMessageBox::StandardButton Record(const QString& text, QMessageBox::StandardButtons,
+                                   const QString&) {
+    g_messages << text;
+    return QMessageBox::Ok;
+}
+
+// How the test answers the size dialog, and what it saw while it was open.
+struct SizeAnswer {
+    QSize enter; // typed into the fields when valid
+    bool ok = true;
+    bool seen = false;
+    QSize shown; // what the fields held
+    bool frameVisible = true;
+    bool balloonVisible = true;
+};
+
+const QColor kFill(255, 250, 230); // the default balloon colour
+
+// The screen as ImageMagick's import reads it: the independent copy. (xwd
+// would not do here: with windows of several visuals on screen it reads each
+// window whole, shaped ones included, unlike what the screen shows.)
+QImage ScreenByImport() {
+    QTemporaryDir dir;
+    const QString png = dir.filePath("root.png");
+    bool ok = false;
+    RunTool("import", {"-window", "root", png}, &ok);
+    return ok ? QImage(png).convertToFormat(QImage::Format_RGB32) : QImage();
+}
+
+// Where two pictures differ, for the failure message; empty when they match.
+QString Difference(const QImage& a, const QImage& b) {
+    if (a.size() != b.size())
+        return QStringLiteral("sizes %1x%2 and %3x%4")
+            .arg(a.width())
+            .arg(a.height())
+            .arg(b.width())
+            .arg(b.height());
+    for (int y = 0; y < a.height(); ++y)
+        for (int x = 0; x < a.width(); ++x)
+            if ((a.pixel(x, y) & 0xFFFFFF) != (b.pixel(x, y) & 0xFFFFFF))
+                return QStringLiteral("pixel %1,%2").arg(x).arg(y);
+    return {};
+}
+
+QImage Picture(const CDataList& page) {
+    return page.image.image().convertToFormat(QImage::Format_RGB32);
+}
+
+// The first pixel of the picture's part at area (screen coordinates) that
+// differs from the pattern of a client area whose corner is at client; empty
+// when all match.
+QString PatternMismatch(const QImage& picture, QPoint pictureOrigin, const QRect& area,
+                        QPoint client) {
+    for (int y = area.top(); y <= area.bottom(); ++y)
+        for (int x = area.left(); x <= area.right(); ++x) {
+            const PatternRgb p = PatternPixel(x - client.x(), y - client.y());
+            if (picture.pixel(x - pictureOrigin.x(), y - pictureOrigin.y()) != qRgb(p.r, p.g, p.b))
+                return QStringLiteral("screen pixel %1,%2 is %3 not %4")
+                    .arg(x)
+                    .arg(y)
+                    .arg(picture.pixel(x - pictureOrigin.x(), y - pictureOrigin.y()) & 0xFFFFFF, 6,
+                         16)
+                    .arg(qRgb(p.r, p.g, p.b) & 0xFFFFFF, 6, 16);
+        }
+    return {};
+}
+} // namespace
+
+class TestCaptureX11 : public QObject {
+    Q_OBJECT
+    std::unique_ptr<CPictraApp> m_app;
+
+    CMainFrame* Frame() const { return m_app->GetMainWnd(); }
+    CTutorialDlg* Balloon() const { return Frame()->m_pBalloon; }
+
+    // Runs command 32777 and answers its size dialog.
+    void Pick(SizeAnswer& answer) {
+        QTimer timer;
+        timer.setInterval(50);
+        connect(&timer, &QTimer::timeout, this, [&] {
+            auto* dialog = qobject_cast<CSizeDlg*>(QApplication::activeModalWidget());
+            if (!dialog)
+                return;
+            timer.stop();
+            auto* width = dialog->findChild<QLineEdit*>("1001");
+            auto* height = dialog->findChild<QLineEdit*>("1002");
+            answer.seen = true;
+            answer.shown = QSize(width->text().toInt(), height->text().toInt());
+            answer.frameVisible = Frame()->isVisible();
+            answer.balloonVisible = Balloon()->isVisible();
+            if (answer.enter.isValid()) {
+                width->setText(QString::number(answer.enter.width()));
+                height->setText(QString::number(answer.enter.height()));
+            }
+            dialog->findChild<QPushButton*>(answer.ok ? "1" : "2")->click();
+        });
+        timer.start();
+        Frame()->Action(ID_FOREGROUND_WINDOW)->trigger();
+    }
+
+    void Capture() { Frame()->Action(ID_CAPTURE)->trigger(); }
+
+    // Places the balloon with its top-left corner at about a physical screen
+    // point (on the grid of the scale factor).
+    void PlaceBalloon(QPoint physical) {
+        const qreal dpr = Balloon()->devicePixelRatioF();
+        Balloon()->m_nLeft = int(physical.x() / dpr);
+        Balloon()->m_nTop = int(physical.y() / dpr);
+        Balloon()->SetBalloonText(Balloon()->m_strEdit, false);
+        const QPoint expected(qRound(Balloon()->m_nLeft * dpr), qRound(Balloon()->m_nTop * dpr));
+        QTRY_COMPARE(TheDesktop().WindowRect(Balloon()->winId())->topLeft(), expected);
+    }
+
+    // Runs command 32771 while import reads the screen in the middle of its pause,
+    // when the screen shows what the capture is about to copy.
+    QImage CaptureReadingTheScreen(bool* frameVisibleDuringPause = nullptr) {
+        QImage screen;
+        QTimer::singleShot(kCapturePauseMs / 2, this, [&] {
+            if (frameVisibleDuringPause)
+                *frameVisibleDuringPause = Frame()->isVisible();
+            screen = ScreenByImport();
+        });
+        Capture();
+        return screen;
+    }
+
+private slots:
+    void initTestCase() {
+        QVERIFY2(QGuiApplication::platformName() == QLatin1String("xcb"), "needs an X display");
+        QVERIFY(TheDesktop().IsAvailable());
+        if (qEnvironmentVariableIsSet("QT_SCALE_FACTOR"))
+            QCOMPARE(qApp->devicePixelRatio(), qEnvironmentVariable("QT_SCALE_FACTOR").toDouble());
+    }
+
+    void init() {
+        theData = CData();
+        g_messages.clear();
+        SetMessageBoxHook(Record);
+        m_app = std::make_unique<CPictraApp>();
+        QVERIFY(m_app->InitInstance({}));
+        QVERIFY(QTest::qWaitForWindowExposed(Frame()));
+    }
+    void cleanup() {
+        m_app.reset();
+        SetMessageBoxHook(nullptr);
+    }
+
+    void pickShowsTheOuterSizeAndResizes() {
+        ForeignWindow pattern;
+        QVERIFY(pattern.StartPattern({500, 200, 300, 200}));
+        XToolGeometry before;
+        QVERIFY(QueryWithXTools(pattern.Id(), before));
+
+        SizeAnswer answer;
+        answer.enter = QSize(450, 330);
+        Pick(answer);
+        QVERIFY(answer.seen);
+        QCOMPARE(answer.shown, before.Outer().size());
+        QVERIFY(!answer.frameVisible);
+        QVERIFY(!answer.balloonVisible);
+        QVERIFY(Frame()->isVisible());
+        QVERIFY(Balloon()->isVisible());
+        QCOMPARE(Frame()->m_hTargetWnd, pattern.Id());
+        QVERIFY(Frame()->m_pTargetWnd);
+
+        XToolGeometry after;
+        QVERIFY(QueryWithXTools(pattern.Id(), after));
+        QCOMPARE(after.Outer(), QRect(before.Outer().topLeft(), QSize(450, 330)));
+        QCOMPARE(theData.targetRect, CRect::fromQRect(after.Outer()));
+    }
+
+    void minimizedTargetGivesTheDesktop() {
+        ForeignWindow pattern;
+        QVERIFY(pattern.StartPattern({500, 200, 300, 200}));
+        XToolGeometry before;
+        QVERIFY(QueryWithXTools(pattern.Id(), before));
+        RunTool("xdotool", {"windowminimize", QString::number(pattern.Id())});
+        QTRY_VERIFY(TheDesktop().IsMinimized(pattern.Id()));
+
+        SizeAnswer answer;
+        answer.enter = QSize(200, 200);
+        Pick(answer);
+        QCOMPARE(answer.shown, QSize(1280, 1024));
+        QCOMPARE(theData.targetRect, (CRect{0, 0, 1280, 1024}));
+        // Whether the window manager still called it active or not, the
+        // minimized window is neither shown nor resized.
+        QVERIFY(Frame()->m_hTargetWnd == 0 || Frame()->m_hTargetWnd == pattern.Id());
+        QVERIFY(TheDesktop().IsMinimized(pattern.Id()));
+        XToolGeometry after;
+        QVERIFY(QueryWithXTools(pattern.Id(), after));
+        QCOMPARE(after.client.size(), before.client.size());
+        QVERIFY(Frame()->isVisible());
+    }
+
+    void noWindowGivesTheDesktopAndTheCaptureRefuses() {
+        SizeAnswer answer;
+        Pick(answer);
+        QCOMPARE(answer.shown, QSize(1280, 1024));
+        QVERIFY(!Frame()->m_pTargetWnd);
+        QCOMPARE(Frame()->m_hTargetWnd, WId(0));
+        Capture();
+        QCOMPARE(g_messages, QStringList{NoTargetMessage()});
+        QCOMPARE(theData.PageCount(), 0);
+        QVERIFY(Frame()->isVisible());
+        QVERIFY(!Frame()->GetDocument()->IsModified());
+    }
+
+    void captureHasTheBalloonAndNotTheFrame() {
+        // The target lies partly where the main window stands.
+        ForeignWindow pattern;
+        QVERIFY(pattern.StartPattern({100, 150, 500, 400}));
+        SizeAnswer answer;
+        Pick(answer);
+        QCOMPARE(Frame()->m_hTargetWnd, pattern.Id());
+        XToolGeometry tools;
+        QVERIFY(QueryWithXTools(pattern.Id(), tools));
+        const auto frameRect = TheDesktop().WindowRect(Frame()->winId());
+        QVERIFY(frameRect);
+
+        // Two lines typed into the open edit box.
+        PlaceBalloon(tools.client.topLeft() + QPoint(230, 150));
+        Balloon()->OnNcLButtonDblClk();
+        QVERIFY(Balloon()->EditBox()->isVisible());
+        Balloon()->EditBox()->setFocus();
+        QTest::keyClicks(Balloon()->EditBox(), "line1");
+        QTest::keyClick(Balloon()->EditBox(), Qt::Key_Return);
+        QTest::keyClicks(Balloon()->EditBox(), "line2");
+
+        bool frameVisible = true;
+        const QImage screen = CaptureReadingTheScreen(&frameVisible);
+        QVERIFY(!frameVisible);
+        QCOMPARE(g_messages, QStringList());
+        QCOMPARE(theData.PageCount(), 1);
+        const CDataList& page = theData.pages[0];
+        QCOMPARE(page.captureNumber, 0);
+        QCOMPARE(page.description, QStringLiteral("line1<br />line2"));
+        QCOMPARE(theData.selectedIndex, 0);
+        QVERIFY(Frame()->GetDocument()->IsModified());
+        QVERIFY(!Balloon()->EditBox()->isVisible());
+        QVERIFY(Frame()->isVisible());
+        QCOMPARE(theData.targetRect, CRect::fromQRect(tools.Outer()));
+        QCOMPARE(page.image.GetWidth(), tools.Outer().width());
+        QCOMPARE(page.image.GetHeight(), tools.Outer().height());
+        QVERIFY(!screen.isNull());
+        QCOMPARE(Difference(Picture(page), screen.copy(tools.Outer())), QString());
+
+        // The balloon is in the picture where it stands on screen.
+        const QImage picture = Picture(page);
+        const QPoint origin = tools.Outer().topLeft();
+        const auto balloonRect = TheDesktop().WindowRect(Balloon()->winId());
+        QVERIFY(balloonRect);
+        const QPoint inBalloon = balloonRect->bottomRight() - QPoint(3, 3) - origin;
+        QCOMPARE(QColor(picture.pixel(inBalloon)), kFill);
+        // Where the main window stood, the picture shows the target.
+        const QRect underFrame = (*frameRect & tools.client).adjusted(0, 0, 0, -1);
+        QVERIFY(!underFrame.isEmpty());
+        const QRect strip(underFrame.left(), underFrame.bottom() - 20, underFrame.width(), 20);
+        QVERIFY(!strip.intersects(*balloonRect));
+        QCOMPARE(PatternMismatch(picture, origin, strip, tools.client.topLeft()), QString());
+
+        // The balloon moved off the target: not in the next picture.
+        PlaceBalloon(tools.Outer().bottomRight() + QPoint(40, 40));
+        Capture();
+        QCOMPARE(theData.PageCount(), 2);
+        QCOMPARE(theData.pages[1].captureNumber, 1);
+        QCOMPARE(theData.pages[1].description, QStringLiteral("line1<br />line2"));
+        QCOMPARE(theData.selectedIndex, 1);
+        QCOMPARE(PatternMismatch(Picture(theData.pages[1]), origin, tools.client,
+                                 tools.client.topLeft()),
+                 QString());
+    }
+
+    void captureFollowsAMovedTarget() {
+        ForeignWindow pattern;
+        QVERIFY(pattern.StartPattern({400, 200, 260, 180}));
+        SizeAnswer answer;
+        Pick(answer);
+        QCOMPARE(Frame()->m_hTargetWnd, pattern.Id());
+        PlaceBalloon({1100, 900});
+        RunTool("xdotool", {"windowmove", QString::number(pattern.Id()), "650", "420"});
+        XToolGeometry moved;
+        QTRY_VERIFY(QueryWithXTools(pattern.Id(), moved) &&
+                    moved.Outer().topLeft() == QPoint(650, 420));
+        const QImage screen = CaptureReadingTheScreen();
+        QCOMPARE(theData.PageCount(), 1);
+        QCOMPARE(theData.targetRect, CRect::fromQRect(moved.Outer()));
+        QCOMPARE(PatternMismatch(Picture(theData.pages[0]), moved.Outer().topLeft(), moved.client,
+                                 moved.client.topLeft()),
+                 QString());
+        QCOMPARE(Difference(Picture(theData.pages[0]), screen.copy(moved.Outer())), QString());
+    }
+
+    void targetClosedAfterPickingIsRefused() {
+        ForeignWindow pattern;
+        QVERIFY(pattern.StartPattern({400, 200, 260, 180}));
+        SizeAnswer answer;
+        Pick(answer);
+        QCOMPARE(Frame()->m_hTargetWnd, pattern.Id());
+        pattern.Kill();
+        QTRY_VERIFY(!TheDesktop().Exists(Frame()->m_hTargetWnd));
+        Capture();
+        QCOMPARE(g_messages, QStringList{NoTargetMessage()});
+        QCOMPARE(theData.PageCount(), 0);
+        QVERIFY(Frame()->isVisible());
+    }
+};
+
+QTEST_MAIN(TestCaptureX11)
+#include "test_capture_x11.moc"
