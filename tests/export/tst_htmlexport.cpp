@@ -315,6 +315,8 @@ void TestHtmlExport::cancelStopsBeforeNextPicture() {
     QVERIFY2(!files.isEmpty() && files.size() < 40, qPrintable(QString::number(files.size())));
     for (int i = 0; i < files.size(); ++i)
         QVERIFY(QFileInfo::exists(dir.filePath(QStringLiteral("images/image%1.jpg").arg(i))));
+    // The last report gives the final count.
+    QCOMPARE(early.m_last, int(files.size()));
 
     // Not cancelled: the last report counts every picture.
     Canceller never(1000);
