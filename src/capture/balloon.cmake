@@ -6,5 +6,7 @@ target_sources(pictra_core PRIVATE
 )
 target_sources(pictra_ui PRIVATE
     ctutorialdlg.cpp
+    systemmove.cpp
     taskbarhint.cpp
+    x11connection.cpp
 )

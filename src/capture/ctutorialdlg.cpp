@@ -3,6 +3,7 @@
 #include "capture/balloonfont.h"
 #include "capture/balloonpaint.h"
 #include "capture/balloontext.h"
+#include "capture/systemmove.h"
 #include "capture/taskbarhint.h"
 #include "data/cdata.h"
 
@@ -13,7 +14,6 @@
 #include <QMouseEvent>
 #include <QPainter>
 #include <QPlainTextEdit>
-#include <QWindow>
 
 CTutorialDlg::CTutorialDlg(QWidget* parent)
     : QWidget(parent, Qt::Window | Qt::FramelessWindowHint | Qt::WindowStaysOnTopHint) {
@@ -195,9 +195,7 @@ void CTutorialDlg::paintEvent(QPaintEvent*) {
 void CTutorialDlg::mousePressEvent(QMouseEvent* event) {
     OnNcHitTest();
     if (event->button() == Qt::LeftButton) {
-        m_pressed = true;
-        m_moving = false;
-        m_ownMove = false;
+        m_drag = Drag::Pressed;
         m_pressGlobal = event->globalPosition().toPoint();
         m_pressWindowPos = pos();
     } else if (event->button() == Qt::RightButton) {
@@ -206,36 +204,40 @@ void CTutorialDlg::mousePressEvent(QMouseEvent* event) {
     event->accept();
 }
 
+// Dragging starts once the pointer has gone the drag distance, so that clicks
+// and double-clicks stay clicks. The window manager's move takes the drag over
+// from where the press was; where it offers none, the window follows the
+// pointer by moves of our own.
 void CTutorialDlg::mouseMoveEvent(QMouseEvent* event) {
-    if (!m_pressed || !(event->buttons() & Qt::LeftButton)) {
-        // After the window manager's move no release reaches us.
-        m_pressed = m_moving = m_ownMove = false;
+    if (m_drag == Drag::None || !(event->buttons() & Qt::LeftButton)) {
+        m_drag = Drag::None;
         OnNcHitTest();
         return;
     }
     const QPoint delta = event->globalPosition().toPoint() - m_pressGlobal;
-    if (!m_moving && delta.manhattanLength() >= QApplication::startDragDistance()) {
-        m_moving = true;
-        QWindow* window = windowHandle();
-        m_ownMove = !(window && window->startSystemMove());
-        if (!m_ownMove)
-            m_pressed = false;
+    if (m_drag == Drag::Pressed && delta.manhattanLength() >= QApplication::startDragDistance()) {
+        if (StartWindowManagerMove(this, m_pressGlobal + (pos() - m_pressWindowPos))) {
+            // No release reaches us at the end of the window manager's move.
+            m_drag = Drag::None;
+            return;
+        }
+        m_drag = Drag::Own;
     }
-    if (m_ownMove)
+    if (m_drag == Drag::Own)
         move(m_pressWindowPos + delta);
     OnNcHitTest();
 }
 
 void CTutorialDlg::mouseReleaseEvent(QMouseEvent* event) {
     if (event->button() == Qt::LeftButton)
-        m_pressed = m_moving = m_ownMove = false;
+        m_drag = Drag::None;
     OnNcHitTest();
 }
 
 void CTutorialDlg::mouseDoubleClickEvent(QMouseEvent* event) {
     OnNcHitTest();
     if (event->button() == Qt::LeftButton) {
-        m_pressed = false;
+        m_drag = Drag::None;
         OnNcLButtonDblClk();
     } else if (event->button() == Qt::RightButton) {
         // The second press of a quick pair turns the tail once more.

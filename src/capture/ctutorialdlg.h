@@ -85,11 +85,9 @@ private:
 
     QWidget* m_pFrame = nullptr;
     QPlainTextEdit* m_pEdit = nullptr;
-    // Drag state: where the left button went down, and whether this press has
-    // turned into a move (by the window manager, or our own).
+    // Dragging: where the left button went down and who moves the window.
+    enum class Drag { None, Pressed, Own };
+    Drag m_drag = Drag::None;
     QPoint m_pressGlobal;
     QPoint m_pressWindowPos;
-    bool m_pressed = false;
-    bool m_moving = false;
-    bool m_ownMove = false;
 };

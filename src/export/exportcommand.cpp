@@ -6,6 +6,7 @@
 #include "export/cexportdlg.h"
 #include "export/cexportprogressdlg.h"
 #include "export/htmlexport.h"
+#include "export/movieexport.h"
 #include "platform/filedialog.h"
 #include "platform/messagebox.h"
 
@@ -93,6 +94,8 @@ void RunExportCommand(CData& data, BalloonHost* balloon, QWidget* parent) {
     case ExportKind::Movie:
         if (movieBranch())
             movieBranch()(path);
+        else
+            RunMovieExport(data, path, parent);
         break;
     case ExportKind::None:
         break;

@@ -29,8 +29,8 @@ enum class ExportKind { None, Html, Movie };
 ExportKind ExportKindOf(const QString& path);
 
 // The movie branch, run with the chosen path for an ".avi" name; the balloon
-// is handled by the command around it. The movie export installs it; while
-// none is installed an ".avi" name exports nothing.
+// is handled by the command around it. Without one installed the command runs
+// the movie export (RunMovieExport); tests install their own.
 using MovieExportBranch = std::function<void(const QString& path)>;
 void SetMovieExportBranch(MovieExportBranch branch);
 

@@ -1,3 +1,10 @@
 target_sources(pictra_core PRIVATE
     moviefile.cpp
 )
+target_sources(pictra_ui PRIVATE
+    cavirecorder.cpp
+    ccompressordlg.cpp
+    cmoviedlg.cpp
+    movieexport.cpp
+    movierecording.cpp
+)

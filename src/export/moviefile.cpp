@@ -1,5 +1,6 @@
 #include "export/moviefile.h"
 
+#include "export/pagepicture.h"
 #include "platform/aviframe.h"
 
 #include <algorithm>
@@ -130,21 +131,12 @@ bool MovieFile::Close() {
     return false;
 }
 
-void DrawMovieFrame(CImage& surface, const CImage& page) {
-    if (surface.IsNull() || page.IsNull())
-        return;
-    if (page.GetWidth() == surface.GetWidth())
-        surface.CopyFrom(page);
-    else
-        surface.StretchFrom(page);
-}
-
 bool WriteMoviePage(MovieFile& movie, const CImage& page, int count) {
     CImage* surface = movie.Surface();
     if (!surface)
         return false;
     if (page.IsNull())
         return true;
-    DrawMovieFrame(*surface, page);
+    PutPagePicture(*surface, page);
     return movie.WriteFrames(count);
 }

@@ -77,11 +77,7 @@ private:
     bool m_encodeFailed = false;
 };
 
-// Draws a page onto the surface: unscaled at the top-left corner when the
-// widths are equal (rows the page does not reach keep what they held), and
-// otherwise stretched smoothly over the whole surface.
-void DrawMovieFrame(CImage& surface, const CImage& page);
-
-// Draws the page and writes count frames of it; a page without a picture
-// adds nothing. False once a write has failed.
+// Puts the page onto the surface (PutPagePicture: unscaled when the widths
+// are equal, else stretched) and writes count frames of it; a page without a
+// picture adds nothing. False once a write has failed.
 bool WriteMoviePage(MovieFile& movie, const CImage& page, int count);

@@ -1,10 +1,15 @@
 #pragma once
 
+#include "data/crect.h"
+
 #include <QAbstractScrollArea>
 #include <QSize>
 
+class CAviRecorder;
+class CImage;
 class CPictraDoc;
 class QPainter;
+class QTimer;
 
 // The picture of the selected page at its natural size, one screen pixel per
 // image pixel, scrollable both ways. What it shows is decided at every paint.
@@ -28,6 +33,25 @@ public:
     QSize GetPageSize() const { return m_pageSize; }
     QSize GetLineSize() const { return m_lineSize; }
     QPoint GetScrollPosition() const;
+
+    // Copies the screen rectangle into a new, selected page described by the
+    // balloon's edit text, and marks the document modified.
+    void CaptureScreenRect(CRect rect);
+
+    // The movie recording run (export/movierecording.cpp): records every page
+    // into the AVI file at path while a prompt waits for the user, the list
+    // following the page being recorded. False when the movie could not be
+    // written; a cancelled or failed opening has no run and gives true.
+    bool RecordMovie(QString path);
+    // Draws the page at selectedIndex into the recorder's surface and appends
+    // count frames of it, encoded once.
+    void WriteMovieFrame(int count = 1);
+    // A tick of the recording timer (timer 1): records one page.
+    void OnTimer(int nIDEvent);
+
+    CAviRecorder* m_pRecorder = nullptr; // the run's recorder, null outside a run
+    CImage* m_hRecordDC = nullptr;       // what the recorder's Open returned
+    QTimer* m_recordTimer = nullptr;     // timer 1, made by the first run
 
 protected:
     // Draws the selected page's picture, scrolled, onto the pane.
