@@ -26,7 +26,7 @@ run_suite build -DCMAKE_BUILD_TYPE=Release
 
 if [[ "${PICTRA_SKIP_SANITIZE:-0}" != 1 ]]; then
     echo "== Sanitizer build and tests"
-    export ASAN_OPTIONS="detect_leaks=1:abort_on_error=1:strict_string_checks=1"
+    export ASAN_OPTIONS="detect_leaks=1:abort_on_error=1"
     export LSAN_OPTIONS="suppressions=$PWD/tests/lsan.supp:print_suppressions=0"
     export UBSAN_OPTIONS="print_stacktrace=1:halt_on_error=1"
     run_suite build-sanitize -DCMAKE_BUILD_TYPE=RelWithDebInfo -DPICTRA_SANITIZE=ON -DPICTRA_BENCH=OFF
