@@ -66,6 +66,7 @@ private slots:
     void imageFolder();
     void picturesNumberedByPosition();
     void equalWidthCopiedUnscaled();
+    void exactSizeSameAsCut();
     void otherWidthStretched();
     void pageWithoutPictureIsBlack();
     void unusableSizeLeavesPictureOut();
@@ -199,6 +200,22 @@ void TestHtmlExport::equalWidthCopiedUnscaled() {
         QVERIFY(near(shorter.pixel(32, y), shortSource.pixel(32, y), 6));
     for (int y : {36, 48, 62})
         QVERIFY(near(shorter.pixel(32, y), Qt::black, 6));
+}
+
+void TestHtmlExport::exactSizeSameAsCut() {
+    // A page of exactly the chosen size, and a taller one with the same rows on
+    // top, make the same picture file.
+    CData data;
+    const CImage exact = RowPicture(64, 48);
+    CImage taller = SolidPicture(64, 60, Qt::yellow);
+    taller.CopyFrom(exact);
+    AddPage(data, CImage(exact), 0, QString());
+    AddPage(data, std::move(taller), 1, QString());
+    QTemporaryDir dir;
+    QVERIFY(ExportHtml(data, dir.filePath(QStringLiteral("g.html")), QString(), 64, 48));
+    const QByteArray first = readAll(dir.filePath(QStringLiteral("images/image0.jpg")));
+    QVERIFY(!first.isEmpty());
+    QCOMPARE(first, readAll(dir.filePath(QStringLiteral("images/image1.jpg"))));
 }
 
 void TestHtmlExport::otherWidthStretched() {
