@@ -28,7 +28,9 @@ QString AboutContactAddress() {
     return QString::fromUtf8(PICTRA_ABOUT_CONTACT);
 }
 
-CAboutDlg::CAboutDlg(QWidget* parent) : QDialog(parent) {
+CAboutDlg::CAboutDlg(QWidget* parent)
+    : QDialog(parent, Qt::Dialog | Qt::WindowTitleHint | Qt::WindowSystemMenuHint |
+                          Qt::WindowCloseButtonHint | Qt::MSWindowsFixedSizeDialogHint) {
     setWindowTitle(QString::fromUtf8("バージョン情報 Nemor Pictra"));
     setObjectName(QStringLiteral("100"));
     auto* icon = new QLabel(this);

@@ -156,6 +156,9 @@ void CMainFrame::CreateActions() {
     connect(m_pDocument, &CPictraDoc::InitialUpdateRequested, this, &CMainFrame::UpdateCommandUI);
     connect(m_pDocument, &CPictraDoc::TitleChanged, this, &CMainFrame::UpdateFrameTitle);
 
+    connect(Action(ID_CAPTURE), &QAction::triggered, this, &CMainFrame::OnCapture);
+    connect(Action(ID_FOREGROUND_WINDOW), &QAction::triggered, this,
+            &CMainFrame::OnPickForegroundWindow);
     connect(Action(ID_APP_EXIT), &QAction::triggered, this, &QWidget::close);
     connect(Action(ID_BALLOON_COLOR), &QAction::triggered, this, &CMainFrame::OnBalloonColor);
     connect(Action(ID_LINE_COLOR), &QAction::triggered, this, &CMainFrame::OnLineColor);

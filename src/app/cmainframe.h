@@ -12,6 +12,7 @@
 class CNameView;
 class CPictraDoc;
 class CPictraView;
+class CTargetWnd;
 class CTutorialDlg;
 class QAction;
 class QLabel;
@@ -35,7 +36,7 @@ public:
     CNameView* m_pListView = nullptr;    // row 0 of the splitter; not owned
     CPictraView* m_pImageView = nullptr; // row 1 of the splitter; not owned
     CTutorialDlg* m_pBalloon = nullptr;  // owned, see m_balloon
-    QWindow* m_pTargetWnd = nullptr;     // the capture target, none until picked
+    CTargetWnd* m_pTargetWnd = nullptr;     // the capture target, none until picked
     WId m_hTargetWnd = 0;
 
     CPictraDoc* GetDocument() const { return m_pDocument; }
@@ -52,6 +53,11 @@ public:
     // text, closes the edit box and lays the balloon out for that text.
     void CommitBalloon() override;
     void HideBalloon() override;
+
+    // Command 32777: picks the capture target and sizes it.
+    void OnPickForegroundWindow();
+    // Command 32771: captures the target with the balloon into a new page.
+    void OnCapture();
 
     // The three appearance commands.
     void OnBalloonColor();

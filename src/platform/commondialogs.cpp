@@ -3,6 +3,7 @@
 #include <QColorDialog>
 #include <QFontDialog>
 #include <QGridLayout>
+#include <QGroupBox>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QPushButton>
@@ -37,16 +38,18 @@ std::optional<FontChoice> PictraFontDialog(const QFont& initial, const QColor& c
         return g_fontHook(initial, color);
     QFontDialog dialog(initial, parent);
     dialog.setOption(QFontDialog::DontUseNativeDialog);
-    // The text colour is chosen beside the font, as one appearance; Qt's own
-    // dialog lays itself out in a grid, which takes one more row for it.
+    // The text colour is chosen with the other effects of the font: in the
+    // effects group of Qt's own dialog, else in a row of its own below.
     QColor chosen = color;
-    if (auto* grid = qobject_cast<QGridLayout*>(dialog.layout())) {
+    auto* group = dialog.findChild<QGroupBox*>();
+    auto* grid = qobject_cast<QGridLayout*>(dialog.layout());
+    if ((group && group->layout()) || grid) {
         auto* label = new QLabel(QString::fromUtf8("色(&C):"), &dialog);
         auto* button = new QPushButton(&dialog);
         button->setObjectName(QStringLiteral("fontColor"));
         label->setBuddy(button);
         ShowSwatch(button, chosen);
-        QObject::connect(button, &QPushButton::clicked, &dialog, [&] {
+        QObject::connect(button, &QPushButton::clicked, &dialog, [&chosen, &dialog, button] {
             if (const auto c = PictraColorDialog(chosen, &dialog)) {
                 chosen = *c;
                 ShowSwatch(button, chosen);
@@ -56,7 +59,10 @@ std::optional<FontChoice> PictraFontDialog(const QFont& initial, const QColor& c
         row->addWidget(label);
         row->addWidget(button);
         row->addStretch();
-        grid->addLayout(row, grid->rowCount(), 0, 1, grid->columnCount());
+        if (auto* box = group ? qobject_cast<QBoxLayout*>(group->layout()) : nullptr)
+            box->addLayout(row);
+        else
+            grid->addLayout(row, grid->rowCount(), 0, 1, grid->columnCount());
     }
     if (dialog.exec() != QDialog::Accepted)
         return std::nullopt;

@@ -3,6 +3,7 @@ target_sources(pictra_core PRIVATE
 )
 target_sources(pictra_ui PRIVATE
     desktop.cpp
+    intfield.cpp
     pause.cpp
     x11desktop.cpp
 )

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "data/crect.h"
+
 #include <QAbstractScrollArea>
 #include <QSize>
 
@@ -31,6 +33,10 @@ public:
     QSize GetPageSize() const { return m_pageSize; }
     QSize GetLineSize() const { return m_lineSize; }
     QPoint GetScrollPosition() const;
+
+    // Copies the screen rectangle into a new, selected page described by the
+    // balloon's edit text, and marks the document modified.
+    void CaptureScreenRect(CRect rect);
 
     // The movie recording run (export/movierecording.cpp): records every page
     // into the AVI file at path while a prompt waits for the user, the list

@@ -13,11 +13,14 @@
 #include "views/cpictraview.h"
 
 #include <QApplication>
+#include <QColorDialog>
 #include <QDesktopServices>
 #include <QDropEvent>
+#include <QFontDialog>
 #include <QMenuBar>
 #include <QMimeData>
 #include <QPlainTextEdit>
+#include <QPushButton>
 #include <QSettings>
 #include <QSplitter>
 #include <QStatusBar>
@@ -431,6 +434,39 @@ private slots:
         frame()->OnFont();
         QVERIFY(!asked);
         QCOMPARE(balloon()->m_lines.size(), 7); // not even committed
+    }
+
+    // The real dialogs behind the commands, answered as a user would.
+    void realColorAndFontDialogs() {
+        QTimer::singleShot(0, this, [] {
+            auto* dialog = qobject_cast<QColorDialog*>(QApplication::activeModalWidget());
+            QVERIFY(dialog);
+            dialog->setCurrentColor(QColor(0x12, 0x34, 0x56));
+            dialog->accept();
+        });
+        frame()->Action(32798)->trigger();
+        QCOMPARE(theData.lineColor, COLORREF(0x00563412));
+
+        QTRY_VERIFY(theData.balloonFont.has_value());
+        QTimer::singleShot(0, this, [] {
+            auto* dialog = qobject_cast<QFontDialog*>(QApplication::activeModalWidget());
+            QVERIFY(dialog);
+            QFont font(U("Noto Sans CJK JP"));
+            font.setPointSize(9); // Qt's dialog offers whole sizes only
+            font.setBold(true);
+            dialog->setCurrentFont(font);
+            // The text colour comes from the colour button beside the effects.
+            SetColorDialogHook([](const QColor&) { return QColor(0, 0x80, 0); });
+            auto* color = dialog->findChild<QPushButton*>(QStringLiteral("fontColor"));
+            QVERIFY(color);
+            color->click();
+            SetColorDialogHook({});
+            dialog->accept();
+        });
+        frame()->Action(32800)->trigger();
+        QCOMPARE(theData.fontPointSize, 9);
+        QCOMPARE(theData.fontWeight, 700);
+        QCOMPARE(theData.fontColor, COLORREF(0x00008000));
     }
 
     void closeRefusedKeepsWindowAndBalloon() {

@@ -1,8 +1,10 @@
 // Shows the balloon over a plain backdrop window, for trying it out by hand
 // and for the picture in the documentation.
-//   balloondemo [--tail N] [--text TEXT] [--at X,Y] [--screenshot FILE]
+//   balloondemo [--tail N] [--text TEXT] [--at X,Y] [--backdrop X,Y] [--screenshot FILE]
 // Without --text the balloon shows the start-up instructions. With
 // --screenshot the screen around the balloon is saved and the program ends.
+// --aim puts the tip of the tail on the backdrop's button.
+#include "capture/balloongeometry.h"
 #include "capture/ctutorialdlg.h"
 
 #include <QApplication>
@@ -11,6 +13,7 @@
 #include <QLabel>
 #include <QPainter>
 #include <QScreen>
+#include <QTest>
 #include <QTimer>
 
 namespace {
@@ -27,7 +30,7 @@ const char* const kInstructions[] = {
 // Something for the balloon to point at.
 class Backdrop : public QWidget {
 public:
-    Backdrop() { setWindowTitle(QStringLiteral("Backdrop")); }
+    Backdrop() { setWindowTitle(QString::fromUtf8("サンプル")); }
 
 protected:
     void paintEvent(QPaintEvent*) override {
@@ -39,7 +42,14 @@ protected:
         p.setPen(QColor(0x90, 0x98, 0xA0));
         for (int y = 50; y < height() - 20; y += 30)
             p.drawRect(20, y, width() - 40, 18);
-        p.fillRect(QRect(width() - 120, height() - 50, 100, 30), QColor(0x3C, 0x5A, 0x82));
+        p.fillRect(buttonRect(size()), QColor(0x3C, 0x5A, 0x82));
+        p.setPen(Qt::white);
+        p.drawText(buttonRect(size()), Qt::AlignCenter, QString::fromUtf8("保存"));
+    }
+
+public:
+    static QRect buttonRect(QSize size) {
+        return {size.width() - 120, size.height() - 50, 100, 30};
     }
 };
 } // namespace
@@ -51,8 +61,10 @@ int main(int argc, char** argv) {
     const QCommandLineOption tailOption("tail", "Tail direction 0 to 4.", "N", "0");
     const QCommandLineOption textOption("text", "Balloon text (\\n breaks lines).", "TEXT");
     const QCommandLineOption atOption("at", "Balloon position.", "X,Y", "100,200");
+    const QCommandLineOption backdropOption("backdrop", "Backdrop position.", "X,Y");
+    const QCommandLineOption aimOption("aim", "Put the tail's tip on the button.");
     const QCommandLineOption shotOption("screenshot", "Save the screen around it.", "FILE");
-    parser.addOptions({tailOption, textOption, atOption, shotOption});
+    parser.addOptions({tailOption, textOption, atOption, backdropOption, aimOption, shotOption});
     parser.process(app);
 
     QString text;
@@ -65,10 +77,15 @@ int main(int argc, char** argv) {
         text = lines.join(QLatin1Char('\n'));
     }
 
+    auto point = [&](const QCommandLineOption& option) {
+        const QStringList xy = parser.value(option).split(QLatin1Char(','));
+        return QPoint(xy.value(0).toInt(), xy.value(1).toInt());
+    };
+    const QPoint balloonAt = point(atOption);
     Backdrop backdrop;
-    const QStringList at = parser.value(atOption).split(QLatin1Char(','));
-    const QPoint balloonAt(at.value(0).toInt(), at.value(1).toInt());
-    backdrop.setGeometry(balloonAt.x() - 60, balloonAt.y() - 60, 520, 300);
+    backdrop.move(parser.isSet(backdropOption) ? point(backdropOption)
+                                               : balloonAt - QPoint(60, 60));
+    backdrop.resize(520, 300);
     backdrop.show();
 
     CTutorialDlg balloon;
@@ -76,12 +93,21 @@ int main(int argc, char** argv) {
     balloon.m_nTop = balloonAt.y();
     balloon.m_nTail = parser.value(tailOption).toInt();
     balloon.SetBalloonText(text, false);
+    if (parser.isSet(aimOption)) {
+        if (!QTest::qWaitForWindowExposed(&backdrop))
+            return 1;
+        const QPoint button = backdrop.mapToGlobal(Backdrop::buttonRect(backdrop.size()).center());
+        const QPoint tip =
+            BalloonShapeFor(balloon.m_nTail, balloon.m_nTextWidth, balloon.m_nTextHeight).points[0];
+        balloon.m_nLeft = button.x() - tip.x();
+        balloon.m_nTop = button.y() - tip.y();
+        balloon.SetBalloonText(text, false);
+    }
 
     if (parser.isSet(shotOption)) {
         const QString file = parser.value(shotOption);
         QTimer::singleShot(1500, &app, [&] {
-            const QRect area =
-                backdrop.frameGeometry().united(balloon.frameGeometry()).adjusted(-20, -20, 20, 20);
+            const QRect area = backdrop.frameGeometry().united(balloon.frameGeometry());
             const QPixmap shot = QGuiApplication::primaryScreen()->grabWindow(
                 0, area.x(), area.y(), area.width(), area.height());
             app.exit(shot.save(file) ? 0 : 1);

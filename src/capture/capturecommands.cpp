@@ -1,0 +1,88 @@
+#include "capture/capturecommands.h"
+
+#include "capture/ctargetwnd.h"
+#include "capture/targetsize.h"
+#include "data/cdata.h"
+#include "platform/desktop.h"
+
+#include <QSize>
+
+QString NoTargetMessage() {
+    return QStringLiteral(
+        "ターゲットのウィンドウを選び「ウィンドウ」ボタンをクリックしてください。");
+}
+
+QString NoDesktopMessage() {
+    return QStringLiteral(
+        "ほかのプログラムのウィンドウを扱えません。X11 のデスクトップで起動してください。");
+}
+
+void PickForegroundWindow(CaptureHost& host, Desktop& desktop, CData& data) {
+    if (!desktop.IsAvailable()) {
+        host.ShowMessage(NoDesktopMessage());
+        return;
+    }
+    host.ShowMainFrame(false);
+    host.ShowBalloon(false);
+
+    const WId handle = desktop.ForegroundWindow(host.OwnWindows());
+    host.SetTarget(CTargetWnd::FromHandle(handle), handle);
+
+    // A minimized target, or one that is already gone, gives the screen's size.
+    std::optional<QRect> rect;
+    if (host.TargetWnd() && !desktop.IsMinimized(handle))
+        rect = desktop.WindowRect(handle);
+    data.targetRect = CRect::fromQRect(rect ? *rect : desktop.ScreenRect());
+
+    int32_t width = data.targetRect.Width();
+    int32_t height = data.targetRect.Height();
+    if (host.RunSizeDialog(width, height) && host.TargetWnd() && !desktop.IsMinimized(handle)) {
+        data.targetRect = SizedRect(data.targetRect, width, height);
+        desktop.ResizeWindow(handle, QSize(width, height));
+    }
+
+    host.ShowBalloon(true);
+    host.ShowMainFrame(true);
+}
+
+void CaptureTarget(CaptureHost& host, Desktop& desktop, CData& data) {
+    if (!host.TargetWnd() || data.targetRect.right == data.targetRect.left) {
+        host.ShowMessage(NoTargetMessage());
+        return;
+    }
+    // Follow the target if it moved or changed size since it was picked. A
+    // target closed meanwhile has no rectangle: ask for a new one rather than
+    // copy whatever now lies where it was.
+    const WId handle = host.TargetHandle();
+    host.SetTarget(CTargetWnd::FromHandle(handle), handle);
+    const auto rect = desktop.WindowRect(handle);
+    if (!rect) {
+        host.ShowMessage(NoTargetMessage());
+        return;
+    }
+    data.targetRect = CRect::fromQRect(*rect);
+
+    host.CloseBalloonEditing();
+    host.ShowMainFrame(false); // the balloon stays: it is a window of its own
+    host.Pause(kCapturePauseMs);
+    host.CaptureScreenRect(data.targetRect);
+    host.UpdateAllViews();
+    host.ShowMainFrame(true);
+}
+
+QString DescriptionFromEditText(const QString& editText) {
+    QString description = editText;
+    description.replace(QStringLiteral("\r\n"), QStringLiteral("<br />"));
+    return description;
+}
+
+void AppendCapturePage(CData& data, const QString& editText, const CRect& rect, Desktop& desktop) {
+    const int32_t number = data.nextCaptureNumber;
+    data.nextCaptureNumber = int32_t(int64_t(number) + 1);
+    data.pages.emplace_back(CImage(), number, DescriptionFromEditText(editText));
+    data.selectedIndex = data.PageCount() - 1;
+    // Without a picture (no height, no memory) the page stays, empty.
+    CImage& image = data.pages.back().image;
+    if (image.Create(rect.Width(), rect.Height(), 24))
+        desktop.CopyScreen(QPoint(rect.left, rect.top), image);
+}

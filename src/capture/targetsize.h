@@ -1,0 +1,18 @@
+#pragma once
+
+#include "data/crect.h"
+
+#include <QSize>
+
+#include <cstdint>
+#include <optional>
+
+class CData;
+
+// The picture size of the selected page, or nullopt without a selection
+// (the size dialog's "fit" button).
+std::optional<QSize> SelectedPageImageSize(const CData& data);
+
+// The rectangle with its top-left corner kept and the given width and height;
+// right and bottom stop at the ends of the 32-bit range instead of wrapping.
+CRect SizedRect(const CRect& rect, int32_t width, int32_t height);

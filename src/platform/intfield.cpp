@@ -1,0 +1,31 @@
+#include "platform/intfield.h"
+
+#include "platform/messagebox.h"
+
+#include <QLineEdit>
+#include <QRegularExpressionValidator>
+
+std::optional<int32_t> ParseIntField(const QString& text) {
+    bool ok = false;
+    const int value = text.trimmed().toInt(&ok, 10);
+    if (!ok)
+        return std::nullopt;
+    return value;
+}
+
+void MakeDigitsOnly(QLineEdit* edit) {
+    edit->setValidator(
+        new QRegularExpressionValidator(QRegularExpression(QStringLiteral("[0-9]*")), edit));
+}
+
+bool ExchangeIntField(QLineEdit* edit, int32_t& value, QWidget* dialog) {
+    if (const auto parsed = ParseIntField(edit->text())) {
+        value = *parsed;
+        return true;
+    }
+    PictraMessageBox(QStringLiteral("整数を入力してください。"), QMessageBox::Ok,
+                     QMessageBox::Warning, dialog);
+    edit->setFocus();
+    edit->selectAll();
+    return false;
+}

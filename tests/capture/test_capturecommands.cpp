@@ -1,0 +1,317 @@
+// The target and capture commands as plain logic, over a scripted desktop and
+// a recording main window: what they ask, in which order, and what they leave.
+#include "capture/capturecommands.h"
+#include "capture/ctargetwnd.h"
+#include "capture/targetsize.h"
+#include "data/cdata.h"
+#include "platform/cimage.h"
+#include "platform/desktop.h"
+
+#include <QtTest>
+
+#include <map>
+
+Q_DECLARE_METATYPE(CRect)
+
+namespace {
+struct FakeWindow {
+    QRect rect;
+    bool minimized = false;
+};
+
+// A desktop whose windows are a table; every call is answered from it.
+class FakeDesktop : public Desktop {
+public:
+    std::map<WId, FakeWindow> windows;
+    WId foreground = 0;
+    QRect screen{0, 0, 1280, 1024};
+    std::vector<WId> oursSeen;
+    QList<std::pair<WId, QSize>> resizes;
+    QList<QPoint> copies;
+
+    bool IsAvailable() const override { return true; }
+    WId ForegroundWindow(const std::vector<WId>& ours) override {
+        oursSeen = ours;
+        return foreground;
+    }
+    std::optional<QRect> WindowRect(WId w) override {
+        const auto it = windows.find(w);
+        return it == windows.end() ? std::nullopt : std::optional(it->second.rect);
+    }
+    bool IsMinimized(WId w) override { return windows.count(w) && windows[w].minimized; }
+    bool Exists(WId w) override { return windows.count(w) != 0; }
+    std::optional<QRect> ResizeWindow(WId w, QSize size) override {
+        resizes << std::pair{w, size};
+        if (!windows.count(w))
+            return std::nullopt;
+        windows[w].rect.setSize(size);
+        return windows[w].rect;
+    }
+    QRect ScreenRect() override { return screen; }
+    bool CopyScreen(QPoint topLeft, CImage& image) override {
+        copies << topLeft;
+        image.image().fill(QColor(10, 20, 30));
+        return true;
+    }
+};
+
+// A main window that records what the commands do with it.
+class FakeHost : public CaptureHost {
+public:
+    QStringList log;
+    QStringList messages;
+    bool dialogOk = true;
+    QSize entered;      // what the user types into the dialog, if anything
+    QSize dialogShowed; // what the dialog opened with
+    CTargetWnd* target = nullptr;
+    WId handle = 0;
+    CData* data = nullptr;
+    FakeDesktop* desktop = nullptr;
+
+    void ShowMainFrame(bool show) override { log << (show ? "show frame" : "hide frame"); }
+    void ShowBalloon(bool show) override { log << (show ? "show balloon" : "hide balloon"); }
+    std::vector<WId> OwnWindows() const override { return {7, 8}; }
+    bool RunSizeDialog(int32_t& width, int32_t& height) override {
+        log << "size dialog";
+        dialogShowed = QSize(width, height);
+        if (entered.isValid()) {
+            width = entered.width();
+            height = entered.height();
+        }
+        return dialogOk;
+    }
+    void CloseBalloonEditing() override { log << "close editing"; }
+    void CaptureScreenRect(const CRect& rect) override {
+        log << QStringLiteral("capture %1,%2 %3x%4")
+                   .arg(rect.left)
+                   .arg(rect.top)
+                   .arg(rect.Width())
+                   .arg(rect.Height());
+        AppendCapturePage(*data, QStringLiteral("text"), rect, *desktop);
+    }
+    void UpdateAllViews() override { log << "update views"; }
+    void ShowMessage(const QString& text) override {
+        log << "message";
+        messages << text;
+    }
+    void Pause(int ms) override { log << QStringLiteral("pause %1").arg(ms); }
+    CTargetWnd* TargetWnd() const override { return target; }
+    WId TargetHandle() const override { return handle; }
+    void SetTarget(CTargetWnd* window, WId h) override {
+        target = window;
+        handle = h;
+    }
+};
+
+class NoDesktop : public FakeDesktop {
+public:
+    bool IsAvailable() const override { return false; }
+};
+} // namespace
+
+class TestCaptureCommands : public QObject {
+    Q_OBJECT
+    FakeDesktop desktop;
+    FakeHost host;
+    CData data;
+
+private slots:
+    void init() {
+        desktop = FakeDesktop();
+        host = FakeHost();
+        host.data = &data;
+        host.desktop = &desktop;
+        data = CData();
+        desktop.windows[42] = {QRect(100, 50, 400, 300)};
+    }
+
+    void pickTakesTheForegroundWindowAndResizes() {
+        desktop.foreground = 42;
+        host.entered = QSize(640, 480);
+        PickForegroundWindow(host, desktop, data);
+        QCOMPARE(host.log, QStringList({"hide frame", "hide balloon", "size dialog", "show balloon",
+                                        "show frame"}));
+        QCOMPARE(desktop.oursSeen, std::vector<WId>({7, 8}));
+        QCOMPARE(host.handle, WId(42));
+        QCOMPARE(host.target, CTargetWnd::FromHandle(42));
+        QCOMPARE(host.dialogShowed, QSize(400, 300));
+        QCOMPARE(desktop.resizes, (QList<std::pair<WId, QSize>>{{42, QSize(640, 480)}}));
+        QCOMPARE(data.targetRect, (CRect{100, 50, 740, 530}));
+    }
+
+    void pickUnchangedSizeStillResizes() {
+        desktop.foreground = 42;
+        PickForegroundWindow(host, desktop, data);
+        QCOMPARE(desktop.resizes, (QList<std::pair<WId, QSize>>{{42, QSize(400, 300)}}));
+    }
+
+    void pickCancelledResizesNothing() {
+        desktop.foreground = 42;
+        host.dialogOk = false;
+        host.entered = QSize(10, 10);
+        PickForegroundWindow(host, desktop, data);
+        QVERIFY(desktop.resizes.isEmpty());
+        QCOMPARE(data.targetRect, (CRect{100, 50, 500, 350}));
+        QCOMPARE(host.log.last(), QStringLiteral("show frame"));
+    }
+
+    // No window, a minimized one, or one gone before its rectangle was read:
+    // the dialog opens with the screen's size and OK resizes nothing.
+    void pickFallsBackToTheScreen_data() {
+        QTest::addColumn<WId>("foreground");
+        QTest::addColumn<bool>("minimized");
+        QTest::addColumn<bool>("keepsTarget");
+        QTest::newRow("none") << WId(0) << false << false;
+        QTest::newRow("minimized") << WId(42) << true << true;
+        QTest::newRow("gone") << WId(99) << false << true;
+    }
+    void pickFallsBackToTheScreen() {
+        QFETCH(WId, foreground);
+        QFETCH(bool, minimized);
+        QFETCH(bool, keepsTarget);
+        desktop.foreground = foreground;
+        desktop.windows[42].minimized = minimized;
+        host.entered = QSize(300, 200);
+        PickForegroundWindow(host, desktop, data);
+        QCOMPARE(host.dialogShowed, QSize(1280, 1024));
+        QCOMPARE(bool(host.target), keepsTarget);
+        QCOMPARE(host.handle, keepsTarget ? foreground : WId(0));
+        // The gone window still counts as a usable target, so OK sizes the
+        // rectangle and asks for the resize, which fails; the capture then
+        // finds no rectangle and asks for a target again.
+        const bool gone = foreground == 99;
+        QCOMPARE(data.targetRect, (gone ? CRect{0, 0, 300, 200} : CRect{0, 0, 1280, 1024}));
+        QCOMPARE(desktop.resizes.isEmpty(), !gone);
+    }
+
+    void zeroWidthMakesTheCaptureRefuse() {
+        desktop.foreground = 42;
+        host.entered = QSize(0, 200);
+        PickForegroundWindow(host, desktop, data);
+        QCOMPARE(data.targetRect, (CRect{100, 50, 100, 250}));
+        host.log.clear();
+        CaptureTarget(host, desktop, data);
+        QCOMPARE(host.messages, QStringList{NoTargetMessage()});
+    }
+
+    void hugeSizesStopAtTheIntRange() {
+        QCOMPARE(SizedRect({100, -50, 0, 0}, INT32_MAX, INT32_MIN),
+                 (CRect{100, -50, INT32_MAX, INT32_MIN}));
+        QCOMPARE(SizedRect({100, 50, 0, 0}, -30, 20), (CRect{100, 50, 70, 70}));
+    }
+
+    void withoutADesktopBothCommandsSaySo() {
+        NoDesktop none;
+        PickForegroundWindow(host, none, data);
+        QCOMPARE(host.log, QStringList{"message"});
+        QCOMPARE(host.messages, QStringList{NoDesktopMessage()});
+        host.log.clear();
+        CaptureTarget(host, none, data);
+        QCOMPARE(host.messages.last(), NoTargetMessage());
+    }
+
+    void captureRefusesWithoutATarget_data() {
+        QTest::addColumn<WId>("target");
+        QTest::addColumn<CRect>("rect");
+        QTest::newRow("never picked") << WId(0) << CRect{0, 0, 100, 100};
+        QTest::newRow("empty rectangle") << WId(42) << CRect{};
+        QTest::newRow("closed since picked") << WId(99) << CRect{0, 0, 100, 100};
+    }
+    void captureRefusesWithoutATarget() {
+        QFETCH(WId, target);
+        QFETCH(CRect, rect);
+        host.SetTarget(CTargetWnd::FromHandle(target), target);
+        data.targetRect = rect;
+        CaptureTarget(host, desktop, data);
+        QCOMPARE(host.log, QStringList{"message"});
+        QCOMPARE(host.messages, QStringList{NoTargetMessage()});
+        QCOMPARE(data.PageCount(), 0);
+        QVERIFY(desktop.copies.isEmpty());
+        QCOMPARE(data.targetRect, rect);
+    }
+
+    void captureFollowsTheTarget() {
+        host.SetTarget(CTargetWnd::FromHandle(42), 42);
+        data.targetRect = {100, 50, 500, 350};
+        desktop.windows[42].rect = QRect(120, 70, 333, 222); // moved and resized
+        CaptureTarget(host, desktop, data);
+        QCOMPARE(host.log, QStringList({"close editing", "hide frame", "pause 300",
+                                        "capture 120,70 333x222", "update views", "show frame"}));
+        QCOMPARE(data.targetRect, (CRect{120, 70, 453, 292}));
+        QCOMPARE(desktop.copies, QList<QPoint>{QPoint(120, 70)});
+        QCOMPARE(data.PageCount(), 1);
+        QCOMPARE(data.pages[0].image.GetWidth(), 333);
+        QCOMPARE(data.pages[0].image.GetHeight(), 222);
+    }
+
+    void pagesAreNumberedAndSelected() {
+        data.pages.emplace_back(CImage(), 5, QStringLiteral("old"));
+        data.nextCaptureNumber = 0;
+        AppendCapturePage(data, QStringLiteral("a"), {0, 0, 10, 10}, desktop);
+        AppendCapturePage(data, QStringLiteral("b"), {5, 6, 25, 16}, desktop);
+        QCOMPARE(data.PageCount(), 3);
+        QCOMPARE(data.pages[1].captureNumber, 0);
+        QCOMPARE(data.pages[2].captureNumber, 1);
+        QCOMPARE(data.nextCaptureNumber, 2);
+        QCOMPARE(data.selectedIndex, 2);
+        QCOMPARE(data.pages[2].description, QStringLiteral("b"));
+        QCOMPARE(data.pages[2].image.GetBPP(), 24);
+        QCOMPARE(data.pages[2].image.image().pixel(0, 0), qRgb(10, 20, 30));
+        QCOMPARE(desktop.copies.last(), QPoint(5, 6));
+    }
+
+    void pageWithoutPictureWhenNoneCanBeMade() {
+        AppendCapturePage(data, QString(), {0, 0, 100, 0}, desktop);
+        QCOMPARE(data.PageCount(), 1);
+        QVERIFY(data.pages[0].image.IsNull());
+        QCOMPARE(data.selectedIndex, 0);
+        QCOMPARE(data.nextCaptureNumber, 1);
+        QVERIFY(desktop.copies.isEmpty());
+    }
+
+    void description_data() {
+        QTest::addColumn<QString>("edit");
+        QTest::addColumn<QString>("description");
+        QTest::newRow("two lines") << "line1\r\nline2"
+                                   << "line1<br />line2";
+        QTest::newRow("empty") << ""
+                               << "";
+        QTest::newRow("trailing break") << "a\r\n"
+                                        << "a<br />";
+        QTest::newRow("lone breaks stay") << "a\rb\nc"
+                                          << "a\rb\nc";
+        QTest::newRow("doubled") << "\r\r\n\n"
+                                 << "\r<br />\n";
+        QTest::newRow("japanese") << QString::fromUtf8("説明\r\n二行目")
+                                  << QString::fromUtf8("説明<br />二行目");
+    }
+    void description() {
+        QFETCH(QString, edit);
+        QFETCH(QString, description);
+        QCOMPARE(DescriptionFromEditText(edit), description);
+    }
+
+    void fitSizeNeedsASelection() {
+        QVERIFY(!SelectedPageImageSize(data));
+        CImage image;
+        QVERIFY(image.Create(123, 45));
+        data.pages.emplace_back(std::move(image), 0, QString());
+        QVERIFY(!SelectedPageImageSize(data));
+        data.selectedIndex = 0;
+        QCOMPARE(SelectedPageImageSize(data), std::optional(QSize(123, 45)));
+        data.selectedIndex = 1;
+        QVERIFY(!SelectedPageImageSize(data));
+    }
+
+    void windowObjectsStandForTheirIds() {
+        QCOMPARE(CTargetWnd::FromHandle(0), nullptr);
+        CTargetWnd* a = CTargetWnd::FromHandle(1234);
+        QVERIFY(a);
+        QCOMPARE(a->GetSafeHwnd(), WId(1234));
+        QCOMPARE(CTargetWnd::FromHandle(1234), a);
+        QVERIFY(CTargetWnd::FromHandle(1235) != a);
+    }
+};
+
+QTEST_GUILESS_MAIN(TestCaptureCommands)
+#include "test_capturecommands.moc"
