@@ -9,6 +9,7 @@
 #include <QTemporaryDir>
 #include <QTest>
 
+#include <climits>
 #include <unistd.h>
 
 namespace {
@@ -253,6 +254,10 @@ void TestHtmlExport::unusableSizeLeavesPictureOut() {
     QVERIFY(ExportHtml(threePageGuide(), path, kTitle, 0, 30));
     QVERIFY(readAll(path).contains("image2.jpg"));
     QVERIFY(QFileInfo(dir.filePath(QStringLiteral("images"))).isDir());
+    QVERIFY(pictureFiles(dir.filePath(QStringLiteral("images"))).isEmpty());
+    // The largest sizes the fields take: no picture, and nothing overflows.
+    QVERIFY(ExportHtml(threePageGuide(), path, kTitle, INT_MAX, INT_MAX));
+    QVERIFY(ExportHtml(threePageGuide(), path, kTitle, 2000000000, 2));
     QVERIFY(pictureFiles(dir.filePath(QStringLiteral("images"))).isEmpty());
 }
 
