@@ -13,7 +13,6 @@
 #include <QThreadPool>
 #include <QtConcurrent>
 
-#include <atomic>
 #include <condition_variable>
 #include <mutex>
 
