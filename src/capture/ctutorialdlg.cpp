@@ -23,7 +23,9 @@ CTutorialDlg::CTutorialDlg(QWidget* parent)
     setFont(QFont(QStringLiteral("MS Shell Dlg"), 8, QFont::Normal));
     setGeometry(0, 0, kEditingWidth, kEditingHeight);
 
-    // A plain one-pixel frame along its own edges; the mouse goes through it.
+    // Control 1000: a black one-pixel frame along its own edges, far larger
+    // than any balloon, so only its top and left edges can show (the top row
+    // of a balloon with a downward tail). The mouse goes through it.
     auto* frame = new QFrame(this);
     frame->setObjectName(QString::number(IDC_FRAME));
     frame->setFrameStyle(QFrame::Box | QFrame::Plain);

@@ -22,7 +22,7 @@ CCompressorDlg::CCompressorDlg(const MovieCompressor& preset, QWidget* parent) :
     m_quality = new QSpinBox(this);
     m_quality->setObjectName(QStringLiteral("quality"));
     m_quality->setRange(0, 100);
-    m_quality->setValue(preset.quality >= 0 ? preset.quality : kDefaultQuality);
+    m_quality->setValue(preset.quality >= 0 ? preset.quality : kDefaultMjpgQuality);
     m_qualityLabel = new QLabel(QStringLiteral("圧縮の品質(&Q):"), this);
     m_qualityLabel->setBuddy(m_quality);
 

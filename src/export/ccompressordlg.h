@@ -18,10 +18,6 @@ public:
 
     MovieCompressor Choice() const;
 
-    // The quality the Motion JPEG choice opens with when the preset leaves it
-    // to the encoder.
-    static constexpr int kDefaultQuality = 75;
-
 private:
     void UpdateQuality();
 

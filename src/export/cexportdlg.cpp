@@ -70,6 +70,7 @@ CExportDlg::CExportDlg(QWidget* parent) : QDialog(parent) {
     layout->addLayout(grid);
     layout->addSpacing(8);
     layout->addLayout(buttons);
+    layout->setSizeConstraint(QLayout::SetFixedSize); // a dialog frame, not a resizable one
 
     // The template order is the tab order: OK, Cancel, title, width, height.
     setTabOrder(m_ok, cancel);

@@ -7,12 +7,12 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QImageWriter>
 #include <QSettings>
 #include <QThread>
 #include <QThreadPool>
 #include <QtConcurrent>
 
-#include <atomic>
 #include <condition_variable>
 #include <mutex>
 
@@ -104,13 +104,33 @@ private:
 
     void WritePicture(int index) const {
         const CImage& page = m_data.pages[size_t(index)].image;
+        const QString file = QStringLiteral("%1/image%2.jpg").arg(m_folder).arg(index);
+        if (page.GetWidth() == m_width && page.GetHeight() == m_height) {
+            // The copy would be the page itself: save it as it is.
+            saveJpeg(page.image(), file);
+            return;
+        }
         const int bpp = page.GetBPP() == 32 ? 32 : 24;
+        // Sizes whose pixel count alone passes the limit never reach Create,
+        // whose byte count would not fit 64 bits for the largest ints.
+        if (m_width < 1 || m_height < 1 || m_height > CImage::kMaxBytes / 4 / m_width)
+            return;
         CImage picture;
         if (!picture.Create(m_width, m_height, bpp))
             return; // a size below 1 or too large: this picture is left out
         // A page without a picture gives a black one, so the page still loads.
         PutPagePicture(picture, page);
-        picture.Save(QStringLiteral("%1/image%2.jpg").arg(m_folder).arg(index));
+        saveJpeg(picture.image(), file);
+    }
+
+    // The JPEG encoder takes RGB rows as they are; other layouts it converts
+    // pixel by pixel, row by row. Swapping to RGB first is one fast pass.
+    static void saveJpeg(const QImage& image, const QString& file) {
+        QImageWriter writer(file, "jpeg");
+        if (image.format() == QImage::Format_BGR888)
+            writer.write(image.convertToFormat(QImage::Format_RGB888));
+        else
+            writer.write(image);
     }
 
     const CData& m_data;

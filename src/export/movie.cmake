@@ -1,4 +1,5 @@
 target_sources(pictra_core PRIVATE
+    aviexportcommand.cpp
     moviefile.cpp
 )
 target_sources(pictra_ui PRIVATE

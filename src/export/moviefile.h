@@ -27,6 +27,9 @@ QString MovieStepMessage(MovieStep step);
 // How frames are stored: uncompressed ("DIB ") or Motion JPEG ("MJPG").
 enum class AviCodec { Dib, Mjpg };
 
+// The quality the Motion JPEG choice starts from.
+constexpr int kDefaultMjpgQuality = 75;
+
 struct MovieCompressor {
     AviCodec codec = AviCodec::Dib;
     int quality = -1; // Motion JPEG: 0 to 100, or -1 for the encoder's default

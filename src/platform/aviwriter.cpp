@@ -47,8 +47,9 @@ uint16_t frameEdge(int32_t v) {
 }
 } // namespace
 
-AviWriter::AviWriter(int64_t riffLimit)
-    : m_riffLimit(std::clamp(riffLimit, kMinRiffLimit, kDefaultRiffLimit)) {}
+AviWriter::AviWriter(int64_t riffLimit, bool copyRepeats)
+    : m_riffLimit(std::clamp(riffLimit, kMinRiffLimit, kDefaultRiffLimit)),
+      m_copyRepeats(copyRepeats) {}
 
 AviWriter::~AviWriter() {
     if (IsOpen())
@@ -70,6 +71,7 @@ bool AviWriter::Create(const QString& path) {
         Close();
     m_path = path;
     m_regularFile = false;
+    m_kernelCopy = m_copyRepeats;
     m_error = FileCause::none;
     m_format = AviStreamFormat();
     m_headerWritten = false;
@@ -81,7 +83,11 @@ bool AviWriter::Create(const QString& path) {
     m_totalFrames = m_firstRiffFrames = 0;
     m_largestSample = 0;
     const QByteArray name = QFile::encodeName(path);
-    m_fd = ::open(name.constData(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0666);
+    // Read access lets repeated samples be copied inside the file; a file we
+    // may only write is written all the same.
+    m_fd = ::open(name.constData(), O_RDWR | O_CREAT | O_TRUNC | O_CLOEXEC, 0666);
+    if (m_fd < 0 && errno == EACCES)
+        m_fd = ::open(name.constData(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0666);
     if (m_fd < 0)
         return failErrno(errno);
     struct stat st {};
@@ -276,10 +282,45 @@ bool AviWriter::finishRiff(bool openDml) {
     return patch32(m_riffPos + 4, uint32_t(m_pos - m_riffPos - 8));
 }
 
-bool AviWriter::writeFrameChunk(const void* data, uint32_t size) {
+// Copies bytes of the file from `from` to its end inside the kernel, the way
+// a plain file copy does, instead of writing them again from memory. Returns
+// the bytes copied; a file system that cannot copy within a file makes it
+// stop early (the rest is then written), any other error fails.
+int64_t AviWriter::copyWithinFile(int64_t from, int64_t bytes) {
+    int64_t done = 0;
+    while (m_kernelCopy && done < bytes) {
+        loff_t in = loff_t(from + done);
+        const ssize_t n = ::copy_file_range(m_fd, &in, m_fd, nullptr, size_t(bytes - done), 0);
+        if (n < 0 && errno == EINTR)
+            continue;
+        if (n > 0) {
+            done += n;
+            m_pos += n;
+            continue;
+        }
+        const int err = n < 0 ? errno : 0;
+        if (err == 0 || err == EXDEV || err == EINVAL || err == ENOSYS || err == EOPNOTSUPP ||
+            err == EBADF) {
+            m_kernelCopy = false;
+            break;
+        }
+        failErrno(err);
+        return -1;
+    }
+    return done;
+}
+
+bool AviWriter::writeFrameChunk(const void* data, uint32_t size, int64_t copyFrom) {
     const int64_t chunkBytes = 8 + int64_t(size) + (size & 1);
     if (!m_segment.empty() && riffBytesWith(chunkBytes) > m_riffLimit) {
         if (!finishRiff(true) || !startRiff(false))
+            return false;
+    }
+    const ChunkEntry entry{m_pos, size};
+    int64_t done = 0;
+    if (copyFrom >= 0) {
+        done = copyWithinFile(copyFrom, chunkBytes);
+        if (done < 0)
             return false;
     }
     Bytes head;
@@ -288,11 +329,26 @@ bool AviWriter::writeFrameChunk(const void* data, uint32_t size) {
     iovec parts[3] = {{const_cast<char*>(head.data()), 8},
                       {const_cast<void*>(data), size},
                       {const_cast<char*>(&pad), size & 1}};
-    const ChunkEntry entry{m_pos, size};
-    int64_t left = chunkBytes;
     iovec* part = parts;
     int count = 3;
-    while (left > 0) {
+    // Skips what is in the file already, then what each write took.
+    auto skip = [&](int64_t bytes) {
+        for (;;) {
+            if (part->iov_len == 0 && count > 1) {
+                ++part;
+                --count;
+                continue;
+            }
+            if (bytes == 0 || part->iov_len == 0)
+                return;
+            const int64_t take = std::min<int64_t>(bytes, int64_t(part->iov_len));
+            part->iov_base = static_cast<char*>(part->iov_base) + take;
+            part->iov_len -= size_t(take);
+            bytes -= take;
+        }
+    };
+    skip(done);
+    for (int64_t left = chunkBytes - done; left > 0;) {
         const ssize_t n = ::writev(m_fd, part, count);
         if (n < 0 && errno == EINTR)
             continue;
@@ -300,16 +356,7 @@ bool AviWriter::writeFrameChunk(const void* data, uint32_t size) {
             return failErrno(n < 0 ? errno : 0);
         left -= n;
         m_pos += n;
-        for (size_t done = size_t(n); done > 0;) {
-            const size_t take = std::min(done, part->iov_len);
-            part->iov_base = static_cast<char*>(part->iov_base) + take;
-            part->iov_len -= take;
-            done -= take;
-            if (part->iov_len == 0 && count > 1) {
-                ++part;
-                --count;
-            }
-        }
+        skip(n);
     }
     m_segment.push_back(entry);
     if (m_riffCount == 1) {
@@ -330,9 +377,14 @@ bool AviWriter::WriteSample(const void* data, int64_t size, int count) {
     // list's size still has to fit its 32-bit field with room to spare.
     if (size < 0 || size > kDefaultRiffLimit)
         return fail(FileCause::generic);
+    // The repeats are the same chunk, header and padding included: the file
+    // copies the first one rather than taking the bytes from memory again.
+    int64_t first = -1;
     for (int i = 0; i < count; ++i) {
-        if (!writeFrameChunk(data, uint32_t(size)))
+        if (!writeFrameChunk(data, uint32_t(size), first))
             return false;
+        if (first < 0 && !m_segment.empty())
+            first = m_segment.back().offset;
     }
     return true;
 }

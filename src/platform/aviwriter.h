@@ -44,7 +44,9 @@ public:
 
     // riffLimit: the size a RIFF list may reach before the next one starts;
     // at most (and by default) 1 GiB, smaller values only for tests.
-    explicit AviWriter(int64_t riffLimit = kDefaultRiffLimit);
+    // copyRepeats: repeated samples are copied inside the file by the kernel
+    // where the file system can; false always writes them from memory.
+    explicit AviWriter(int64_t riffLimit = kDefaultRiffLimit, bool copyRepeats = true);
     ~AviWriter(); // closes an open file, ignoring errors
     AviWriter(const AviWriter&) = delete;
     AviWriter& operator=(const AviWriter&) = delete;
@@ -90,15 +92,18 @@ private:
     bool patch32(int64_t offset, uint32_t value);
     bool startRiff(bool first);
     bool finishRiff(bool openDml);
-    bool writeFrameChunk(const void* data, uint32_t size);
+    bool writeFrameChunk(const void* data, uint32_t size, int64_t copyFrom);
+    int64_t copyWithinFile(int64_t from, int64_t bytes);
     int64_t riffBytesWith(int64_t chunkBytes) const;
     bool finishHeaders();
 
     int m_fd = -1;
     QString m_path;
     bool m_regularFile = false;
+    bool m_kernelCopy = true; // the file system copies ranges within the file
     FileCause m_error = FileCause::none;
     int64_t m_riffLimit;
+    bool m_copyRepeats;
     AviStreamFormat m_format;
     uint32_t m_chunkId = 0;
     bool m_headerWritten = false;

@@ -49,7 +49,7 @@ std::optional<FontChoice> PictraFontDialog(const QFont& initial, const QColor& c
         button->setObjectName(QStringLiteral("fontColor"));
         label->setBuddy(button);
         ShowSwatch(button, chosen);
-        QObject::connect(button, &QPushButton::clicked, &dialog, [&] {
+        QObject::connect(button, &QPushButton::clicked, &dialog, [&chosen, &dialog, button] {
             if (const auto c = PictraColorDialog(chosen, &dialog)) {
                 chosen = *c;
                 ShowSwatch(button, chosen);

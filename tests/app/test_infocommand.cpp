@@ -136,6 +136,26 @@ private slots:
         QCOMPARE(exporter.exitCode(), 0);
         QVERIFY(QFileInfo(m_dir.filePath(QStringLiteral("images/image0.jpg"))).isFile());
 
+        QProcess movie;
+        movie.setProcessEnvironment(noDisplay());
+        movie.setWorkingDirectory(m_dir.path());
+        movie.start(pictra(), {QStringLiteral("--export"), QStringLiteral("out.AVI"),
+                               QStringLiteral("good.pictra"), QStringLiteral("--seconds"),
+                               QStringLiteral("1")});
+        QVERIFY(movie.waitForFinished(30000));
+        QCOMPARE(movie.exitCode(), 0);
+        QFile avi(m_dir.filePath(QStringLiteral("out.AVI")));
+        QVERIFY(avi.open(QIODevice::ReadOnly));
+        QCOMPARE(avi.read(4), QByteArray("RIFF"));
+
+        QProcess wrong;
+        wrong.setProcessEnvironment(noDisplay());
+        wrong.start(pictra(), {QStringLiteral("--export"), QStringLiteral("out.htm"),
+                               QStringLiteral("good.pictra")});
+        QVERIFY(wrong.waitForFinished(30000));
+        QCOMPARE(wrong.exitCode(), 2);
+        QVERIFY(wrong.readAllStandardError().startsWith("usage:"));
+
         QProcess window;
         window.setProcessEnvironment(noDisplay());
         window.start(pictra(), {});

@@ -61,6 +61,7 @@ private slots:
     void shapeOnScreen_data();
     void shapeOnScreen();
     void clicksOutsideGoThrough();
+    void ownedByNoWindow();
     void staysAboveRaisedWindow();
     void dragMoves();
     void doubleClickEditsAndKeepsTip();
@@ -179,6 +180,37 @@ void TestBalloonX11::clicksOutsideGoThrough() {
     xdotool({"mousemove", "350", "350", "click", "3"});
     QTRY_COMPARE(balloon.m_nTail, int(TailUpRight));
     QCOMPARE(m_backdrop.presses, 1);
+}
+
+void TestBalloonX11::ownedByNoWindow() {
+    // A main window of ours, minimized and then hidden: the balloon stays.
+    QWidget mainWindow;
+    mainWindow.setGeometry(150, 150, 400, 300);
+    mainWindow.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&mainWindow));
+    CTutorialDlg balloon;
+    balloon.m_nLeft = 400;
+    balloon.m_nTop = 400;
+    balloon.SetBalloonText(QString(), false);
+    QTRY_COMPARE(screenPixel(QPoint(450, 415)), kFill);
+
+    QProcess xprop;
+    xprop.start(QStringLiteral("xprop"),
+                {"-id", QString::number(balloon.winId()), "WM_TRANSIENT_FOR", "_NET_WM_STATE"});
+    QVERIFY(xprop.waitForFinished(10000));
+    const QString props = QString::fromLatin1(xprop.readAllStandardOutput());
+    QVERIFY2(props.contains(QLatin1String("WM_TRANSIENT_FOR:  not found")), qPrintable(props));
+    QVERIFY2(props.contains(QLatin1String("_NET_WM_STATE_ABOVE")), qPrintable(props));
+    QVERIFY2(props.contains(QLatin1String("_NET_WM_STATE_SKIP_TASKBAR")), qPrintable(props));
+
+    mainWindow.showMinimized();
+    QTRY_VERIFY(mainWindow.isMinimized());
+    QTest::qWait(200);
+    QCOMPARE(screenPixel(QPoint(450, 415)), kFill);
+    mainWindow.hide();
+    QTest::qWait(200);
+    QVERIFY(balloon.isVisible());
+    QCOMPARE(screenPixel(QPoint(450, 415)), kFill);
 }
 
 void TestBalloonX11::staysAboveRaisedWindow() {

@@ -165,7 +165,7 @@ void TestMovieDialogs::compressorChoice() {
     QVERIFY(box && quality);
     QCOMPARE(dialog.Choice(), (MovieCompressor{AviCodec::Dib, -1}));
     QVERIFY(!quality->isEnabled());
-    QCOMPARE(quality->value(), CCompressorDlg::kDefaultQuality);
+    QCOMPARE(quality->value(), kDefaultMjpgQuality);
     box->setCurrentIndex(box->findText("Motion JPEG"));
     QVERIFY(quality->isEnabled());
     quality->setValue(60);

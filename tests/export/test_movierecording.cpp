@@ -15,7 +15,10 @@
 #include "views/cnameview.h"
 #include "views/cpictraview.h"
 
+#include <QAbstractButton>
+#include <QApplication>
 #include <QElapsedTimer>
+#include <QMessageBox>
 #include <QTemporaryDir>
 #include <QTimer>
 #include <QtTest>
@@ -145,6 +148,7 @@ private slots:
     void cleanup();
     void completeRun_data();
     void completeRun();
+    void realPromptDeliversTheTicks();
     void stopEarlyKeepsWholePages();
     void noSecondsStillStepsThrough();
     void openFailureShowsOnlyItsMessage_data();
@@ -234,6 +238,28 @@ void TestMovieRecording::completeRun() {
     // stretched third page fills the whole frame.
     QVERIFY(near(frames[7].pixelColor(30, 40), Qt::red));
     QVERIFY(near(frames[12].pixelColor(63, 47), Qt::blue));
+}
+
+// Without the test's hook: the real modal message box's event loop delivers
+// the ticks; a user presses its OK once the run has finished.
+void TestMovieRecording::realPromptDeliversTheTicks() {
+    threePages();
+    theData.frameSeconds = 2;
+    SetMessageBoxHook(nullptr);
+    QString promptText;
+    QTimer user;
+    connect(&user, &QTimer::timeout, [&] {
+        auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
+        if (box && runFinished()) {
+            promptText = box->text();
+            box->button(QMessageBox::Ok)->click();
+        }
+    });
+    user.start(10);
+    QVERIFY(view()->RecordMovie(path("real.avi")));
+    QCOMPARE(promptText, kPrompt);
+    QCOMPARE(theData.selectedIndex, 3);
+    QCOMPARE(ProbeMovie(path("real.avi")).frames, 6);
 }
 
 void TestMovieRecording::stopEarlyKeepsWholePages() {

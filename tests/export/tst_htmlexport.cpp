@@ -9,6 +9,7 @@
 #include <QTemporaryDir>
 #include <QTest>
 
+#include <climits>
 #include <unistd.h>
 
 namespace {
@@ -66,6 +67,7 @@ private slots:
     void imageFolder();
     void picturesNumberedByPosition();
     void equalWidthCopiedUnscaled();
+    void exactSizeSameAsCut();
     void otherWidthStretched();
     void pageWithoutPictureIsBlack();
     void unusableSizeLeavesPictureOut();
@@ -201,6 +203,22 @@ void TestHtmlExport::equalWidthCopiedUnscaled() {
         QVERIFY(near(shorter.pixel(32, y), Qt::black, 6));
 }
 
+void TestHtmlExport::exactSizeSameAsCut() {
+    // A page of exactly the chosen size, and a taller one with the same rows on
+    // top, make the same picture file.
+    CData data;
+    const CImage exact = RowPicture(64, 48);
+    CImage taller = SolidPicture(64, 60, Qt::yellow);
+    taller.CopyFrom(exact);
+    AddPage(data, CImage(exact), 0, QString());
+    AddPage(data, std::move(taller), 1, QString());
+    QTemporaryDir dir;
+    QVERIFY(ExportHtml(data, dir.filePath(QStringLiteral("g.html")), QString(), 64, 48));
+    const QByteArray first = readAll(dir.filePath(QStringLiteral("images/image0.jpg")));
+    QVERIFY(!first.isEmpty());
+    QCOMPARE(first, readAll(dir.filePath(QStringLiteral("images/image1.jpg"))));
+}
+
 void TestHtmlExport::otherWidthStretched() {
     QTemporaryDir dir;
     CData data;
@@ -236,6 +254,10 @@ void TestHtmlExport::unusableSizeLeavesPictureOut() {
     QVERIFY(ExportHtml(threePageGuide(), path, kTitle, 0, 30));
     QVERIFY(readAll(path).contains("image2.jpg"));
     QVERIFY(QFileInfo(dir.filePath(QStringLiteral("images"))).isDir());
+    QVERIFY(pictureFiles(dir.filePath(QStringLiteral("images"))).isEmpty());
+    // The largest sizes the fields take: no picture, and nothing overflows.
+    QVERIFY(ExportHtml(threePageGuide(), path, kTitle, INT_MAX, INT_MAX));
+    QVERIFY(ExportHtml(threePageGuide(), path, kTitle, 2000000000, 2));
     QVERIFY(pictureFiles(dir.filePath(QStringLiteral("images"))).isEmpty());
 }
 
@@ -315,6 +337,8 @@ void TestHtmlExport::cancelStopsBeforeNextPicture() {
     QVERIFY2(!files.isEmpty() && files.size() < 40, qPrintable(QString::number(files.size())));
     for (int i = 0; i < files.size(); ++i)
         QVERIFY(QFileInfo::exists(dir.filePath(QStringLiteral("images/image%1.jpg").arg(i))));
+    // The last report gives the final count.
+    QCOMPARE(early.m_last, int(files.size()));
 
     // Not cancelled: the last report counts every picture.
     Canceller never(1000);

@@ -92,6 +92,7 @@ private slots:
     void layout_data();
     void layout();
     void openDml();
+    void copiedRepeatsSameBytes();
     void createFailure();
     void fullDevice();
     void failureMidway();
@@ -291,6 +292,29 @@ void TestAviWriter::openDml() {
         }
     }
     QCOMPARE(frame, frames);
+}
+
+// Repeats copied inside the file and repeats written from memory give the
+// same file, across RIFF lists too.
+void TestAviWriter::copiedRepeatsSameBytes() {
+    QTemporaryDir dir;
+    QByteArray files[2];
+    for (int copy = 0; copy < 2; ++copy) {
+        const QString path = dir.filePath(QString::number(copy));
+        AviWriter w(16 * 1024, copy == 1);
+        AviStreamFormat format;
+        format.width = format.height = 30;
+        QVERIFY(w.Create(path) && w.WriteHeader(format));
+        for (int i = 0; i < 6; ++i) {
+            const QByteArray s = sample(2999 + i, i);
+            QVERIFY(w.WriteSample(s.constData(), s.size(), i));
+        }
+        QVERIFY(w.Close());
+        QVERIFY(w.RiffCount() > 2);
+        files[copy] = readAll(path);
+    }
+    QVERIFY(files[0].size() > 15 * 3000);
+    QVERIFY(files[0] == files[1]);
 }
 
 void TestAviWriter::createFailure() {

@@ -221,7 +221,7 @@ private slots:
         QCOMPARE(descriptions(), left);
         QCOMPARE(rowTexts(*m_list, 0), left);
         QVERIFY(m_doc->IsModified()); // also when nothing was removed
-        QVERIFY(m_list->hasFocus());
+        QTRY_VERIFY(m_list->hasFocus()); // focus comes back once the menu has gone
         if (selectedRow >= 0) {
             QCOMPARE(m_list->selectedItems(),
                      QList<QTreeWidgetItem*>{m_list->topLevelItem(selectedRow)});
