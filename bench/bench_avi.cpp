@@ -54,7 +54,7 @@ double seconds(const QElapsedTimer& t) {
 
 // Every run starts with the page cache written back, so that no run pays for
 // the one before; of the runs of one kind the best counts.
-constexpr int kRuns = 2;
+constexpr int kRuns = 3;
 void settle() {
     ::sync();
 }
@@ -153,22 +153,23 @@ int main(int argc, char** argv) {
                                      "-vf",
                                      "fps=1"};
 
-    // Uncompressed frames.
+    // Uncompressed frames, each run beside a cat of the bytes it wrote, so
+    // that both meet the same state of the disk.
     const QString dib = folder + "/dib.avi";
-    const double ours = best(
-        [&] {
-            return record(pages, dib, MovieCompressor{AviCodec::Dib, -1}, frameSeconds);
-        },
-        dib);
+    const QString copy = folder + "/copy.avi";
+    double ours = -1, cat = -1;
+    for (int i = 0; i < kRuns; ++i) {
+        QFile::remove(dib);
+        const double o = record(pages, dib, MovieCompressor{AviCodec::Dib, -1}, frameSeconds);
+        const double c = timeRun("sh", {"-c", "cat \"$1\" > \"$2\"", "sh", dib, copy});
+        QFile::remove(copy);
+        ours = ours < 0 ? o : std::min(ours, o);
+        if (c > 0)
+            cat = cat < 0 ? c : std::min(cat, c);
+    }
     const qint64 dibBytes = QFileInfo(dib).size();
     std::printf("DIB:  %.3f s, %.0f MB, %.0f MB/s; ffprobe counts %d frames\n", ours,
                 megabytes(dibBytes), megabytes(dibBytes) / ours, probeFrames(dib));
-    const double cat = best(
-        [&] {
-            return timeRun("sh", {"-c", "cat \"$1\" > \"$2\"", "sh", dib, folder + "/copy.avi"});
-        },
-        folder + "/copy.avi");
-    QFile::remove(folder + "/copy.avi");
     if (cat > 0)
         std::printf("      cat of the same bytes: %.3f s, %.0f MB/s; ours %.2fx of it "
                     "(goal at most 1.3x)\n",

@@ -3,7 +3,11 @@
 #include "export/pagepicture.h"
 #include "platform/aviframe.h"
 
+#include <QThread>
+#include <QtConcurrent>
+
 #include <algorithm>
+#include <cstring>
 
 namespace {
 MovieFaultHook g_faultHook = nullptr;
@@ -94,12 +98,61 @@ MovieStep MovieFile::Open(const QString& path, int width, int height,
     return MovieStep::None;
 }
 
-bool MovieFile::encode() {
-    const QImage& image = m_surface.image();
-    if (m_compressor.codec == AviCodec::Mjpg)
-        return EncodeJpegFrame(image, m_compressor.quality, m_sample);
-    EncodeDibFrame(image, m_sample);
-    return true;
+MovieFile::~MovieFile() {
+    Close();
+}
+
+// Uncompressed frames are written straight from the surface, its rows
+// gathered bottom row first; nothing is copied in memory.
+bool MovieFile::writeDib(int count) {
+    QImage& image = m_surface.image();
+    const size_t pixelBytes = size_t(m_frameWidth) * 3;
+    const size_t rowBytes = size_t(DibRowBytes(m_frameWidth));
+    if (size_t(image.bytesPerLine()) < rowBytes)
+        return false;
+    // What the padding holds would end up in the file: make it zero.
+    if (rowBytes > pixelBytes) {
+        for (int y = 0; y < m_frameHeight; ++y)
+            std::memset(image.scanLine(y) + pixelBytes, 0, rowBytes - pixelBytes);
+    }
+    m_rows.clear();
+    for (int y = m_frameHeight - 1; y >= 0; --y)
+        m_rows.push_back({image.constScanLine(y), rowBytes});
+    return m_writer.WriteSample(m_rows.data(), m_rows.size(), count);
+}
+
+// JPEG coding takes most of the time of a Motion JPEG movie: each frame is
+// coded on a worker thread from a copy of the surface, and the samples are
+// written in order as they come, a few frames behind.
+bool MovieFile::queueJpeg(int count) {
+    const QImage frame = m_surface.image();
+    const int quality = m_compressor.quality;
+    m_pending.push_back({QtConcurrent::run([frame, quality] {
+                             QByteArray sample;
+                             if (!EncodeJpegFrame(frame, quality, sample))
+                                 sample.clear();
+                             return sample;
+                         }),
+                         count});
+    m_pendingFrames += count;
+    const size_t inFlight = size_t(std::clamp(QThread::idealThreadCount(), 1, 16));
+    return writeQueued(inFlight);
+}
+
+bool MovieFile::writeQueued(size_t keep) {
+    while (m_pending.size() > keep) {
+        PendingSample next = std::move(m_pending.front());
+        m_pending.pop_front();
+        m_pendingFrames -= next.count;
+        const QByteArray sample = next.sample.result();
+        if (m_encodeFailed || m_writer.Failed())
+            continue; // only waits for what is under way
+        if (sample.isEmpty())
+            m_encodeFailed = true;
+        else
+            m_writer.WriteSample(sample.constData(), sample.size(), next.count);
+    }
+    return !m_encodeFailed && !m_writer.Failed();
 }
 
 bool MovieFile::WriteFrames(int count) {
@@ -107,16 +160,13 @@ bool MovieFile::WriteFrames(int count) {
         return false;
     if (count <= 0)
         return true;
-    if (!encode()) {
-        m_encodeFailed = true;
-        return false;
-    }
-    return m_writer.WriteSample(m_sample.constData(), m_sample.size(), count);
+    return m_compressor.codec == AviCodec::Mjpg ? queueJpeg(count) : writeDib(count);
 }
 
 bool MovieFile::Close() {
+    writeQueued(0);
     m_surface.Destroy();
-    m_sample = QByteArray();
+    m_rows.clear();
     if (!m_writer.IsOpen())
         return true;
     // A movie that could not be written completely is no movie: do not leave

@@ -4,9 +4,12 @@
 #include "platform/cimage.h"
 
 #include <QByteArray>
+#include <QFuture>
 #include <QString>
 
 #include <cstdint>
+#include <deque>
+#include <vector>
 
 // The steps of opening a movie, in the order they are taken. Each one that
 // fails has a message of its own (MovieStepMessage).
@@ -43,10 +46,14 @@ MovieFaultHook SetMovieFaultHook(MovieFaultHook hook);
 // A movie being written: the AVI file and the 24-bit drawing surface its
 // frames are taken from. Each call to WriteFrames encodes the surface once and
 // stores that sample as many times as asked, which gives the same file as
-// encoding every frame.
+// encoding every frame. Motion JPEG frames are coded on worker threads, a few
+// behind the drawing; Close waits for them.
 class MovieFile {
 public:
     explicit MovieFile(int64_t riffLimit = AviWriter::kDefaultRiffLimit) : m_writer(riffLimit) {}
+    ~MovieFile();
+    MovieFile(const MovieFile&) = delete;
+    MovieFile& operator=(const MovieFile&) = delete;
 
     // Opens the movie; on failure everything made so far is released, a file
     // created by this call is removed, and the failing step is returned.
@@ -62,18 +69,28 @@ public:
 
     bool IsOpen() const { return m_writer.IsOpen() && !m_surface.IsNull(); }
     FileCause Error() const { return m_encodeFailed ? FileCause::generic : m_writer.Error(); }
-    int64_t FrameCount() const { return m_writer.FrameCount(); }
+    // Frames appended so far, those still being coded included.
+    int64_t FrameCount() const { return m_writer.FrameCount() + m_pendingFrames; }
     int FrameWidth() const { return m_frameWidth; }
     int FrameHeight() const { return m_frameHeight; }
     int64_t FrameBytes() const { return m_frameBytes; }
 
 private:
-    bool encode();
+    struct PendingSample {
+        QFuture<QByteArray> sample; // empty when the coding failed
+        int count;
+    };
+    bool writeDib(int count);
+    bool queueJpeg(int count);
+    // Writes coded samples, oldest first, until at most keep are under way.
+    bool writeQueued(size_t keep);
 
     AviWriter m_writer;
     CImage m_surface;
     MovieCompressor m_compressor;
-    QByteArray m_sample;
+    std::vector<AviWriter::SamplePart> m_rows;
+    std::deque<PendingSample> m_pending;
+    int64_t m_pendingFrames = 0;
     int m_frameWidth = 0;
     int m_frameHeight = 0;
     int64_t m_frameBytes = 0;

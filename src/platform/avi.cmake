@@ -1,4 +1,1 @@
-target_sources(pictra_core PRIVATE
-    aviframe.cpp
-    aviwriter.cpp
-)
+target_sources(pictra_core PRIVATE aviframe.cpp aviwriter.cpp)

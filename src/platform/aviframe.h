@@ -14,10 +14,6 @@ constexpr int64_t DibFrameBytes(int width, int height) {
     return DibRowBytes(width) * height;
 }
 
-// The picture as an uncompressed 24-bit frame, the bottom row first. Reuses
-// out's memory, so a frame of the same size allocates nothing.
-void EncodeDibFrame(const QImage& image, QByteArray& out);
-
 // The picture as one JPEG image for a Motion JPEG stream: quality 0 to 100,
 // or -1 for the encoder's default. False when the encoder fails.
 bool EncodeJpegFrame(const QImage& image, int quality, QByteArray& out);

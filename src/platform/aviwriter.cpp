@@ -310,7 +310,8 @@ int64_t AviWriter::copyWithinFile(int64_t from, int64_t bytes) {
     return done;
 }
 
-bool AviWriter::writeFrameChunk(const void* data, uint32_t size, int64_t copyFrom) {
+bool AviWriter::writeFrameChunk(const SamplePart* parts, size_t partCount, uint32_t size,
+                                int64_t copyFrom) {
     const int64_t chunkBytes = 8 + int64_t(size) + (size & 1);
     if (!m_segment.empty() && riffBytesWith(chunkBytes) > m_riffLimit) {
         if (!finishRiff(true) || !startRiff(false))
@@ -326,30 +327,29 @@ bool AviWriter::writeFrameChunk(const void* data, uint32_t size, int64_t copyFro
     Bytes head;
     head.u32(m_chunkId).u32(size);
     static const char pad = 0;
-    iovec parts[3] = {{const_cast<char*>(head.data()), 8},
-                      {const_cast<void*>(data), size},
-                      {const_cast<char*>(&pad), size & 1}};
-    iovec* part = parts;
-    int count = 3;
+    std::vector<iovec>& vec = m_iovecs;
+    vec.clear();
+    vec.push_back({const_cast<char*>(head.data()), 8});
+    for (size_t i = 0; i < partCount; ++i)
+        vec.push_back({const_cast<void*>(parts[i].data), parts[i].size});
+    vec.push_back({const_cast<char*>(&pad), size & 1});
+    size_t next = 0; // the first part not yet written completely
     // Skips what is in the file already, then what each write took.
     auto skip = [&](int64_t bytes) {
-        for (;;) {
-            if (part->iov_len == 0 && count > 1) {
-                ++part;
-                --count;
-                continue;
-            }
-            if (bytes == 0 || part->iov_len == 0)
-                return;
-            const int64_t take = std::min<int64_t>(bytes, int64_t(part->iov_len));
-            part->iov_base = static_cast<char*>(part->iov_base) + take;
-            part->iov_len -= size_t(take);
+        while (next < vec.size() && (bytes > 0 || vec[next].iov_len == 0)) {
+            const int64_t take = std::min<int64_t>(bytes, int64_t(vec[next].iov_len));
+            vec[next].iov_base = static_cast<char*>(vec[next].iov_base) + take;
+            vec[next].iov_len -= size_t(take);
             bytes -= take;
+            if (vec[next].iov_len == 0)
+                ++next;
         }
     };
     skip(done);
+    static const size_t maxParts = size_t(std::max(16L, ::sysconf(_SC_IOV_MAX)));
     for (int64_t left = chunkBytes - done; left > 0;) {
-        const ssize_t n = ::writev(m_fd, part, count);
+        const int parts = int(std::min(vec.size() - next, maxParts));
+        const ssize_t n = ::writev(m_fd, vec.data() + next, parts);
         if (n < 0 && errno == EINTR)
             continue;
         if (n <= 0)
@@ -369,21 +369,29 @@ bool AviWriter::writeFrameChunk(const void* data, uint32_t size, int64_t copyFro
 }
 
 bool AviWriter::WriteSample(const void* data, int64_t size, int count) {
+    const SamplePart part{data, size_t(std::max<int64_t>(size, 0))};
+    return size < 0 ? fail(FileCause::generic) : WriteSample(&part, 1, count);
+}
+
+bool AviWriter::WriteSample(const SamplePart* parts, size_t partCount, int count) {
     if (!IsOpen() || !m_headerWritten)
         return fail(FileCause::generic);
     if (Failed())
         return false;
+    int64_t size = 0;
+    for (size_t i = 0; i < partCount; ++i)
+        size += int64_t(parts[i].size);
     // A sample larger than the limit gets a RIFF list of its own, but the
     // list's size still has to fit its 32-bit field with room to spare.
-    if (size < 0 || size > kDefaultRiffLimit)
+    if (size > kDefaultRiffLimit)
         return fail(FileCause::generic);
     // The repeats are the same chunk, header and padding included: the file
     // copies the first one rather than taking the bytes from memory again.
     int64_t first = -1;
     for (int i = 0; i < count; ++i) {
-        if (!writeFrameChunk(data, uint32_t(size), first))
+        if (!writeFrameChunk(parts, partCount, uint32_t(size), first))
             return false;
-        if (first < 0 && !m_segment.empty())
+        if (first < 0)
             first = m_segment.back().offset;
     }
     return true;

@@ -5,6 +5,7 @@
 #include <QString>
 
 #include <cstdint>
+#include <sys/uio.h>
 #include <vector>
 
 // A four-character code as it is stored in a RIFF file, first character in
@@ -57,6 +58,12 @@ public:
     bool WriteHeader(const AviStreamFormat& format);
     // Appends `count` samples that all hold these bytes (count 0 writes nothing).
     bool WriteSample(const void* data, int64_t size, int count = 1);
+    // The same for a sample gathered from several pieces of memory, in order.
+    struct SamplePart {
+        const void* data;
+        size_t size;
+    };
+    bool WriteSample(const SamplePart* parts, size_t partCount, int count = 1);
     // Completes the file and closes it; false when any write failed or the
     // close itself did. Harmless when nothing is open.
     bool Close();
@@ -92,7 +99,8 @@ private:
     bool patch32(int64_t offset, uint32_t value);
     bool startRiff(bool first);
     bool finishRiff(bool openDml);
-    bool writeFrameChunk(const void* data, uint32_t size, int64_t copyFrom);
+    bool writeFrameChunk(const SamplePart* parts, size_t partCount, uint32_t size,
+                         int64_t copyFrom);
     int64_t copyWithinFile(int64_t from, int64_t bytes);
     int64_t riffBytesWith(int64_t chunkBytes) const;
     bool finishHeaders();
@@ -123,4 +131,5 @@ private:
     int64_t m_totalFrames = 0;
     int64_t m_firstRiffFrames = 0;
     uint32_t m_largestSample = 0;
+    std::vector<iovec> m_iovecs; // reused by every chunk written
 };

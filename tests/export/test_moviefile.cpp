@@ -105,7 +105,7 @@ void TestMovieFile::threePages() {
     QFETCH(bool, mjpg);
     QTemporaryDir dir;
     const QString path = dir.filePath("three.avi");
-    const int w = 64, h = 48;
+    const int w = 62, h = 48; // rows of 186 bytes padded to 188
     const std::vector<CImage> pages = {picture(w, 40, 0), picture(w, 30, 1), picture(90, 70, 2)};
     MovieFile movie;
     QCOMPARE(movie.Open(path, w, h, compressor(mjpg)), kNoStep);
@@ -176,10 +176,10 @@ void TestMovieFile::repeatedSampleSameFile() {
     QFETCH(bool, mjpg);
     QTemporaryDir dir;
     const QString once = dir.filePath("once.avi"), each = dir.filePath("each.avi");
-    const std::vector<CImage> pages = {picture(40, 30, 0), picture(40, 20, 1), picture(50, 50, 2)};
+    const std::vector<CImage> pages = {picture(42, 30, 0), picture(42, 20, 1), picture(50, 50, 2)};
     MovieFile a, b;
-    QCOMPARE(a.Open(once, 40, 30, compressor(mjpg)), kNoStep);
-    QCOMPARE(b.Open(each, 40, 30, compressor(mjpg)), kNoStep);
+    QCOMPARE(a.Open(once, 42, 30, compressor(mjpg)), kNoStep);
+    QCOMPARE(b.Open(each, 42, 30, compressor(mjpg)), kNoStep);
     for (const CImage& page : pages) {
         QVERIFY(WriteMoviePage(a, page, 5));
         for (int i = 0; i < 5; ++i)
@@ -189,6 +189,15 @@ void TestMovieFile::repeatedSampleSameFile() {
     const QByteArray x = readAll(once);
     QVERIFY(x.size() > 15 * (mjpg ? 100 : 3600));
     QVERIFY(x == readAll(each));
+    if (!mjpg) {
+        // The frame's rows of 126 bytes padded with zeros to 128.
+        const qsizetype chunk = x.indexOf("00db");
+        QVERIFY(chunk > 0);
+        for (int row = 0; row < 30; ++row) {
+            const qsizetype padding = chunk + 8 + row * 128 + 126;
+            QCOMPARE(x.mid(padding, 2), QByteArray(2, '\0'));
+        }
+    }
 }
 
 void TestMovieFile::openDmlPlayable_data() {
