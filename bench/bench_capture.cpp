@@ -61,8 +61,8 @@ int main(int argc, char** argv) {
     }
     const double a = Median(ours), b = Median(xwd);
     std::printf("1920x1080 screen copy into a page: %.2f ms (median of %d)\n", a, rounds);
-    std::printf("xwd -root of the same %dx%d display: %.2f ms\n", screen.width(),
-                screen.height(), b);
+    std::printf("xwd -root of the same %dx%d display: %.2f ms\n", screen.width(), screen.height(),
+                b);
     std::printf("ratio: %.2fx (goal: at most 1.0x)\n", a / b);
     return 0;
 }
