@@ -6,7 +6,7 @@ set -euo pipefail
 # What building and running needs.
 build_pkgs=(cmake ninja-build g++ pkg-config qt6-base-dev libgl-dev
     libxcb1-dev libxcb-ewmh-dev libxcb-icccm4-dev libxcb-shape0-dev libxcb-xfixes0-dev
-    libxcb-shm0-dev fonts-noto-cjk)
+    libxcb-shm0-dev libxcb-randr0-dev fonts-noto-cjk)
 # What the test suite needs on top: an X server, a window manager, foreign windows,
 # a browser for the exported page and ffmpeg for the movie.
 test_pkgs=(xvfb openbox x11-utils x11-apps xdotool xterm ffmpeg chromium

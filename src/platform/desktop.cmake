@@ -1,4 +1,5 @@
 target_sources(pictra_core PRIVATE
+    monitors.cpp
     zpixmap.cpp
 )
 target_sources(pictra_ui PRIVATE

@@ -25,6 +25,19 @@ QStringList NameFiltersFromPairs(const QString& filter) {
     return result;
 }
 
+QString SuffixOfFilter(const QString& filter, const QString& fallback) {
+    const qsizetype open = filter.lastIndexOf(u'(');
+    const qsizetype close = filter.lastIndexOf(u')');
+    if (open < 0 || close < open)
+        return fallback;
+    const QString pattern = filter.mid(open + 1, close - open - 1).trimmed();
+    // Only a single "*.ext" names one extension; "*.*" or a list does not.
+    if (!pattern.startsWith(QLatin1String("*.")) || pattern.contains(u' ') ||
+        pattern.contains(u';') || pattern.mid(2).contains(u'*') || pattern.size() < 3)
+        return fallback;
+    return pattern.mid(2);
+}
+
 QString PictraFileDialog(const FileDialogRequest& request, QWidget* parent) {
     if (g_hook)
         return g_hook(request);
@@ -33,6 +46,11 @@ QString PictraFileDialog(const FileDialogRequest& request, QWidget* parent) {
     dialog.setFileMode(request.save ? QFileDialog::AnyFile : QFileDialog::ExistingFile);
     dialog.setNameFilters(NameFiltersFromPairs(request.filter));
     dialog.setDefaultSuffix(request.defaultExt);
+    // A name typed without an extension takes the one of the chosen file type,
+    // so "movie" with the movie type selected becomes "movie.avi".
+    QObject::connect(&dialog, &QFileDialog::filterSelected, &dialog, [&](const QString& filter) {
+        dialog.setDefaultSuffix(SuffixOfFilter(filter, request.defaultExt));
+    });
     if (!request.fileName.isEmpty())
         dialog.selectFile(request.fileName);
     if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty())

@@ -26,3 +26,6 @@ FileDialogHook SetFileDialogHook(FileDialogHook hook);
 
 // The "name|pattern|" pairs as Qt name filters ("name (pattern)").
 QStringList NameFiltersFromPairs(const QString& filter);
+// The extension that a Qt name filter names ("AVI (*.avi)" gives "avi"), or
+// fallback when it names none or several.
+QString SuffixOfFilter(const QString& filter, const QString& fallback);

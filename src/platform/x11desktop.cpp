@@ -1,12 +1,14 @@
 #include "platform/x11desktop.h"
 
 #include "platform/cimage.h"
+#include "platform/monitors.h"
 #include "platform/pause.h"
 #include "platform/zpixmap.h"
 
 #include <QElapsedTimer>
 #include <QMargins>
 
+#include <xcb/randr.h>
 #include <xcb/xcb.h>
 
 #include <algorithm>
@@ -325,6 +327,23 @@ std::optional<QRect> X11Desktop::ResizeWindow(WId window, QSize outerSize) {
     return last;
 }
 
+std::vector<QRect> X11Desktop::Monitors() {
+    std::vector<QRect> monitors;
+    const xcb_query_extension_reply_t* randr = xcb_get_extension_data(m->c, &xcb_randr_id);
+    if (!randr || !randr->present)
+        return monitors;
+    auto version = Wait(m->c, xcb_randr_query_version(m->c, 1, 5), xcb_randr_query_version_reply);
+    if (!version || (version->major_version == 1 && version->minor_version < 5))
+        return monitors; // monitors came with RandR 1.5
+    auto reply = Wait(m->c, xcb_randr_get_monitors(m->c, m->root, 1), xcb_randr_get_monitors_reply);
+    if (!reply)
+        return monitors;
+    for (auto it = xcb_randr_get_monitors_monitors_iterator(reply.get()); it.rem;
+         xcb_randr_monitor_info_next(&it))
+        monitors.emplace_back(it.data->x, it.data->y, it.data->width, it.data->height);
+    return monitors;
+}
+
 QRect X11Desktop::ScreenRect() {
     auto geometry = Wait(m->c, xcb_get_geometry(m->c, m->root), xcb_get_geometry_reply);
     if (!geometry)
@@ -376,6 +395,13 @@ bool X11Desktop::CopyScreen(QPoint topLeft, CImage& image) {
             }
         }
         y += rows;
+    }
+    // Gaps between monitors are black, as the screen shows them.
+    for (const QRect& gap : UncoveredParts(source, Monitors())) {
+        for (int row = gap.top(); row <= gap.bottom(); ++row)
+            std::memset(bits + qsizetype(row - wanted.y()) * pitch +
+                            qsizetype(gap.x() - wanted.x()) * 3,
+                        0, size_t(gap.width()) * 3);
     }
     return ok;
 }

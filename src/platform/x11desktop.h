@@ -41,6 +41,8 @@ private:
     bool IsViewable(WId window);
     std::vector<uint32_t> Values(WId window, uint32_t property, uint32_t type);
     bool Supports(int atomIndex);
+    // The active monitors' rectangles (RandR), empty when the server has none to tell.
+    std::vector<QRect> Monitors();
     void SendToRoot(WId window, uint32_t type, const uint32_t (&data)[5]);
 
     std::unique_ptr<State> m;

@@ -11,6 +11,7 @@ function(pictra_use_foreign_windows target)
 endfunction()
 
 pictra_add_test(test_zpixmap SOURCES test_zpixmap.cpp LIBS pictra_core)
+pictra_add_test(test_monitors SOURCES test_monitors.cpp LIBS pictra_core)
 pictra_add_test(test_desktopchoice SOURCES test_desktopchoice.cpp LIBS pictra_ui)
 pictra_add_test(test_x11desktop X11 SOURCES test_x11desktop.cpp LIBS pictra_ui)
 pictra_use_foreign_windows(test_x11desktop)

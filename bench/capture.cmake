@@ -1,0 +1,2 @@
+add_executable(bench_capture bench_capture.cpp)
+target_link_libraries(bench_capture PRIVATE pictra_ui)

@@ -1,0 +1,1 @@
+pictra_add_test(test_filedialog SOURCES test_filedialog.cpp LIBS pictra_ui)
