@@ -4,6 +4,7 @@
 // many bytes as the uncompressed movie holds.
 //
 //   bench_avi [FOLDER] [PAGES] [SECONDS]   (default: a temporary folder, 100, 5)
+#include "benchtools.h"
 #include "data/cdata.h"
 #include "export/moviefile.h"
 
@@ -48,10 +49,6 @@ std::vector<CImage> makePages(int pages) {
     return out;
 }
 
-double seconds(const QElapsedTimer& t) {
-    return double(t.nsecsElapsed()) / 1e9;
-}
-
 // Every run starts with the page cache written back, so that no run pays for
 // the one before; of the runs of one kind the best counts.
 constexpr int kRuns = 3;
@@ -88,21 +85,13 @@ double record(const std::vector<CImage>& pages, const QString& path, MovieCompre
             std::abort();
     if (!movie.Close())
         std::abort();
-    return seconds(t);
+    return Seconds(t);
 }
 
-// Runs a program; the time it took, or a negative number when it failed.
+// A program's run, started with the page cache written back.
 double timeRun(const QString& program, const QStringList& args, QByteArray* output = nullptr) {
     settle();
-    QProcess p;
-    QElapsedTimer t;
-    t.start();
-    p.start(program, args);
-    if (!p.waitForFinished(-1) || p.exitStatus() != QProcess::NormalExit || p.exitCode() != 0)
-        return -1;
-    if (output)
-        *output = p.readAllStandardOutput();
-    return seconds(t);
+    return TimeRun(program, args, {}, output);
 }
 
 // Frames ffprobe finds in the movie's index, to show it reads to the end.

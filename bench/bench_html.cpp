@@ -3,6 +3,7 @@
 // (one file after another) encoding the same pictures.
 //
 //   bench_html [FOLDER] [PAGES]     (default: a temporary folder, 100 pages)
+#include "benchtools.h"
 #include "data/cdata.h"
 #include "export/htmlexport.h"
 
@@ -37,10 +38,6 @@ CData makeGuide(int pages) {
     return data;
 }
 
-double seconds(const QElapsedTimer& t) {
-    return double(t.nsecsElapsed()) / 1e9;
-}
-
 double timeExport(const CData& data, const QString& folder, int threads) {
     QDir(folder).removeRecursively();
     QDir().mkpath(folder);
@@ -49,20 +46,9 @@ double timeExport(const CData& data, const QString& folder, int threads) {
     if (!ExportHtml(data, folder + QStringLiteral("/guide.html"), QStringLiteral("bench"), kWidth,
                     kHeight, nullptr, threads))
         std::abort();
-    return seconds(t);
+    return Seconds(t);
 }
 
-// Runs a program; the time it took, or a negative number when it failed.
-double timeRun(const QString& program, const QStringList& args, const QString& dir) {
-    QProcess p;
-    p.setWorkingDirectory(dir);
-    QElapsedTimer t;
-    t.start();
-    p.start(program, args);
-    if (!p.waitForFinished(-1) || p.exitStatus() != QProcess::NormalExit || p.exitCode() != 0)
-        return -1;
-    return seconds(t);
-}
 } // namespace
 
 int main(int argc, char** argv) {
@@ -99,7 +85,7 @@ int main(int argc, char** argv) {
     const QString mogrify = QStandardPaths::findExecutable(QStringLiteral("mogrify"));
     if (!mogrify.isEmpty()) {
         const double im =
-            timeRun(mogrify, QStringList{"-quality", "75", "-format", "jpg"} + names, ppm);
+            TimeRun(mogrify, QStringList{"-quality", "75", "-format", "jpg"} + names, ppm);
         if (im > 0)
             std::printf("ImageMagick mogrify: %.3f s; export on all threads %.2fx of it "
                         "(goal at most 0.5x)\n",
@@ -116,9 +102,9 @@ int main(int argc, char** argv) {
         for (const QString& name : names) {
             QString out = name;
             out.replace(QLatin1String(".ppm"), QLatin1String(".cjpeg.jpg"));
-            ok &= timeRun(cjpeg, {"-quality", "75", "-outfile", out, name}, ppm) > 0;
+            ok &= TimeRun(cjpeg, {"-quality", "75", "-outfile", out, name}, ppm) > 0;
         }
-        const double cj = seconds(t);
+        const double cj = Seconds(t);
         if (ok)
             std::printf("cjpeg, one after another: %.3f s; export on 1 thread %.2fx of it "
                         "(goal at most 1.2x)\n",

@@ -48,7 +48,9 @@ CData makeGuide(int pages) {
     return data;
 }
 
-double seconds(const QElapsedTimer& t) { return double(t.nsecsElapsed()) / 1e9; }
+double seconds(const QElapsedTimer& t) {
+    return double(t.nsecsElapsed()) / 1e9;
+}
 
 double timeCp(const QString& from, const QString& to) {
     QElapsedTimer t;
@@ -92,8 +94,8 @@ int main(int argc, char** argv) {
     QDir(folder).mkpath(QStringLiteral("."));
     const QString file = folder + QStringLiteral("/Bench.pictra");
 
-    std::printf("guide: %d pages of %dx%d, 24 bits (%.0f MB of pixels)\n", pages, kWidth,
-                kHeight, double(pages) * kWidth * kHeight * 3 / 1e6);
+    std::printf("guide: %d pages of %dx%d, 24 bits (%.0f MB of pixels)\n", pages, kWidth, kHeight,
+                double(pages) * kWidth * kHeight * 3 / 1e6);
     CData data = makeGuide(pages);
 
     QElapsedTimer t;
@@ -105,7 +107,8 @@ int main(int argc, char** argv) {
     const double save = seconds(t);
     data = CData();
 
-    const double cpSave = timeCp(folder + QStringLiteral("/Bench"), folder + QStringLiteral("/Copy"));
+    const double cpSave =
+        timeCp(folder + QStringLiteral("/Bench"), folder + QStringLiteral("/Copy"));
     QDir(folder + QStringLiteral("/Copy")).removeRecursively();
 
     QProcess child;
@@ -119,12 +122,14 @@ int main(int argc, char** argv) {
     const double load = fields[0].toDouble();
     const double peak = fields[1].toDouble();
     const double raw = fields[2].toDouble();
-    const double cpLoad = timeCp(folder + QStringLiteral("/Bench"), folder + QStringLiteral("/Copy"));
+    const double cpLoad =
+        timeCp(folder + QStringLiteral("/Bench"), folder + QStringLiteral("/Copy"));
     QDir(folder + QStringLiteral("/Copy")).removeRecursively();
 
     std::printf("save %.3f s, cp %.3f s: %.2fx (goal at most 1.3x)\n", save, cpSave, save / cpSave);
     std::printf("load %.3f s, cp %.3f s: %.2fx (goal at most 1.5x)\n", load, cpLoad, load / cpLoad);
-    std::printf("peak memory of the loaded guide %.0f MB, pictures %.0f MB: %.3fx (goal at most 1.1x)\n",
-                peak / 1e6, raw / 1e6, peak / raw);
+    std::printf(
+        "peak memory of the loaded guide %.0f MB, pictures %.0f MB: %.3fx (goal at most 1.1x)\n",
+        peak / 1e6, raw / 1e6, peak / raw);
     return 0;
 }

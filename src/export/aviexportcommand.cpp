@@ -5,7 +5,6 @@
 #include "data/projectmessages.h"
 #include "export/htmlexportcommand.h"
 #include "export/moviefile.h"
-#include "export/sizefields.h"
 
 #include <QDir>
 
@@ -102,21 +101,9 @@ int RunAviExportCommand(const QStringList& args, QString& out, QString& err) {
     }
     LoadPictures(o.project, data);
 
-    // As the movie dialog would open, and a size typed into one field sets the
-    // other in proportion.
-    int baseWidth, baseHeight;
-    DefaultExportSize(data, baseWidth, baseHeight);
-    int width = baseWidth, height = baseHeight;
-    if (o.width && o.height) {
-        width = *o.width;
-        height = *o.height;
-    } else if (o.width) {
-        width = *o.width;
-        height = LinkedSize(width, baseWidth, baseHeight, SizeFormula::ProductFirst);
-    } else if (o.height) {
-        height = *o.height;
-        width = LinkedSize(height, baseHeight, baseWidth, SizeFormula::ProductFirst);
-    }
+    // As the movie dialog would open, its own proportion for a size typed.
+    int width, height;
+    CommandLineExportSize(data, o.width, o.height, SizeFormula::ProductFirst, width, height);
     const int seconds = o.seconds.value_or(data.frameSeconds);
     MovieCompressor compressor;
     compressor.codec = o.codec.value_or(AviCodec::Dib);

@@ -1,41 +1,13 @@
 #include "export/cexportdlg.h"
 
-#include "export/sizefields.h"
-#include "platform/messagebox.h"
+#include "export/dialogfields.h"
 
 #include <QGridLayout>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
-#include <QRegularExpressionValidator>
 #include <QVBoxLayout>
-
-namespace {
-QLabel* rightLabel(const QString& text, QWidget* parent) {
-    auto* label = new QLabel(text, parent);
-    label->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
-    return label;
-}
-
-QLineEdit* sizeEdit(const char* id, QWidget* parent) {
-    auto* edit = new QLineEdit(parent);
-    edit->setObjectName(QString::fromLatin1(id));
-    edit->setValidator(
-        new QRegularExpressionValidator(QRegularExpression(QStringLiteral("[0-9]*")), edit));
-    edit->setMinimumWidth(110);
-    return edit;
-}
-
-// An integer field as the dialog reads it on OK: digits that fit an int.
-bool readInt(const QLineEdit* edit, int& value) {
-    bool ok = false;
-    const int v = edit->text().trimmed().toInt(&ok, 10);
-    if (ok)
-        value = v;
-    return ok;
-}
-} // namespace
 
 CExportDlg::CExportDlg(QWidget* parent) : QDialog(parent) {
     setObjectName(QStringLiteral("313"));
@@ -51,15 +23,15 @@ CExportDlg::CExportDlg(QWidget* parent) : QDialog(parent) {
     m_titleEdit = new QLineEdit(this);
     m_titleEdit->setObjectName(QStringLiteral("1001"));
     m_titleEdit->setMinimumWidth(320);
-    m_widthEdit = sizeEdit("1002", this);
-    m_heightEdit = sizeEdit("1003", this);
+    m_widthEdit = DigitsOnlyField("1002", this);
+    m_heightEdit = DigitsOnlyField("1003", this);
 
     auto* grid = new QGridLayout;
-    grid->addWidget(rightLabel(QStringLiteral("HTMLタイトル"), this), 0, 0);
+    grid->addWidget(FieldLabel(QStringLiteral("HTMLタイトル"), Qt::AlignRight, this), 0, 0);
     grid->addWidget(m_titleEdit, 0, 1, 1, 2);
-    grid->addWidget(rightLabel(QStringLiteral("画像の幅"), this), 1, 0);
+    grid->addWidget(FieldLabel(QStringLiteral("画像の幅"), Qt::AlignRight, this), 1, 0);
     grid->addWidget(m_widthEdit, 1, 1);
-    grid->addWidget(rightLabel(QStringLiteral("画像の高さ"), this), 2, 0);
+    grid->addWidget(FieldLabel(QStringLiteral("画像の高さ"), Qt::AlignRight, this), 2, 0);
     grid->addWidget(m_heightEdit, 2, 1);
     grid->setColumnStretch(2, 1);
     auto* buttons = new QHBoxLayout;
@@ -100,38 +72,18 @@ bool CExportDlg::OnInitDialog() {
 }
 
 void CExportDlg::OnEnUpdateWidth() {
-    LinkField(m_widthEdit, m_width, m_baseWidth, m_heightEdit, m_height, m_baseHeight);
+    LinkSizeField(m_updating, m_widthEdit, m_width, m_baseWidth, m_heightEdit, m_height,
+                  m_baseHeight, SizeFormula::RatioFirst);
 }
 
 void CExportDlg::OnEnUpdateHeight() {
-    LinkField(m_heightEdit, m_height, m_baseHeight, m_widthEdit, m_width, m_baseWidth);
-}
-
-void CExportDlg::LinkField(QLineEdit* changed, int& changedValue, int base, QLineEdit* other,
-                           int& otherValue, int otherBase) {
-    if (m_updating) { // the notification of our own write below
-        m_updating = false;
-        return;
-    }
-    m_updating = true;
-    changedValue = ParseSizeField(changed->text());
-    otherValue = LinkedSize(changedValue, base, otherBase, SizeFormula::RatioFirst);
-    other->setText(QString::number(otherValue));
-    // A line edit stays silent when the text it is given is the text it has;
-    // then no notification comes to clear the flag, so clear it here.
-    m_updating = false;
+    LinkSizeField(m_updating, m_heightEdit, m_height, m_baseHeight, m_widthEdit, m_width,
+                  m_baseWidth, SizeFormula::RatioFirst);
 }
 
 bool CExportDlg::DoDataExchange() {
-    for (auto [edit, value] : {std::pair{m_widthEdit, &m_width}, {m_heightEdit, &m_height}}) {
-        if (!readInt(edit, *value)) {
-            PictraMessageBox(QStringLiteral("整数を入力してください。"), QMessageBox::Ok,
-                             QMessageBox::Warning, this);
-            edit->setFocus();
-            edit->selectAll();
-            return false;
-        }
-    }
+    if (!ReadIntegerFields(this, {{m_widthEdit, &m_width}, {m_heightEdit, &m_height}}))
+        return false;
     m_title = m_titleEdit->text();
     return true;
 }

@@ -40,10 +40,6 @@ public slots:
     void OnEnUpdateHeight();
 
 private:
-    // The shared step of the two handlers: reads `changed`, writes `other`.
-    void LinkField(QLineEdit* changed, int& changedValue, int base, QLineEdit* other,
-                   int& otherValue, int otherBase);
-
     QPushButton* m_ok;
     QLineEdit* m_titleEdit;
     QLineEdit* m_widthEdit;

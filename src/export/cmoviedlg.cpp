@@ -1,33 +1,13 @@
 #include "export/cmoviedlg.h"
 
-#include "export/sizefields.h"
-#include "platform/messagebox.h"
+#include "export/dialogfields.h"
 
 #include <QGridLayout>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
-#include <QRegularExpressionValidator>
 #include <QVBoxLayout>
-
-namespace {
-QLabel* label(const QString& text, Qt::Alignment align, QWidget* parent) {
-    auto* l = new QLabel(text, parent);
-    l->setAlignment(align | Qt::AlignVCenter);
-    return l;
-}
-
-// A field that takes digits only.
-QLineEdit* numberEdit(const char* id, QWidget* parent) {
-    auto* edit = new QLineEdit(parent);
-    edit->setObjectName(QString::fromLatin1(id));
-    edit->setValidator(
-        new QRegularExpressionValidator(QRegularExpression(QStringLiteral("[0-9]*")), edit));
-    edit->setMinimumWidth(110);
-    return edit;
-}
-} // namespace
 
 CMovieDlg::CMovieDlg(QWidget* parent) : QDialog(parent) {
     setObjectName(QStringLiteral("314"));
@@ -40,17 +20,17 @@ CMovieDlg::CMovieDlg(QWidget* parent) : QDialog(parent) {
     m_ok->setDefault(true);
     auto* cancel = new QPushButton(QStringLiteral("キャンセル"), this);
     cancel->setObjectName(QStringLiteral("2"));
-    m_secondsEdit = numberEdit("1004", this);
-    m_widthEdit = numberEdit("1005", this);
-    m_heightEdit = numberEdit("1006", this);
+    m_secondsEdit = DigitsOnlyField("1004", this);
+    m_widthEdit = DigitsOnlyField("1005", this);
+    m_heightEdit = DigitsOnlyField("1006", this);
 
     auto* grid = new QGridLayout;
-    grid->addWidget(label(QStringLiteral("1コマ"), Qt::AlignRight, this), 0, 0);
+    grid->addWidget(FieldLabel(QStringLiteral("1コマ"), Qt::AlignRight, this), 0, 0);
     grid->addWidget(m_secondsEdit, 0, 1);
-    grid->addWidget(label(QStringLiteral("秒"), Qt::AlignLeft, this), 0, 2);
-    grid->addWidget(label(QStringLiteral("ムービーの幅"), Qt::AlignRight, this), 1, 0);
+    grid->addWidget(FieldLabel(QStringLiteral("秒"), Qt::AlignLeft, this), 0, 2);
+    grid->addWidget(FieldLabel(QStringLiteral("ムービーの幅"), Qt::AlignRight, this), 1, 0);
     grid->addWidget(m_widthEdit, 1, 1);
-    grid->addWidget(label(QStringLiteral("ムービーの高さ"), Qt::AlignRight, this), 2, 0);
+    grid->addWidget(FieldLabel(QStringLiteral("ムービーの高さ"), Qt::AlignRight, this), 2, 0);
     grid->addWidget(m_heightEdit, 2, 1);
     grid->setColumnStretch(2, 1);
     auto* buttons = new QHBoxLayout;
@@ -90,45 +70,20 @@ bool CMovieDlg::OnInitDialog() {
 }
 
 void CMovieDlg::OnEnUpdateWidth() {
-    LinkField(m_widthEdit, m_width, m_baseWidth, m_heightEdit, m_height, m_baseHeight);
+    // Product first, then the division; a base of 0 or less keeps the other base.
+    LinkSizeField(m_updating, m_widthEdit, m_width, m_baseWidth, m_heightEdit, m_height,
+                  m_baseHeight, SizeFormula::ProductFirst);
 }
 
 void CMovieDlg::OnEnUpdateHeight() {
-    LinkField(m_heightEdit, m_height, m_baseHeight, m_widthEdit, m_width, m_baseWidth);
-}
-
-void CMovieDlg::LinkField(QLineEdit* changed, int& changedValue, int base, QLineEdit* other,
-                          int& otherValue, int otherBase) {
-    if (m_updating) { // the notification of our own write below
-        m_updating = false;
-        return;
-    }
-    m_updating = true;
-    changedValue = ParseSizeField(changed->text());
-    // Product first, then the division; a base of 0 or less keeps otherBase.
-    otherValue = LinkedSize(changedValue, base, otherBase, SizeFormula::ProductFirst);
-    other->setText(QString::number(otherValue));
-    // A line edit stays silent when it is given the text it has; then no
-    // notification comes to clear the flag, so clear it here.
-    m_updating = false;
+    LinkSizeField(m_updating, m_heightEdit, m_height, m_baseHeight, m_widthEdit, m_width,
+                  m_baseWidth, SizeFormula::ProductFirst);
 }
 
 bool CMovieDlg::DoDataExchange() {
-    for (auto [edit, value] : {std::pair{m_secondsEdit, &m_frameSeconds},
-                               {m_widthEdit, &m_width},
-                               {m_heightEdit, &m_height}}) {
-        bool ok = false;
-        const int v = edit->text().trimmed().toInt(&ok, 10);
-        if (!ok) {
-            PictraMessageBox(QStringLiteral("整数を入力してください。"), QMessageBox::Ok,
-                             QMessageBox::Warning, this);
-            edit->setFocus();
-            edit->selectAll();
-            return false;
-        }
-        *value = v;
-    }
-    return true;
+    return ReadIntegerFields(
+        this,
+        {{m_secondsEdit, &m_frameSeconds}, {m_widthEdit, &m_width}, {m_heightEdit, &m_height}});
 }
 
 void CMovieDlg::accept() {

@@ -39,9 +39,6 @@ public slots:
     void OnEnUpdateHeight();
 
 private:
-    void LinkField(QLineEdit* changed, int& changedValue, int base, QLineEdit* other,
-                   int& otherValue, int otherBase);
-
     QPushButton* m_ok;
     QLineEdit* m_secondsEdit;
     QLineEdit* m_widthEdit;

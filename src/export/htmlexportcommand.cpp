@@ -69,6 +69,19 @@ void DefaultExportSize(const CData& data, int& width, int& height) {
     }
 }
 
+void CommandLineExportSize(const CData& data, std::optional<int> givenWidth,
+                           std::optional<int> givenHeight, SizeFormula formula, int& width,
+                           int& height) {
+    int baseWidth, baseHeight;
+    DefaultExportSize(data, baseWidth, baseHeight);
+    width = givenWidth.value_or(baseWidth);
+    height = givenHeight.value_or(baseHeight);
+    if (givenWidth && !givenHeight)
+        height = LinkedSize(width, baseWidth, baseHeight, formula);
+    else if (givenHeight && !givenWidth)
+        width = LinkedSize(height, baseHeight, baseWidth, formula);
+}
+
 int RunHtmlExportCommand(const QStringList& args, QString& out, QString& err) {
     Options o;
     if (!parse(args, o)) {
@@ -83,21 +96,8 @@ int RunHtmlExportCommand(const QStringList& args, QString& out, QString& err) {
     }
     LoadPictures(o.project, data);
 
-    // As the settings dialog would open: the base size in both fields, and a
-    // size typed into one field sets the other in proportion.
-    int baseWidth, baseHeight;
-    DefaultExportSize(data, baseWidth, baseHeight);
-    int width = baseWidth, height = baseHeight;
-    if (o.width && o.height) {
-        width = *o.width;
-        height = *o.height;
-    } else if (o.width) {
-        width = *o.width;
-        height = LinkedSize(width, baseWidth, baseHeight, SizeFormula::RatioFirst);
-    } else if (o.height) {
-        height = *o.height;
-        width = LinkedSize(height, baseHeight, baseWidth, SizeFormula::RatioFirst);
-    }
+    int width, height;
+    CommandLineExportSize(data, o.width, o.height, SizeFormula::RatioFirst, width, height);
     if (data.PageCount() > 0 && (width < 1 || height < 1)) {
         err = QStringLiteral("pictra: the picture size %1x%2 is empty; give --width and --height\n")
                   .arg(width)

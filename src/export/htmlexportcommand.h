@@ -1,7 +1,11 @@
 #pragma once
 
+#include "export/sizefields.h"
+
 #include <QString>
 #include <QStringList>
+
+#include <optional>
 
 class CData;
 
@@ -15,3 +19,10 @@ int RunHtmlExportCommand(const QStringList& args, QString& out, QString& err);
 // The picture size an export of data starts from: the capture target's size,
 // or the first page's picture size when the target rectangle is empty.
 void DefaultExportSize(const CData& data, int& width, int& height);
+
+// The size a command-line export uses: both sizes when both are given; else
+// the size above, with the one given setting the other in proportion to it
+// by formula, as typing into a settings dialog's size field does.
+void CommandLineExportSize(const CData& data, std::optional<int> givenWidth,
+                           std::optional<int> givenHeight, SizeFormula formula, int& width,
+                           int& height);

@@ -95,38 +95,35 @@ bool AviWriter::Create(const QString& path) {
     return true;
 }
 
-bool AviWriter::append(const void* data, int64_t size) {
+// Writes all bytes at the end of the file, or at offset when it is 0 or more.
+bool AviWriter::writeAll(const void* data, int64_t size, int64_t offset) {
     if (Failed())
         return false;
     const char* p = static_cast<const char*>(data);
     while (size > 0) {
-        const ssize_t n = ::write(m_fd, p, size_t(std::min<int64_t>(size, 1 << 30)));
+        const size_t part = size_t(std::min<int64_t>(size, 1 << 30));
+        const ssize_t n =
+            offset < 0 ? ::write(m_fd, p, part) : ::pwrite(m_fd, p, part, off_t(offset));
         if (n < 0 && errno == EINTR)
             continue;
         if (n <= 0)
             return failErrno(n < 0 ? errno : 0);
         p += n;
         size -= n;
-        m_pos += n;
+        if (offset < 0)
+            m_pos += n;
+        else
+            offset += n;
     }
     return true;
 }
 
+bool AviWriter::append(const void* data, int64_t size) {
+    return writeAll(data, size, -1);
+}
+
 bool AviWriter::patch(int64_t offset, const void* data, int64_t size) {
-    if (Failed())
-        return false;
-    const char* p = static_cast<const char*>(data);
-    while (size > 0) {
-        const ssize_t n = ::pwrite(m_fd, p, size_t(size), off_t(offset));
-        if (n < 0 && errno == EINTR)
-            continue;
-        if (n <= 0)
-            return failErrno(n < 0 ? errno : 0);
-        p += n;
-        size -= n;
-        offset += n;
-    }
-    return true;
+    return writeAll(data, size, offset);
 }
 
 bool AviWriter::patch32(int64_t offset, uint32_t value) {

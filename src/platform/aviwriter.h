@@ -94,6 +94,7 @@ private:
 
     bool fail(FileCause cause);
     bool failErrno(int err);
+    bool writeAll(const void* data, int64_t size, int64_t offset);
     bool append(const void* data, int64_t size);
     bool patch(int64_t offset, const void* data, int64_t size);
     bool patch32(int64_t offset, uint32_t value);
