@@ -135,7 +135,7 @@ bool MovieFile::queueJpeg(int count) {
                          }),
                          count});
     m_pendingFrames += count;
-    const size_t inFlight = size_t(std::clamp(QThread::idealThreadCount(), 1, 16));
+    const size_t inFlight = size_t(std::clamp(QThread::idealThreadCount(), 1, 8));
     return writeQueued(inFlight);
 }
 
