@@ -60,7 +60,6 @@ MovieStep MovieFile::Open(const QString& path, int width, int height,
     Close();
     m_frameWidth = width;
     m_frameHeight = height;
-    m_frameBytes = DibFrameBytes(width, height);
     m_compressor = compressor;
     m_encodeFailed = false;
 
@@ -82,8 +81,8 @@ MovieStep MovieFile::Open(const QString& path, int width, int height,
     format.height = height;
     format.handler = FourCC(mjpg ? "MJPG" : "DIB ");
     format.compression = mjpg ? FourCC("MJPG") : 0;
-    format.imageSize =
-        uint32_t(std::min<int64_t>(mjpg ? int64_t(width) * height * 3 : m_frameBytes, INT32_MAX));
+    format.imageSize = uint32_t(std::min<int64_t>(
+        mjpg ? int64_t(width) * height * 3 : DibFrameBytes(width, height), INT32_MAX));
     if (faulted(MovieStep::SetFormat) || !m_writer.WriteHeader(format))
         return failAt(MovieStep::SetFormat);
     // Frames are drawn straight into an image of our own: no window's drawing
@@ -108,8 +107,10 @@ bool MovieFile::writeDib(int count) {
     QImage& image = m_surface.image();
     const size_t pixelBytes = size_t(m_frameWidth) * 3;
     const size_t rowBytes = size_t(DibRowBytes(m_frameWidth));
-    if (size_t(image.bytesPerLine()) < rowBytes)
+    if (size_t(image.bytesPerLine()) < rowBytes) { // not a layout the surface can have
+        m_encodeFailed = true;
         return false;
+    }
     // What the padding holds would end up in the file: make it zero.
     if (rowBytes > pixelBytes) {
         for (int y = 0; y < m_frameHeight; ++y)

@@ -71,9 +71,6 @@ public:
     FileCause Error() const { return m_encodeFailed ? FileCause::generic : m_writer.Error(); }
     // Frames appended so far, those still being coded included.
     int64_t FrameCount() const { return m_writer.FrameCount() + m_pendingFrames; }
-    int FrameWidth() const { return m_frameWidth; }
-    int FrameHeight() const { return m_frameHeight; }
-    int64_t FrameBytes() const { return m_frameBytes; }
 
 private:
     struct PendingSample {
@@ -93,7 +90,6 @@ private:
     int64_t m_pendingFrames = 0;
     int m_frameWidth = 0;
     int m_frameHeight = 0;
-    int64_t m_frameBytes = 0;
     bool m_encodeFailed = false;
 };
 
