@@ -111,9 +111,12 @@ bool MovieFile::writeDib(int count) {
         m_encodeFailed = true;
         return false;
     }
-    // What the padding holds would end up in the file: make it zero.
-    if (rowBytes > pixelBytes) {
-        for (int y = 0; y < m_frameHeight; ++y)
+    // What the padding holds would end up in the file: make it zero. Only a
+    // row that needs it is written to, so that pixels shared with a page stay
+    // shared rather than being copied.
+    for (int y = 0; rowBytes > pixelBytes && y < m_frameHeight; ++y) {
+        const uchar* padding = image.constScanLine(y) + pixelBytes;
+        if (std::any_of(padding, padding + (rowBytes - pixelBytes), [](uchar b) { return b != 0; }))
             std::memset(image.scanLine(y) + pixelBytes, 0, rowBytes - pixelBytes);
     }
     m_rows.clear();
@@ -188,6 +191,13 @@ bool WriteMoviePage(MovieFile& movie, const CImage& page, int count) {
         return false;
     if (page.IsNull())
         return true;
-    PutPagePicture(*surface, page);
+    // A page of the frame's very size and layout is the frame: the surface
+    // takes its pixels over, shared until either is drawn into, instead of
+    // copying them.
+    if (page.image().size() == surface->image().size() &&
+        page.image().format() == surface->image().format())
+        surface->image() = page.image();
+    else
+        PutPagePicture(*surface, page);
     return movie.WriteFrames(count);
 }

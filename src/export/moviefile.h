@@ -95,5 +95,7 @@ private:
 
 // Puts the page onto the surface (PutPagePicture: unscaled when the widths
 // are equal, else stretched) and writes count frames of it; a page without a
-// picture adds nothing. False once a write has failed.
+// picture adds nothing. A page of exactly the frame's size is shared by the
+// surface rather than copied: the same pixels, without the copy. False once a
+// write has failed.
 bool WriteMoviePage(MovieFile& movie, const CImage& page, int count);

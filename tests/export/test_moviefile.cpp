@@ -6,6 +6,7 @@
 #include <QFile>
 #include <QPainter>
 #include <QTemporaryDir>
+#include <QtEndian>
 #include <QtTest>
 
 #include <csignal>
@@ -90,6 +91,7 @@ private slots:
     void openFailures_data();
     void openFailures();
     void writeFailureRemovesFile();
+    void pastOneGibibyte();
 };
 
 void TestMovieFile::threePages_data() {
@@ -307,6 +309,90 @@ void TestMovieFile::writeFailureRemovesFile() {
     QVERIFY(!closed);
     QCOMPARE(movie.Error(), FileCause::diskFull);
     QVERIFY(!QFileInfo::exists(path));
+}
+
+namespace {
+// A flat picture of the given colour with a bar, quick to make at full size.
+CImage flatPicture(int width, int height, QColor colour) {
+    QImage image(width, height, QImage::Format_BGR888);
+    image.fill(colour);
+    QPainter p(&image);
+    p.fillRect(QRect(width / 5, height / 3, width / 2, height / 7), colour.darker(300));
+    p.end();
+    CImage c;
+    c.Attach(image);
+    return c;
+}
+} // namespace
+
+// A real uncompressed movie of more than 1 GiB, written with the default RIFF
+// limit: 192 full-HD frames of 6.2 MB, the last 64 of them one page whose
+// repeats run on past the first RIFF list into an "AVIX" list. ffprobe decodes
+// every frame to the end, and frames on both sides of each page's start and
+// the last one show the right page. It needs about 1.2 GB in the temporary
+// folder and takes about two seconds, under the sanitizers too (the bytes are
+// moved by the kernel and by ffmpeg, neither of them instrumented), so it is
+// never skipped.
+void TestMovieFile::pastOneGibibyte() {
+    QTemporaryDir dir;
+    QVERIFY(dir.isValid());
+    const QString path = dir.filePath("big.avi");
+    const int w = 1920, h = 1080, seconds = 64;
+    const std::vector<CImage> pages = {flatPicture(w, h, QColor(200, 40, 10)),
+                                       flatPicture(w, h, QColor(10, 180, 60)),
+                                       flatPicture(w, h, QColor(30, 90, 220))};
+    {
+        MovieFile movie;
+        QCOMPARE(movie.Open(path, w, h, compressor(false)), kNoStep);
+        for (const CImage& page : pages)
+            QVERIFY(WriteMoviePage(movie, page, seconds));
+        QVERIFY(movie.Close());
+    }
+    const qint64 size = QFileInfo(path).size();
+    QVERIFY2(size > (qint64(1) << 30), qPrintable(QString::number(size)));
+    {
+        // The second RIFF list follows the first, which stays within 1 GiB.
+        QFile f(path);
+        QVERIFY(f.open(QIODevice::ReadOnly));
+        const QByteArray head = f.read(8);
+        QCOMPARE(head.left(4), QByteArray("RIFF"));
+        const qint64 first = 8 + qFromLittleEndian<quint32>(head.constData() + 4);
+        QVERIFY(first <= (qint64(1) << 30));
+        QVERIFY(f.seek(first));
+        const QByteArray next = f.read(12);
+        QCOMPARE(next.left(4), QByteArray("RIFF"));
+        QCOMPARE(next.mid(8), QByteArray("AVIX"));
+    }
+
+    const ProbedMovie probe = ProbeMovie(path);
+    QVERIFY2(probe.ok, qPrintable(probe.error));
+    QVERIFY2(probe.error.isEmpty(), qPrintable(probe.error));
+    QCOMPARE(probe.codec, QString("rawvideo"));
+    QCOMPARE(probe.frames, 3 * seconds);
+    QCOMPARE(probe.duration, 3.0 * seconds);
+
+    // The chosen frames only, decoded in one pass through the whole file.
+    const std::vector<int> chosen = {0, 63, 64, 127, 128, 3 * seconds - 1};
+    QStringList terms;
+    for (int n : chosen)
+        terms << QStringLiteral("eq(n\\,%1)").arg(n);
+    QProcess p;
+    p.start("ffmpeg", {"-v", "error", "-i", path, "-vf", "select=" + terms.join('+'), "-fps_mode",
+                       "passthrough", "-f", "rawvideo", "-pix_fmt", "bgr24", "-"});
+    QVERIFY(p.waitForFinished(300000));
+    QCOMPARE(p.exitCode(), 0);
+    const QByteArray frames = p.readAllStandardOutput();
+    const qsizetype frameBytes = qsizetype(w) * h * 3;
+    QCOMPARE(frames.size(), frameBytes * qsizetype(chosen.size()));
+    for (size_t i = 0; i < chosen.size(); ++i) {
+        const QImage& page = pages[size_t(chosen[i] / seconds)].image();
+        const QByteArrayView frame = QByteArrayView(frames).sliced(qsizetype(i) * frameBytes);
+        bool same = true;
+        for (int y = 0; same && y < h; ++y)
+            same = frame.sliced(qsizetype(y) * w * 3, w * 3) ==
+                   QByteArrayView(page.constScanLine(y), w * 3);
+        QVERIFY2(same, qPrintable(QString("frame %1").arg(chosen[i])));
+    }
 }
 
 QTEST_GUILESS_MAIN(TestMovieFile)
