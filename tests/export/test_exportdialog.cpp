@@ -171,4 +171,4 @@ void TestExportDialog::okRefusesEmptySize() {
 }
 
 QTEST_MAIN(TestExportDialog)
-#include "tst_exportdialog.moc"
+#include "test_exportdialog.moc"

@@ -252,4 +252,4 @@ void TestExportCommand::cancelLeavesPicturesOut() {
 }
 
 QTEST_MAIN(TestExportCommand)
-#include "tst_exportcommand.moc"
+#include "test_exportcommand.moc"
