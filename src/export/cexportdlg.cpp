@@ -1,30 +1,24 @@
 #include "export/cexportdlg.h"
 
 #include "export/dialogfields.h"
+#include "platform/dialogframe.h"
+#include "platform/intfield.h"
 
 #include <QGridLayout>
-#include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QVBoxLayout>
 
 CExportDlg::CExportDlg(QWidget* parent) : QDialog(parent) {
-    setObjectName(QStringLiteral("313"));
-    setWindowTitle(QStringLiteral("書出し設定"));
-    setWindowFlags(Qt::Dialog | Qt::WindowTitleHint | Qt::WindowSystemMenuHint |
-                   Qt::WindowCloseButtonHint);
-
-    m_ok = new QPushButton(QStringLiteral("OK"), this);
-    m_ok->setObjectName(QStringLiteral("1"));
-    m_ok->setDefault(true);
-    auto* cancel = new QPushButton(QStringLiteral("キャンセル"), this);
-    cancel->setObjectName(QStringLiteral("2"));
+    SetUpDialogFrame(this, QStringLiteral("313"), QStringLiteral("書出し設定"));
+    const OkCancelButtons buttons = AddOkCancelButtons(this);
+    m_ok = buttons.ok;
     m_titleEdit = new QLineEdit(this);
     m_titleEdit->setObjectName(QStringLiteral("1001"));
     m_titleEdit->setMinimumWidth(320);
-    m_widthEdit = DigitsOnlyField("1002", this);
-    m_heightEdit = DigitsOnlyField("1003", this);
+    m_widthEdit = DigitsOnlyField(1002, kExportFieldWidth, this);
+    m_heightEdit = DigitsOnlyField(1003, kExportFieldWidth, this);
 
     auto* grid = new QGridLayout;
     grid->addWidget(FieldLabel(QStringLiteral("HTMLタイトル"), Qt::AlignRight, this), 0, 0);
@@ -34,24 +28,15 @@ CExportDlg::CExportDlg(QWidget* parent) : QDialog(parent) {
     grid->addWidget(FieldLabel(QStringLiteral("画像の高さ"), Qt::AlignRight, this), 2, 0);
     grid->addWidget(m_heightEdit, 2, 1);
     grid->setColumnStretch(2, 1);
-    auto* buttons = new QHBoxLayout;
-    buttons->addStretch(1);
-    buttons->addWidget(m_ok);
-    buttons->addWidget(cancel);
     auto* layout = new QVBoxLayout(this);
     layout->addLayout(grid);
     layout->addSpacing(8);
-    layout->addLayout(buttons);
+    layout->addLayout(OkCancelRow(buttons));
     layout->setSizeConstraint(QLayout::SetFixedSize); // a dialog frame, not a resizable one
 
     // The template order is the tab order: OK, Cancel, title, width, height.
-    setTabOrder(m_ok, cancel);
-    setTabOrder(cancel, m_titleEdit);
-    setTabOrder(m_titleEdit, m_widthEdit);
-    setTabOrder(m_widthEdit, m_heightEdit);
+    SetTabChain({m_ok, buttons.cancel, m_titleEdit, m_widthEdit, m_heightEdit});
 
-    connect(m_ok, &QPushButton::clicked, this, &CExportDlg::accept);
-    connect(cancel, &QPushButton::clicked, this, &CExportDlg::reject);
     // textChanged comes for typing and for the program's own setText alike.
     connect(m_widthEdit, &QLineEdit::textChanged, this, &CExportDlg::OnEnUpdateWidth);
     connect(m_heightEdit, &QLineEdit::textChanged, this, &CExportDlg::OnEnUpdateHeight);
@@ -82,7 +67,8 @@ void CExportDlg::OnEnUpdateHeight() {
 }
 
 bool CExportDlg::DoDataExchange() {
-    if (!ReadIntegerFields(this, {{m_widthEdit, &m_width}, {m_heightEdit, &m_height}}))
+    if (!ExchangeIntField(m_widthEdit, m_width, this) ||
+        !ExchangeIntField(m_heightEdit, m_height, this))
         return false;
     m_title = m_titleEdit->text();
     return true;

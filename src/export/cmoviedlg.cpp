@@ -1,28 +1,22 @@
 #include "export/cmoviedlg.h"
 
 #include "export/dialogfields.h"
+#include "platform/dialogframe.h"
+#include "platform/intfield.h"
 
 #include <QGridLayout>
-#include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QVBoxLayout>
 
 CMovieDlg::CMovieDlg(QWidget* parent) : QDialog(parent) {
-    setObjectName(QStringLiteral("314"));
-    setWindowTitle(QStringLiteral("AVIムービーファイルに書き出し"));
-    setWindowFlags(Qt::Dialog | Qt::WindowTitleHint | Qt::WindowSystemMenuHint |
-                   Qt::WindowCloseButtonHint);
-
-    m_ok = new QPushButton(QStringLiteral("OK"), this);
-    m_ok->setObjectName(QStringLiteral("1"));
-    m_ok->setDefault(true);
-    auto* cancel = new QPushButton(QStringLiteral("キャンセル"), this);
-    cancel->setObjectName(QStringLiteral("2"));
-    m_secondsEdit = DigitsOnlyField("1004", this);
-    m_widthEdit = DigitsOnlyField("1005", this);
-    m_heightEdit = DigitsOnlyField("1006", this);
+    SetUpDialogFrame(this, QStringLiteral("314"), QStringLiteral("AVIムービーファイルに書き出し"));
+    const OkCancelButtons buttons = AddOkCancelButtons(this);
+    m_ok = buttons.ok;
+    m_secondsEdit = DigitsOnlyField(1004, kExportFieldWidth, this);
+    m_widthEdit = DigitsOnlyField(1005, kExportFieldWidth, this);
+    m_heightEdit = DigitsOnlyField(1006, kExportFieldWidth, this);
 
     auto* grid = new QGridLayout;
     grid->addWidget(FieldLabel(QStringLiteral("1コマ"), Qt::AlignRight, this), 0, 0);
@@ -33,23 +27,14 @@ CMovieDlg::CMovieDlg(QWidget* parent) : QDialog(parent) {
     grid->addWidget(FieldLabel(QStringLiteral("ムービーの高さ"), Qt::AlignRight, this), 2, 0);
     grid->addWidget(m_heightEdit, 2, 1);
     grid->setColumnStretch(2, 1);
-    auto* buttons = new QHBoxLayout;
-    buttons->addStretch(1);
-    buttons->addWidget(m_ok);
-    buttons->addWidget(cancel);
     auto* layout = new QVBoxLayout(this);
     layout->addLayout(grid);
     layout->addSpacing(8);
-    layout->addLayout(buttons);
+    layout->addLayout(OkCancelRow(buttons));
 
     // The template order is the tab order: OK, Cancel, seconds, width, height.
-    setTabOrder(m_ok, cancel);
-    setTabOrder(cancel, m_secondsEdit);
-    setTabOrder(m_secondsEdit, m_widthEdit);
-    setTabOrder(m_widthEdit, m_heightEdit);
+    SetTabChain({m_ok, buttons.cancel, m_secondsEdit, m_widthEdit, m_heightEdit});
 
-    connect(m_ok, &QPushButton::clicked, this, &CMovieDlg::accept);
-    connect(cancel, &QPushButton::clicked, this, &CMovieDlg::reject);
     // textChanged comes for typing and for the program's own setText alike.
     connect(m_widthEdit, &QLineEdit::textChanged, this, &CMovieDlg::OnEnUpdateWidth);
     connect(m_heightEdit, &QLineEdit::textChanged, this, &CMovieDlg::OnEnUpdateHeight);
@@ -81,9 +66,9 @@ void CMovieDlg::OnEnUpdateHeight() {
 }
 
 bool CMovieDlg::DoDataExchange() {
-    return ReadIntegerFields(
-        this,
-        {{m_secondsEdit, &m_frameSeconds}, {m_widthEdit, &m_width}, {m_heightEdit, &m_height}});
+    return ExchangeIntField(m_secondsEdit, m_frameSeconds, this) &&
+           ExchangeIntField(m_widthEdit, m_width, this) &&
+           ExchangeIntField(m_heightEdit, m_height, this);
 }
 
 void CMovieDlg::accept() {
