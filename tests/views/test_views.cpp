@@ -221,7 +221,8 @@ private slots:
         QCOMPARE(descriptions(), left);
         QCOMPARE(rowTexts(*m_list, 0), left);
         QVERIFY(m_doc->IsModified()); // also when nothing was removed
-        QTRY_VERIFY(m_list->hasFocus()); // focus comes back once the menu has gone
+        // setFocus lands even while the window is not the active one.
+        QTRY_COMPARE(m_list->window()->focusWidget(), static_cast<QWidget*>(m_list));
         if (selectedRow >= 0) {
             QCOMPARE(m_list->selectedItems(),
                      QList<QTreeWidgetItem*>{m_list->topLevelItem(selectedRow)});
