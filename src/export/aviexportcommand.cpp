@@ -53,13 +53,9 @@ bool parse(const QStringList& args, Options& o) {
 
 int RunAviExportCommand(const QStringList& args, QString& out, QString& err) {
     Options o;
-    if (!parse(args, o)) {
-        err = QString::fromLatin1(kUsage);
-        return 2;
-    }
     CData data;
-    if (!ReadExportProject(o.project, data, err))
-        return 1;
+    if (const int code = StartExportCommand(parse(args, o), kUsage, o.project, data, err))
+        return code;
 
     // As the movie dialog would open, its own proportion for a size typed.
     int width, height;

@@ -47,14 +47,19 @@ std::optional<ExportArgs> SplitExportArgs(const QStringList& args, const QString
     return split;
 }
 
-bool ReadExportProject(const QString& path, CData& data, QString& err) {
-    const ProjectError error = ReadProject(path, data);
+int StartExportCommand(bool parsed, const char* usage, const QString& project, CData& data,
+                       QString& err) {
+    if (!parsed) {
+        err = QString::fromLatin1(usage);
+        return 2;
+    }
+    const ProjectError error = ReadProject(project, data);
     if (!error.Ok()) {
         err = OpenErrorMessage(error) + u'\n';
-        return false;
+        return 1;
     }
-    LoadPictures(path, data);
-    return true;
+    LoadPictures(project, data);
+    return 0;
 }
 
 void DefaultExportSize(const CData& data, int& width, int& height) {

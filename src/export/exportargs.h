@@ -31,9 +31,12 @@ struct ExportArgs {
 // or without its value, a third name, or no output or no project.
 std::optional<ExportArgs> SplitExportArgs(const QStringList& args, const QStringList& options);
 
-// Reads the guide with its pictures. A project that cannot be opened gives
-// false with the open error's message and a line end in err.
-bool ReadExportProject(const QString& path, CData& data, QString& err);
+// The start of a command-line export: reads the guide with its pictures once
+// its arguments were parsed. Returns 0 to go on, or the exit code: 2 with
+// usage in err when they were not, 1 with the open error's message and a line
+// end in err when the project cannot be opened.
+int StartExportCommand(bool parsed, const char* usage, const QString& project, CData& data,
+                       QString& err);
 
 // The picture size an export of data starts from: the capture target's size,
 // or the first page's picture size when the target rectangle is empty.

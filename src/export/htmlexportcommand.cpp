@@ -37,13 +37,9 @@ bool parse(const QStringList& args, Options& o) {
 
 int RunHtmlExportCommand(const QStringList& args, QString& out, QString& err) {
     Options o;
-    if (!parse(args, o)) {
-        err = QString::fromLatin1(kUsage);
-        return 2;
-    }
     CData data;
-    if (!ReadExportProject(o.project, data, err))
-        return 1;
+    if (const int code = StartExportCommand(parse(args, o), kUsage, o.project, data, err))
+        return code;
 
     int width, height;
     CommandLineExportSize(data, o.width, o.height, SizeFormula::RatioFirst, width, height);
