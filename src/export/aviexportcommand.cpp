@@ -1,9 +1,7 @@
 #include "export/aviexportcommand.h"
 
 #include "data/cdata.h"
-#include "data/projectfile.h"
-#include "data/projectmessages.h"
-#include "export/htmlexportcommand.h"
+#include "export/exportargs.h"
 #include "export/moviefile.h"
 
 #include <QDir>
@@ -16,15 +14,6 @@ const char* const kUsage =
     "usage: pictra --export OUT.avi FILE.pictra [--seconds N] [--width N] [--height N]\n"
     "                      [--codec dib|mjpg] [--quality Q]\n";
 
-// A whole number from min to max, or nothing.
-std::optional<int> parseNumber(const QString& text, int min, int max) {
-    bool ok = false;
-    const int value = text.toInt(&ok, 10);
-    if (!ok || value < min || value > max)
-        return std::nullopt;
-    return value;
-}
-
 struct Options {
     QString output;
     QString project;
@@ -36,70 +25,37 @@ struct Options {
 };
 
 bool parse(const QStringList& args, Options& o) {
-    for (qsizetype i = 0; i < args.size(); ++i) {
-        const QString& a = args[i];
-        const bool hasValue = i + 1 < args.size();
-        std::optional<int>* number = nullptr;
-        int min = 1, max = INT_MAX;
-        if (a == QLatin1String("--seconds")) {
-            number = &o.seconds;
-            min = 0;
-        } else if (a == QLatin1String("--width")) {
-            number = &o.width;
-        } else if (a == QLatin1String("--height")) {
-            number = &o.height;
-        } else if (a == QLatin1String("--quality")) {
-            number = &o.quality;
-            min = 0;
-            max = 100;
-        } else if (a == QLatin1String("--codec")) {
-            if (o.codec || !hasValue)
-                return false;
-            const QString name = args[++i].toLower();
-            if (name == QLatin1String("dib"))
-                o.codec = AviCodec::Dib;
-            else if (name == QLatin1String("mjpg"))
-                o.codec = AviCodec::Mjpg;
-            else
-                return false;
-            continue;
-        } else if (a.startsWith(QLatin1String("--"))) {
-            return false;
-        } else if (o.output.isEmpty()) {
-            o.output = a;
-            continue;
-        } else if (o.project.isEmpty()) {
-            o.project = a;
-            continue;
-        } else {
-            return false;
-        }
-        if (number->has_value() || !hasValue)
-            return false;
-        *number = parseNumber(args[++i], min, max);
-        if (!number->has_value())
+    const auto split = SplitExportArgs(
+        args, {QStringLiteral("--seconds"), QStringLiteral("--width"), QStringLiteral("--height"),
+               QStringLiteral("--codec"), QStringLiteral("--quality")});
+    if (!split)
+        return false;
+    o.output = split->output;
+    o.project = split->project;
+    if (!split->Number(QStringLiteral("--seconds"), 0, INT_MAX, o.seconds) ||
+        !split->Number(QStringLiteral("--width"), 1, INT_MAX, o.width) ||
+        !split->Number(QStringLiteral("--height"), 1, INT_MAX, o.height) ||
+        !split->Number(QStringLiteral("--quality"), 0, 100, o.quality))
+        return false;
+    if (const auto name = split->Value(QStringLiteral("--codec"))) {
+        const QString lower = name->toLower();
+        if (lower == QLatin1String("dib"))
+            o.codec = AviCodec::Dib;
+        else if (lower == QLatin1String("mjpg"))
+            o.codec = AviCodec::Mjpg;
+        else
             return false;
     }
     // A quality belongs to Motion JPEG only.
-    if (o.quality && o.codec != AviCodec::Mjpg)
-        return false;
-    return !o.output.isEmpty() && !o.project.isEmpty();
+    return !o.quality || o.codec == AviCodec::Mjpg;
 }
 } // namespace
 
 int RunAviExportCommand(const QStringList& args, QString& out, QString& err) {
     Options o;
-    if (!parse(args, o)) {
-        err = QString::fromLatin1(kUsage);
-        return 2;
-    }
     CData data;
-    const ProjectError error = ReadProject(o.project, data);
-    if (!error.Ok()) {
-        err = OpenErrorMessage(error) + u'\n';
-        return 1;
-    }
-    LoadPictures(o.project, data);
+    if (const int code = StartExportCommand(parse(args, o), kUsage, o.project, data, err))
+        return code;
 
     // As the movie dialog would open, its own proportion for a size typed.
     int width, height;

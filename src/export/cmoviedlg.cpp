@@ -1,92 +1,38 @@
 #include "export/cmoviedlg.h"
 
-#include "export/dialogfields.h"
+#include "platform/dialogframe.h"
+#include "platform/intfield.h"
 
 #include <QGridLayout>
-#include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
-#include <QVBoxLayout>
 
-CMovieDlg::CMovieDlg(QWidget* parent) : QDialog(parent) {
-    setObjectName(QStringLiteral("314"));
-    setWindowTitle(QStringLiteral("AVIムービーファイルに書き出し"));
-    setWindowFlags(Qt::Dialog | Qt::WindowTitleHint | Qt::WindowSystemMenuHint |
-                   Qt::WindowCloseButtonHint);
-
-    m_ok = new QPushButton(QStringLiteral("OK"), this);
-    m_ok->setObjectName(QStringLiteral("1"));
-    m_ok->setDefault(true);
-    auto* cancel = new QPushButton(QStringLiteral("キャンセル"), this);
-    cancel->setObjectName(QStringLiteral("2"));
-    m_secondsEdit = DigitsOnlyField("1004", this);
-    m_widthEdit = DigitsOnlyField("1005", this);
-    m_heightEdit = DigitsOnlyField("1006", this);
+// The other size follows product first, then the division; a base of 0 or
+// less keeps the other base.
+CMovieDlg::CMovieDlg(QWidget* parent)
+    : CLinkedSizeDlg(QStringLiteral("314"), QStringLiteral("AVIムービーファイルに書き出し"),
+                     SizeFormula::ProductFirst, parent) {
+    m_secondsEdit = DigitsOnlyField(1004, kExportFieldWidth, this);
+    m_widthEdit = DigitsOnlyField(1005, kExportFieldWidth, this);
+    m_heightEdit = DigitsOnlyField(1006, kExportFieldWidth, this);
 
     auto* grid = new QGridLayout;
     grid->addWidget(FieldLabel(QStringLiteral("1コマ"), Qt::AlignRight, this), 0, 0);
     grid->addWidget(m_secondsEdit, 0, 1);
     grid->addWidget(FieldLabel(QStringLiteral("秒"), Qt::AlignLeft, this), 0, 2);
-    grid->addWidget(FieldLabel(QStringLiteral("ムービーの幅"), Qt::AlignRight, this), 1, 0);
-    grid->addWidget(m_widthEdit, 1, 1);
-    grid->addWidget(FieldLabel(QStringLiteral("ムービーの高さ"), Qt::AlignRight, this), 2, 0);
-    grid->addWidget(m_heightEdit, 2, 1);
-    grid->setColumnStretch(2, 1);
-    auto* buttons = new QHBoxLayout;
-    buttons->addStretch(1);
-    buttons->addWidget(m_ok);
-    buttons->addWidget(cancel);
-    auto* layout = new QVBoxLayout(this);
-    layout->addLayout(grid);
-    layout->addSpacing(8);
-    layout->addLayout(buttons);
+    LayOutWithSizeRows(grid, QStringLiteral("ムービーの幅"), QStringLiteral("ムービーの高さ"));
 
     // The template order is the tab order: OK, Cancel, seconds, width, height.
-    setTabOrder(m_ok, cancel);
-    setTabOrder(cancel, m_secondsEdit);
-    setTabOrder(m_secondsEdit, m_widthEdit);
-    setTabOrder(m_widthEdit, m_heightEdit);
-
-    connect(m_ok, &QPushButton::clicked, this, &CMovieDlg::accept);
-    connect(cancel, &QPushButton::clicked, this, &CMovieDlg::reject);
-    // textChanged comes for typing and for the program's own setText alike.
-    connect(m_widthEdit, &QLineEdit::textChanged, this, &CMovieDlg::OnEnUpdateWidth);
-    connect(m_heightEdit, &QLineEdit::textChanged, this, &CMovieDlg::OnEnUpdateHeight);
-}
-
-int CMovieDlg::DoModal() {
-    OnInitDialog();
-    return exec();
+    SetTabChain({m_ok, m_cancel, m_secondsEdit, m_widthEdit, m_heightEdit});
+    LinkSizeFields();
 }
 
 bool CMovieDlg::OnInitDialog() {
     m_secondsEdit->setText(QString::number(m_frameSeconds));
-    m_widthEdit->setText(QString::number(m_width));
-    m_heightEdit->setText(QString::number(m_height));
-    m_updating = false;
-    m_ok->setFocus();
-    return true;
-}
-
-void CMovieDlg::OnEnUpdateWidth() {
-    // Product first, then the division; a base of 0 or less keeps the other base.
-    LinkSizeField(m_updating, m_widthEdit, m_width, m_baseWidth, m_heightEdit, m_height,
-                  m_baseHeight, SizeFormula::ProductFirst);
-}
-
-void CMovieDlg::OnEnUpdateHeight() {
-    LinkSizeField(m_updating, m_heightEdit, m_height, m_baseHeight, m_widthEdit, m_width,
-                  m_baseWidth, SizeFormula::ProductFirst);
+    return CLinkedSizeDlg::OnInitDialog();
 }
 
 bool CMovieDlg::DoDataExchange() {
-    return ReadIntegerFields(
-        this,
-        {{m_secondsEdit, &m_frameSeconds}, {m_widthEdit, &m_width}, {m_heightEdit, &m_height}});
-}
-
-void CMovieDlg::accept() {
-    if (DoDataExchange())
-        QDialog::accept();
+    return ExchangeIntField(m_secondsEdit, m_frameSeconds, this) && ExchangeSizeFields();
 }

@@ -20,19 +20,12 @@ MovieExportBranch& movieBranch() {
 }
 ExportSettingsHook g_settingsHook = nullptr;
 
-bool askSettings(CExportDlg& dialog) {
-    if (g_settingsHook)
-        return g_settingsHook(dialog);
-    return dialog.DoModal() == QDialog::Accepted;
-}
-
 void exportHtml(CData& data, const QString& path, QWidget* parent) {
     CExportDlg dialog(parent);
     dialog.m_title = data.title;
     // The base is the capture target as it is now, not any page's size.
-    dialog.m_width = dialog.m_baseWidth = data.targetRect.Width();
-    dialog.m_height = dialog.m_baseHeight = data.targetRect.Height();
-    if (!askSettings(dialog))
+    dialog.SetBaseSize(data.targetRect.Width(), data.targetRect.Height());
+    if (!AskSettings(dialog, g_settingsHook))
         return;
     data.title = dialog.m_title;
 

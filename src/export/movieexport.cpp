@@ -8,21 +8,14 @@
 
 namespace {
 MovieSettingsHook g_settingsHook = nullptr;
-
-bool askSettings(CMovieDlg& dialog) {
-    if (g_settingsHook)
-        return g_settingsHook(dialog);
-    return dialog.DoModal() == QDialog::Accepted;
-}
 } // namespace
 
 void RunMovieExport(CData& data, CPictraView* view, const QString& path, QWidget* parent) {
     CMovieDlg dialog(parent);
     dialog.m_frameSeconds = data.frameSeconds;
     // The base is the capture target as it is now, not the last movie's size.
-    dialog.m_width = dialog.m_baseWidth = data.targetRect.Width();
-    dialog.m_height = dialog.m_baseHeight = data.targetRect.Height();
-    if (!askSettings(dialog))
+    dialog.SetBaseSize(data.targetRect.Width(), data.targetRect.Height());
+    if (!AskSettings(dialog, g_settingsHook))
         return;
     data.frameSeconds = dialog.m_frameSeconds;
     data.outputWidth = dialog.m_width;

@@ -13,9 +13,13 @@ std::optional<int32_t> ParseIntField(const QString& text) {
     return value;
 }
 
-void MakeDigitsOnly(QLineEdit* edit) {
+QLineEdit* DigitsOnlyField(int id, int minimumWidth, QWidget* parent) {
+    auto* edit = new QLineEdit(parent);
+    edit->setObjectName(QString::number(id));
     edit->setValidator(
         new QRegularExpressionValidator(QRegularExpression(QStringLiteral("[0-9]*")), edit));
+    edit->setMinimumWidth(minimumWidth);
+    return edit;
 }
 
 bool ExchangeIntField(QLineEdit* edit, int32_t& value, QWidget* dialog) {

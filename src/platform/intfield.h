@@ -12,8 +12,8 @@ class QWidget;
 // optionally signed decimal number that fits 32 bits; anything else is none.
 std::optional<int32_t> ParseIntField(const QString& text);
 
-// Lets the edit take digits only as typed or pasted.
-void MakeDigitsOnly(QLineEdit* edit);
+// A field named by its control id that takes digits only as typed or pasted.
+QLineEdit* DigitsOnlyField(int id, int minimumWidth, QWidget* parent);
 
 // Reads the edit into value. An edit that holds no integer shows the prompt
 // "整数を入力してください。" over the dialog, takes the focus with its text

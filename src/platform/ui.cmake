@@ -1,3 +1,4 @@
 target_sources(pictra_ui PRIVATE
+    dialogframe.cpp
     messagebox.cpp
 )

@@ -25,11 +25,11 @@ QString Run(const QString& program, const QStringList& args) {
 }
 
 QImage Screen() {
-    const QString png = QDir::temp().filePath(QStringLiteral("pictra-e2e-screen.png"));
+    // A folder of its own: other runs of this test may take screenshots too.
+    const QTemporaryDir dir;
+    const QString png = dir.filePath(QStringLiteral("screen.png"));
     Run(QStringLiteral("import"), {QStringLiteral("-window"), QStringLiteral("root"), png});
-    QImage image(png);
-    QFile::remove(png);
-    return image.convertToFormat(QImage::Format_RGB32);
+    return QImage(png).convertToFormat(QImage::Format_RGB32);
 }
 
 // The title colours of the three pages' pictures: what the picture pane shows.

@@ -4,6 +4,7 @@
 #include "data/cpictradoc.h"
 #include "data/documentrules.h"
 #include "data/projectfile.h"
+#include "guidefixture.h"
 #include "platform/filedialog.h"
 #include "platform/messagebox.h"
 
@@ -43,18 +44,11 @@ struct FakeBalloon : BalloonHost {
     void CommitBalloon() override { g_events << QStringLiteral("commit"); }
 };
 
-CImage picture(int w, int h, QRgb colour) {
-    CImage image;
-    image.Create(w, h);
-    image.image().fill(QColor::fromRgb(colour));
-    return image;
-}
-
 CData threePages() {
     CData data;
-    data.pages.emplace_back(picture(30, 20, qRgb(200, 0, 0)), 0, QStringLiteral("A"));
-    data.pages.emplace_back(picture(40, 20, qRgb(0, 200, 0)), 1, QStringLiteral("B"));
-    data.pages.emplace_back(picture(50, 20, qRgb(0, 0, 200)), 2, QStringLiteral("C"));
+    data.pages.emplace_back(SolidPicture(30, 20, qRgb(200, 0, 0)), 0, QStringLiteral("A"));
+    data.pages.emplace_back(SolidPicture(40, 20, qRgb(0, 200, 0)), 1, QStringLiteral("B"));
+    data.pages.emplace_back(SolidPicture(50, 20, qRgb(0, 0, 200)), 2, QStringLiteral("C"));
     data.nextCaptureNumber = 3;
     data.balloonColor = 0x00123456;
     return data;
@@ -214,7 +208,7 @@ private slots:
         const QString file = empty ? path("empty.pictra") : savedProject("good.pictra");
         if (empty)
             writeBytes(file, QByteArray());
-        theData.pages.emplace_back(picture(5, 5, qRgb(1, 2, 3)), 7, QStringLiteral("old"));
+        theData.pages.emplace_back(SolidPicture(5, 5, qRgb(1, 2, 3)), 7, QStringLiteral("old"));
         g_paths << file;
         QSignalSpy recent(m_doc.get(), &CPictraDoc::RecentFileAdded);
         QSignalSpy updates(m_doc.get(), &CPictraDoc::UpdateRequested);
@@ -248,7 +242,7 @@ private slots:
         QFETCH(int, answer);
         QFETCH(bool, opened);
         const QString file = savedProject("other.pictra");
-        theData.pages.emplace_back(picture(5, 5, qRgb(1, 2, 3)), 0, QStringLiteral("unsaved"));
+        theData.pages.emplace_back(SolidPicture(5, 5, qRgb(1, 2, 3)), 0, QStringLiteral("unsaved"));
         m_doc->SetModifiedFlag(true);
         g_paths << file;
         g_answers << QMessageBox::StandardButton(answer);
@@ -306,7 +300,7 @@ private slots:
     }
 
     void saveAsCancelledChangesNothing() {
-        theData.pages.emplace_back(picture(5, 5, qRgb(1, 2, 3)), 0, QStringLiteral("x"));
+        theData.pages.emplace_back(SolidPicture(5, 5, qRgb(1, 2, 3)), 0, QStringLiteral("x"));
         m_doc->SetPathName(path("mine.pictra"), false);
         m_doc->SetModifiedFlag(true);
         QSignalSpy recent(m_doc.get(), &CPictraDoc::RecentFileAdded);
@@ -324,7 +318,7 @@ private slots:
     void failedSaveAsReportsAndKeepsPath() {
         writeBytes(path("plain"), "not a folder");
         const QString target = path("plain/x.pictra");
-        theData.pages.emplace_back(picture(5, 5, qRgb(1, 2, 3)), 0, QStringLiteral("x"));
+        theData.pages.emplace_back(SolidPicture(5, 5, qRgb(1, 2, 3)), 0, QStringLiteral("x"));
         m_doc->SetModifiedFlag(true);
         g_paths << target;
 
@@ -411,7 +405,7 @@ private slots:
         QFETCH(int, answer);
         QFETCH(bool, opened);
         const QString file = savedProject("recent.pictra");
-        theData.pages.emplace_back(picture(5, 5, qRgb(1, 2, 3)), 0, QStringLiteral("mine"));
+        theData.pages.emplace_back(SolidPicture(5, 5, qRgb(1, 2, 3)), 0, QStringLiteral("mine"));
         m_doc->SetModifiedFlag(true);
         g_answers << QMessageBox::StandardButton(answer);
         g_paths << path("asked.pictra"); // the name asked for by Yes

@@ -1,7 +1,7 @@
 // The movie settings dialog and the compressor choice.
 #include "export/ccompressordlg.h"
 #include "export/cmoviedlg.h"
-#include "platform/messagebox.h"
+#include "messagerecorder.h"
 
 #include <QComboBox>
 #include <QLabel>
@@ -11,13 +11,6 @@
 #include <QtTest>
 
 namespace {
-QStringList g_messages;
-QMessageBox::StandardButton recordMessage(const QString& text, QMessageBox::StandardButtons,
-                                          const QString&) {
-    g_messages << text;
-    return QMessageBox::Ok;
-}
-
 QLineEdit* field(QWidget& dialog, const char* id) {
     return dialog.findChild<QLineEdit*>(QString::fromLatin1(id));
 }
@@ -36,7 +29,7 @@ class TestMovieDialogs : public QObject {
 private slots:
     void init() {
         g_messages.clear();
-        SetMessageBoxHook(recordMessage);
+        SetMessageBoxHook(RecordMessage);
     }
     void cleanup() { SetMessageBoxHook(nullptr); }
     void layout();

@@ -3,6 +3,7 @@
 // the picture with its scroll range.
 #include "data/cdata.h"
 #include "data/cpictradoc.h"
+#include "guidefixture.h"
 #include "views/cnameview.h"
 #include "views/cpictraview.h"
 
@@ -33,13 +34,6 @@ CImage positionPicture(int w, int h) {
     return image;
 }
 
-CImage solidPicture(int w, int h, QRgb colour) {
-    CImage image;
-    image.Create(w, h);
-    image.image().fill(QColor::fromRgb(colour));
-    return image;
-}
-
 const QRgb kColours[] = {qRgb(200, 0, 0), qRgb(0, 200, 0), qRgb(0, 0, 200)};
 
 // Pages "A", "B", "C" with capture numbers 0, 1, 2, each a picture of its own
@@ -47,7 +41,7 @@ const QRgb kColours[] = {qRgb(200, 0, 0), qRgb(0, 200, 0), qRgb(0, 0, 200)};
 void threePages() {
     theData = CData();
     for (int i = 0; i < 3; ++i)
-        theData.pages.emplace_back(solidPicture(60 + 10 * i, 40, kColours[i]), i,
+        theData.pages.emplace_back(SolidPicture(60 + 10 * i, 40, kColours[i]), i,
                                    QString(QChar(u'A' + i)));
 }
 
@@ -221,7 +215,8 @@ private slots:
         QCOMPARE(descriptions(), left);
         QCOMPARE(rowTexts(*m_list, 0), left);
         QVERIFY(m_doc->IsModified()); // also when nothing was removed
-        QTRY_VERIFY(m_list->hasFocus()); // focus comes back once the menu has gone
+        // setFocus lands even while the window is not the active one.
+        QTRY_COMPARE(m_list->window()->focusWidget(), static_cast<QWidget*>(m_list));
         if (selectedRow >= 0) {
             QCOMPARE(m_list->selectedItems(),
                      QList<QTreeWidgetItem*>{m_list->topLevelItem(selectedRow)});
@@ -312,7 +307,7 @@ private slots:
     }
 
     void smallPictureAtTopLeft() {
-        theData.pages.emplace_back(solidPicture(50, 40, qRgb(10, 20, 30)), 0, QStringLiteral("s"));
+        theData.pages.emplace_back(SolidPicture(50, 40, qRgb(10, 20, 30)), 0, QStringLiteral("s"));
         theData.selectedIndex = 0;
         m_doc->UpdateAllViews();
         const QImage shown = pane();
@@ -327,7 +322,7 @@ private slots:
 
     void nothingDrawnWithoutPictureOrDocument() {
         theData.pages.emplace_back(CImage(), 0, QStringLiteral("no picture"));
-        theData.pages.emplace_back(solidPicture(300, 200, qRgb(9, 9, 9)), 1, QStringLiteral("p"));
+        theData.pages.emplace_back(SolidPicture(300, 200, qRgb(9, 9, 9)), 1, QStringLiteral("p"));
         theData.selectedIndex = 1;
         m_doc->UpdateAllViews();
         pane();

@@ -1,5 +1,5 @@
 #include "export/cexportdlg.h"
-#include "platform/messagebox.h"
+#include "messagerecorder.h"
 
 #include <QApplication>
 #include <QLabel>
@@ -8,13 +8,6 @@
 #include <QTest>
 
 namespace {
-QStringList g_messages;
-QMessageBox::StandardButton recordMessage(const QString& text, QMessageBox::StandardButtons,
-                                          const QString&) {
-    g_messages << text;
-    return QMessageBox::Ok;
-}
-
 QLineEdit* edit(CExportDlg& dlg, const char* id) {
     return dlg.findChild<QLineEdit*>(QString::fromLatin1(id));
 }
@@ -32,7 +25,7 @@ class TestExportDialog : public QObject {
 private slots:
     void init() {
         g_messages.clear();
-        SetMessageBoxHook(recordMessage);
+        SetMessageBoxHook(RecordMessage);
     }
     void controls();
     void linkedFields_data();
@@ -171,4 +164,4 @@ void TestExportDialog::okRefusesEmptySize() {
 }
 
 QTEST_MAIN(TestExportDialog)
-#include "tst_exportdialog.moc"
+#include "test_exportdialog.moc"

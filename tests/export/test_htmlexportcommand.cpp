@@ -145,4 +145,4 @@ void TestHtmlExportCommand::usage() {
 }
 
 QTEST_GUILESS_MAIN(TestHtmlExportCommand)
-#include "tst_htmlexportcommand.moc"
+#include "test_htmlexportcommand.moc"

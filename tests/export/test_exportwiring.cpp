@@ -93,4 +93,4 @@ private slots:
 };
 
 QTEST_MAIN(TestExportWiring)
-#include "tst_exportwiring.moc"
+#include "test_exportwiring.moc"

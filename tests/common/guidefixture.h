@@ -5,7 +5,9 @@
 #include <QColor>
 #include <QImage>
 
-// Builds small guides for the export tests.
+#include <algorithm>
+
+// Builds small guides for the tests.
 
 // A picture of one colour.
 inline CImage SolidPicture(int width, int height, QColor color) {

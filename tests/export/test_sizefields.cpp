@@ -77,4 +77,4 @@ void TestSizeFields::parse() {
 }
 
 QTEST_GUILESS_MAIN(TestSizeFields)
-#include "tst_sizefields.moc"
+#include "test_sizefields.moc"

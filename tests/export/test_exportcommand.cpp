@@ -4,6 +4,7 @@
 #include "export/cexportprogressdlg.h"
 #include "export/exportcommand.h"
 #include "guidefixture.h"
+#include "messagerecorder.h"
 #include "platform/filedialog.h"
 #include "platform/messagebox.h"
 
@@ -23,7 +24,6 @@ bool g_settingsOk = true;
 int g_settingsCalls = 0;
 QString g_settingsTitle;
 QSize g_settingsSize, g_settingsBase, g_settingsInitial;
-QStringList g_messages;
 QStringList g_movies;
 
 QString chooseFile(const FileDialogRequest& request) {
@@ -42,12 +42,6 @@ bool answerSettings(CExportDlg& dlg) {
         dlg.m_height = g_settingsSize.height();
     }
     return g_settingsOk;
-}
-
-QMessageBox::StandardButton recordMessage(const QString& text, QMessageBox::StandardButtons,
-                                          const QString&) {
-    g_messages << text;
-    return QMessageBox::Ok;
 }
 
 class Balloon : public BalloonHost {
@@ -97,7 +91,7 @@ void TestExportCommand::init() {
     g_movies.clear();
     SetFileDialogHook(chooseFile);
     SetExportSettingsHook(answerSettings);
-    SetMessageBoxHook(recordMessage);
+    SetMessageBoxHook(RecordMessage);
     SetMovieExportBranch([](const QString& path) { g_movies << path; });
 }
 
@@ -252,4 +246,4 @@ void TestExportCommand::cancelLeavesPicturesOut() {
 }
 
 QTEST_MAIN(TestExportCommand)
-#include "tst_exportcommand.moc"
+#include "test_exportcommand.moc"

@@ -347,4 +347,4 @@ void TestHtmlExport::cancelStopsBeforeNextPicture() {
 }
 
 QTEST_GUILESS_MAIN(TestHtmlExport)
-#include "tst_htmlexport.moc"
+#include "test_htmlexport.moc"

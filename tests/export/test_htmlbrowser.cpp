@@ -126,4 +126,4 @@ private slots:
 };
 
 QTEST_GUILESS_MAIN(TestHtmlBrowser)
-#include "tst_htmlbrowser.moc"
+#include "test_htmlbrowser.moc"
