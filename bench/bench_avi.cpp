@@ -52,6 +52,8 @@ std::vector<CImage> makePages(int pages) {
 // Every run starts with the page cache written back, so that no run pays for
 // the one before; of the runs of one kind the best counts.
 constexpr int kRuns = 3;
+// The uncompressed movie and its copy are quick and vary most from run to run.
+constexpr int kDibRuns = 6;
 void settle() {
     ::sync();
 }
@@ -142,17 +144,30 @@ int main(int argc, char** argv) {
                                      "-vf",
                                      "fps=1"};
 
-    // Uncompressed frames, each run beside a cat of the bytes it wrote, so
-    // that both meet the same state of the disk.
+    // Uncompressed frames, each run beside a cat of the bytes it wrote. Both
+    // start with the page cache written back and no output of the other kind
+    // left behind, and they take turns going first, so that neither always
+    // runs in the wake of the other (freed or still dirty pages). The file
+    // read by cat is in the page cache, as the pages are in memory for us.
     const QString dib = folder + "/dib.avi";
     const QString copy = folder + "/copy.avi";
-    double ours = -1, cat = -1;
-    for (int i = 0; i < kRuns; ++i) {
+    const auto recordDib = [&] {
         QFile::remove(dib);
-        const double o = record(pages, dib, MovieCompressor{AviCodec::Dib, -1}, frameSeconds);
+        return record(pages, dib, MovieCompressor{AviCodec::Dib, -1}, frameSeconds);
+    };
+    const auto catDib = [&] {
+        QFile::remove(copy);
         const double c = timeRun("sh", {"-c", "cat \"$1\" > \"$2\"", "sh", dib, copy});
         QFile::remove(copy);
-        ours = ours < 0 ? o : std::min(ours, o);
+        return c;
+    };
+    double ours = recordDib(), cat = -1;
+    for (int i = 0; i < kDibRuns; ++i) {
+        const bool catFirst = i % 2 == 0;
+        const double c1 = catFirst ? catDib() : -1;
+        const double o = recordDib();
+        const double c = catFirst ? c1 : catDib();
+        ours = std::min(ours, o);
         if (c > 0)
             cat = cat < 0 ? c : std::min(cat, c);
     }
