@@ -112,12 +112,7 @@ int main(int argc, char** argv) {
     QCoreApplication app(argc, argv);
     const QStringList args = app.arguments();
     std::optional<QTemporaryDir> temp;
-    QString folder = args.value(1);
-    if (folder.isEmpty()) {
-        temp.emplace();
-        folder = temp->path();
-    }
-    QDir().mkpath(folder);
+    const QString folder = BenchFolder(args.value(1), temp);
     const int pageCount = args.value(2, QStringLiteral("100")).toInt();
     const int frameSeconds = args.value(3, QStringLiteral("5")).toInt();
     std::printf("guide: %d pages of %dx%d, %d seconds each (%d frames)\n", pageCount, kWidth,

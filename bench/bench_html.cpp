@@ -55,11 +55,7 @@ int main(int argc, char** argv) {
     QCoreApplication app(argc, argv);
     const QStringList args = app.arguments();
     std::optional<QTemporaryDir> temp;
-    QString folder = args.value(1);
-    if (folder.isEmpty()) {
-        temp.emplace();
-        folder = temp->path();
-    }
+    const QString folder = BenchFolder(args.value(1), temp);
     const int pages = args.value(2, QStringLiteral("100")).toInt();
     const int cores = QThread::idealThreadCount();
     std::printf("guide: %d pages of %dx%d, exported at that size; %d threads available\n", pages,

@@ -3,6 +3,7 @@
 // its peak memory is the loaded guide's alone.
 //
 //   bench_project [FOLDER] [PAGES]     (default: a temporary folder, 100 pages)
+#include "benchtools.h"
 #include "data/projectfile.h"
 
 #include <QCoreApplication>
@@ -48,16 +49,11 @@ CData makeGuide(int pages) {
     return data;
 }
 
-double seconds(const QElapsedTimer& t) {
-    return double(t.nsecsElapsed()) / 1e9;
-}
-
 double timeCp(const QString& from, const QString& to) {
-    QElapsedTimer t;
-    t.start();
-    if (QProcess::execute(QStringLiteral("cp"), {QStringLiteral("-r"), from, to}) != 0)
+    const double s = TimeRun(QStringLiteral("cp"), {QStringLiteral("-r"), from, to});
+    if (s < 0)
         std::abort();
-    return seconds(t);
+    return s;
 }
 
 int loadChild(const QString& file) {
@@ -68,7 +64,7 @@ int loadChild(const QString& file) {
     if (!ReadProject(file, data).Ok())
         return 1;
     LoadPictures(file, data);
-    const double s = seconds(t);
+    const double s = Seconds(t);
     qint64 raw = 0;
     for (const auto& p : data.pages)
         raw += qint64(p.image.GetWidth()) * p.image.GetHeight() * 3;
@@ -85,13 +81,8 @@ int main(int argc, char** argv) {
         return loadChild(args[2]);
 
     std::optional<QTemporaryDir> temp;
-    QString folder = args.value(1);
-    if (folder.isEmpty()) {
-        temp.emplace();
-        folder = temp->path();
-    }
+    const QString folder = BenchFolder(args.value(1), temp);
     const int pages = args.value(2, QStringLiteral("100")).toInt();
-    QDir(folder).mkpath(QStringLiteral("."));
     const QString file = folder + QStringLiteral("/Bench.pictra");
 
     std::printf("guide: %d pages of %dx%d, 24 bits (%.0f MB of pixels)\n", pages, kWidth, kHeight,
@@ -104,7 +95,7 @@ int main(int argc, char** argv) {
         std::fprintf(stderr, "save failed\n");
         return 1;
     }
-    const double save = seconds(t);
+    const double save = Seconds(t);
     data = CData();
 
     const double cpSave =

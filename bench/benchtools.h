@@ -3,10 +3,14 @@
 // Timing helpers the benchmarks share.
 
 #include <QByteArray>
+#include <QDir>
 #include <QElapsedTimer>
 #include <QProcess>
 #include <QString>
 #include <QStringList>
+#include <QTemporaryDir>
+
+#include <optional>
 
 inline double Seconds(const QElapsedTimer& t) {
     return double(t.nsecsElapsed()) / 1e9;
@@ -27,4 +31,15 @@ inline double TimeRun(const QString& program, const QStringList& args, const QSt
     if (output)
         *output = p.readAllStandardOutput();
     return Seconds(t);
+}
+
+// The folder a benchmark writes into: the one given on its command line, made
+// when missing, else a temporary folder that temp keeps until it goes.
+inline QString BenchFolder(const QString& given, std::optional<QTemporaryDir>& temp) {
+    if (!given.isEmpty()) {
+        QDir().mkpath(given);
+        return given;
+    }
+    temp.emplace();
+    return temp->path();
 }
