@@ -22,22 +22,6 @@ namespace {
 constexpr int kWidth = 1920;
 constexpr int kHeight = 1080;
 
-CData makeGuide(int pages) {
-    CData data;
-    for (int n = 0; n < pages; ++n) {
-        CImage image;
-        if (!image.Create(kWidth, kHeight))
-            std::abort();
-        for (int y = 0; y < kHeight; ++y) {
-            uchar* row = image.GetBits() + y * image.GetPitch();
-            for (int x = 0; x < kWidth * 3; ++x)
-                row[x] = uchar((x * 7 + y * 3 + n * 11) & 0xFF);
-        }
-        data.pages.emplace_back(std::move(image), n, QStringLiteral("page %1").arg(n));
-    }
-    return data;
-}
-
 double timeExport(const CData& data, const QString& folder, int threads) {
     QDir(folder).removeRecursively();
     QDir().mkpath(folder);
@@ -60,7 +44,7 @@ int main(int argc, char** argv) {
     const int cores = QThread::idealThreadCount();
     std::printf("guide: %d pages of %dx%d, exported at that size; %d threads available\n", pages,
                 kWidth, kHeight, cores);
-    const CData data = makeGuide(pages);
+    const CData data = MakeBenchGuide(pages, kWidth, kHeight);
 
     const double one = timeExport(data, folder + QStringLiteral("/one"), 1);
     const double all = timeExport(data, folder + QStringLiteral("/all"), 0);

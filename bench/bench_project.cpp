@@ -31,24 +31,6 @@ qint64 statusBytes(const char* key) {
     return -1;
 }
 
-CData makeGuide(int pages) {
-    CData data;
-    for (int n = 0; n < pages; ++n) {
-        CImage image;
-        if (!image.Create(kWidth, kHeight))
-            std::abort();
-        uchar* bits = image.GetBits();
-        for (int y = 0; y < kHeight; ++y) {
-            uchar* row = bits + y * image.GetPitch();
-            for (int x = 0; x < kWidth * 3; ++x)
-                row[x] = uchar((x * 7 + y * 3 + n * 11) & 0xFF);
-        }
-        data.pages.emplace_back(std::move(image), n, QStringLiteral("page %1").arg(n));
-    }
-    data.nextCaptureNumber = pages;
-    return data;
-}
-
 double timeCp(const QString& from, const QString& to) {
     const double s = TimeRun(QStringLiteral("cp"), {QStringLiteral("-r"), from, to});
     if (s < 0)
@@ -87,7 +69,7 @@ int main(int argc, char** argv) {
 
     std::printf("guide: %d pages of %dx%d, 24 bits (%.0f MB of pixels)\n", pages, kWidth, kHeight,
                 double(pages) * kWidth * kHeight * 3 / 1e6);
-    CData data = makeGuide(pages);
+    CData data = MakeBenchGuide(pages, kWidth, kHeight);
 
     QElapsedTimer t;
     t.start();

@@ -1,6 +1,8 @@
 #pragma once
 
-// Timing helpers the benchmarks share.
+// Timing helpers and the guide the benchmarks share.
+
+#include "data/cdata.h"
 
 #include <QByteArray>
 #include <QDir>
@@ -10,6 +12,7 @@
 #include <QStringList>
 #include <QTemporaryDir>
 
+#include <cstdlib>
 #include <optional>
 
 inline double Seconds(const QElapsedTimer& t) {
@@ -42,4 +45,22 @@ inline QString BenchFolder(const QString& given, std::optional<QTemporaryDir>& t
     }
     temp.emplace();
     return temp->path();
+}
+
+// A guide of full-HD 24-bit pages whose pixels differ from page to page.
+inline CData MakeBenchGuide(int pages, int width = 1920, int height = 1080) {
+    CData data;
+    for (int n = 0; n < pages; ++n) {
+        CImage image;
+        if (!image.Create(width, height))
+            std::abort();
+        for (int y = 0; y < height; ++y) {
+            uchar* row = image.GetBits() + y * image.GetPitch();
+            for (int x = 0; x < width * 3; ++x)
+                row[x] = uchar((x * 7 + y * 3 + n * 11) & 0xFF);
+        }
+        data.pages.emplace_back(std::move(image), n, QStringLiteral("page %1").arg(n));
+    }
+    data.nextCaptureNumber = pages;
+    return data;
 }

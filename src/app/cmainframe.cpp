@@ -49,13 +49,6 @@ const QString kIdleText = QString::fromUtf8("レディ");
 const QString kFrameTitle = QStringLiteral("Nemor Pictra 0.9");
 constexpr int kFrameWidth = 300, kFrameHeight = 700, kListHeight = 200;
 
-QString StartupInstructions() {
-    QStringList lines;
-    for (const char* line : kStartupLines)
-        lines << QString::fromUtf8(line);
-    return lines.join(QLatin1Char('\n'));
-}
-
 QImage ToolbarImageOf(int id) {
     switch (id) {
     case ID_EXPORT:
@@ -73,6 +66,13 @@ QImage ToolbarImageOf(int id) {
     }
 }
 } // namespace
+
+QString StartupInstructions() {
+    QStringList lines;
+    for (const char* line : kStartupLines)
+        lines << QString::fromUtf8(line);
+    return lines.join(QLatin1Char('\n'));
+}
 
 CMainFrame* GetMainFrame() {
     return g_mainFrame;

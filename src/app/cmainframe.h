@@ -109,3 +109,6 @@ private:
 
 // The main window while it exists, else nullptr.
 CMainFrame* GetMainFrame();
+
+// The seven lines the balloon shows at start-up, joined by "\n".
+QString StartupInstructions();

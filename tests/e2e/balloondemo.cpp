@@ -4,6 +4,7 @@
 // Without --text the balloon shows the start-up instructions. With
 // --screenshot the screen around the balloon is saved and the program ends.
 // --aim puts the tip of the tail on the backdrop's button.
+#include "app/cmainframe.h"
 #include "capture/balloongeometry.h"
 #include "capture/ctutorialdlg.h"
 
@@ -17,16 +18,6 @@
 #include <QTimer>
 
 namespace {
-const char* const kInstructions[] = {
-    "マニュアルを作りたいプログラムを起動してください。",
-    "「ウィンドウ」ボタンを押しキャプチャするプログラムをセットします。",
-    "この時ウィンドウの幅高さのサイズを変更できます。",
-    "このフキダシを説明したい個所に移動します。",
-    "このフキダシをダブルクリックすれば説明文を入力できます。",
-    "このフキダシを右クリックで口の向きが変わります。",
-    "「キャプチャ」ボタンでウィンドウとフキダシをキャプチャします。",
-};
-
 // Something for the balloon to point at.
 class Backdrop : public QWidget {
 public:
@@ -71,10 +62,7 @@ int main(int argc, char** argv) {
     if (parser.isSet(textOption)) {
         text = parser.value(textOption).replace(QLatin1String("\\n"), QLatin1String("\n"));
     } else {
-        QStringList lines;
-        for (const char* line : kInstructions)
-            lines << QString::fromUtf8(line);
-        text = lines.join(QLatin1Char('\n'));
+        text = StartupInstructions();
     }
 
     auto point = [&](const QCommandLineOption& option) {
