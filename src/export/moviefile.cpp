@@ -68,13 +68,24 @@ MovieStep MovieFile::Open(const QString& path, int width, int height,
         m_surface.Destroy();
         return step;
     };
-    if (faulted(MovieStep::OpenFile) || !m_writer.Create(path))
-        return failAt(MovieStep::OpenFile);
+    // Everything that can be checked without the file is checked before it is
+    // made: a movie that cannot start leaves a file of that name as it was.
     if (faulted(MovieStep::CreateStream) || !fitsStream(width, height, compressor.codec))
         return failAt(MovieStep::CreateStream);
     const bool mjpg = compressor.codec == AviCodec::Mjpg;
     if (faulted(MovieStep::MakeCompressor) || (mjpg && !JpegEncoderAvailable()))
         return failAt(MovieStep::MakeCompressor);
+    // Frames are drawn straight into an image of our own: no window's drawing
+    // context is borrowed, so these steps have nothing to do.
+    for (MovieStep step :
+         {MovieStep::GetWindowDC, MovieStep::MakeMemoryDC, MovieStep::ReleaseWindowDC}) {
+        if (faulted(step))
+            return failAt(step);
+    }
+    if (faulted(MovieStep::MakeSurface) || !m_surface.Create(width, height, 24))
+        return failAt(MovieStep::MakeSurface);
+    if (faulted(MovieStep::OpenFile) || !m_writer.Create(path))
+        return failAt(MovieStep::OpenFile);
 
     AviStreamFormat format;
     format.width = width;
@@ -85,15 +96,6 @@ MovieStep MovieFile::Open(const QString& path, int width, int height,
         mjpg ? int64_t(width) * height * 3 : DibFrameBytes(width, height), INT32_MAX));
     if (faulted(MovieStep::SetFormat) || !m_writer.WriteHeader(format))
         return failAt(MovieStep::SetFormat);
-    // Frames are drawn straight into an image of our own: no window's drawing
-    // context is borrowed, so these steps have nothing to do.
-    for (MovieStep step :
-         {MovieStep::GetWindowDC, MovieStep::MakeMemoryDC, MovieStep::ReleaseWindowDC}) {
-        if (faulted(step))
-            return failAt(step);
-    }
-    if (faulted(MovieStep::MakeSurface) || !m_surface.Create(width, height, 24))
-        return failAt(MovieStep::MakeSurface);
     return MovieStep::None;
 }
 

@@ -11,8 +11,9 @@
 #include <deque>
 #include <vector>
 
-// The steps of opening a movie, in the order they are taken. Each one that
-// fails has a message of its own (MovieStepMessage).
+// The steps of opening a movie. Each one that fails has a message of its own
+// (MovieStepMessage). Those that need no file (the frame size, the compressor,
+// the surface) are taken before the file is made.
 enum class MovieStep {
     None,            // nothing failed
     OpenFile,        // the file cannot be created
@@ -56,7 +57,9 @@ public:
     MovieFile& operator=(const MovieFile&) = delete;
 
     // Opens the movie; on failure everything made so far is released, a file
-    // created by this call is removed, and the failing step is returned.
+    // created by this call is removed, and the failing step is returned. A
+    // frame size, compressor or surface that cannot be had fails before the
+    // file at path is touched.
     MovieStep Open(const QString& path, int width, int height, const MovieCompressor& compressor);
     // The surface frames are drawn into while the movie is open; its pixels
     // start black. Null when nothing is open.
