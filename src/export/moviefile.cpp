@@ -1,6 +1,7 @@
 #include "export/moviefile.h"
 
 #include "export/pagepicture.h"
+#include "export/picturebudget.h"
 #include "platform/aviframe.h"
 
 #include <QThread>
@@ -84,6 +85,11 @@ MovieStep MovieFile::Open(const QString& path, int width, int height,
     }
     if (faulted(MovieStep::MakeSurface) || !m_surface.Create(width, height, 24))
         return failAt(MovieStep::MakeSurface);
+    // A frame being coded holds its own copy of the surface and the copy's
+    // RGB form.
+    m_jpegsInFlight = size_t(PicturesWithin(
+        m_pictureBudget > 0 ? m_pictureBudget : DefaultPictureBudget(),
+        2 * DibFrameBytes(width, height), std::clamp(QThread::idealThreadCount(), 1, 8)));
     if (faulted(MovieStep::OpenFile) || !m_writer.Create(path))
         return failAt(MovieStep::OpenFile);
 
@@ -141,8 +147,7 @@ bool MovieFile::queueJpeg(int count) {
                          }),
                          count});
     m_pendingFrames += count;
-    const size_t inFlight = size_t(std::clamp(QThread::idealThreadCount(), 1, 8));
-    return writeQueued(inFlight);
+    return writeQueued(m_jpegsInFlight - 1); // the frame just queued is one of them
 }
 
 bool MovieFile::writeQueued(size_t keep) {

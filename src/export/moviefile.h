@@ -48,10 +48,14 @@ MovieFaultHook SetMovieFaultHook(MovieFaultHook hook);
 // frames are taken from. Each call to WriteFrames encodes the surface once and
 // stores that sample as many times as asked, which gives the same file as
 // encoding every frame. Motion JPEG frames are coded on worker threads, a few
-// behind the drawing; Close waits for them.
+// behind the drawing (as many as the cores and the picture budget allow);
+// Close waits for them.
 class MovieFile {
 public:
-    explicit MovieFile(int64_t riffLimit = AviWriter::kDefaultRiffLimit) : m_writer(riffLimit) {}
+    // pictureBudget: the memory the Motion JPEG frames being coded may take
+    // together (0: DefaultPictureBudget); at least one frame is always coded.
+    explicit MovieFile(int64_t riffLimit = AviWriter::kDefaultRiffLimit, int64_t pictureBudget = 0)
+        : m_writer(riffLimit), m_pictureBudget(pictureBudget) {}
     ~MovieFile();
     MovieFile(const MovieFile&) = delete;
     MovieFile& operator=(const MovieFile&) = delete;
@@ -91,6 +95,8 @@ private:
     std::vector<AviWriter::SamplePart> m_rows;
     std::deque<PendingSample> m_pending;
     int64_t m_pendingFrames = 0;
+    int64_t m_pictureBudget;
+    size_t m_jpegsInFlight = 1;
     int m_frameWidth = 0;
     int m_frameHeight = 0;
     bool m_encodeFailed = false;

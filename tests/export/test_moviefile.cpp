@@ -173,13 +173,14 @@ void TestMovieFile::repeatedSampleSameFile_data() {
 }
 
 // Writing a page's sample five times gives the file that encoding each of the
-// five frames gives.
+// five frames gives; so does coding one frame at a time, as a picture budget
+// smaller than a frame makes it.
 void TestMovieFile::repeatedSampleSameFile() {
     QFETCH(bool, mjpg);
     QTemporaryDir dir;
     const QString once = dir.filePath("once.avi"), each = dir.filePath("each.avi");
     const std::vector<CImage> pages = {picture(42, 30, 0), picture(42, 20, 1), picture(50, 50, 2)};
-    MovieFile a, b;
+    MovieFile a, b(AviWriter::kDefaultRiffLimit, 1);
     QCOMPARE(a.Open(once, 42, 30, compressor(mjpg)), kNoStep);
     QCOMPARE(b.Open(each, 42, 30, compressor(mjpg)), kNoStep);
     for (const CImage& page : pages) {
