@@ -2,6 +2,7 @@
 
 #include "data/balloonhost.h"
 #include "data/cdata.h"
+#include "data/guideinuse.h"
 #include "data/paths.h"
 #include "export/cexportdlg.h"
 #include "export/cexportprogressdlg.h"
@@ -37,6 +38,7 @@ void exportHtml(CData& data, const QString& path, QWidget* parent) {
         return;
     }
 
+    const GuideInUse inUse; // the pages are read on worker threads
     CExportProgressDlg progress(parent);
     HtmlPictureReport report;
     const bool written = ExportHtml(data, path, dialog.m_title, dialog.m_width, dialog.m_height,

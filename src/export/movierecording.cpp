@@ -5,6 +5,7 @@
 
 #include "app/cmainframe.h"
 #include "data/cdata.h"
+#include "data/guideinuse.h"
 #include "export/cavirecorder.h"
 #include "platform/messagebox.h"
 #include "views/cnameview.h"
@@ -23,6 +24,7 @@ CNameView* listView() {
 } // namespace
 
 bool CPictraView::RecordMovie(QString path) {
+    const GuideInUse inUse; // the prompt's event loop must not let the pages change
     auto recorder = std::make_unique<CAviRecorder>();
     m_pRecorder = recorder.get();
     m_hRecordDC = recorder->Open(this, theData.outputWidth, theData.outputHeight, path);

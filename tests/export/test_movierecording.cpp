@@ -5,6 +5,7 @@
 #include "app/cpictraapp.h"
 #include "data/cdata.h"
 #include "data/cpictradoc.h"
+#include "data/projectfile.h"
 #include "export/ccompressordlg.h"
 #include "export/cmoviedlg.h"
 #include "export/exportcommand.h"
@@ -164,6 +165,7 @@ private slots:
     void completeRun();
     void realPromptDeliversTheTicks();
     void stopEarlyKeepsWholePages();
+    void guideKeptWhileRecording();
     void noSecondsStillStepsThrough();
     void openFailureShowsOnlyItsMessage_data();
     void openFailureShowsOnlyItsMessage();
@@ -293,6 +295,28 @@ void TestMovieRecording::stopEarlyKeepsWholePages() {
     const ProbedMovie probe = ProbeMovie(path("early.avi"));
     QVERIFY2(probe.ok, qPrintable(probe.error));
     QCOMPARE(probe.frames, 8);
+}
+
+// Under the prompt nothing replaces the guide being recorded.
+void TestMovieRecording::guideKeptWhileRecording() {
+    CData other;
+    other.pages.emplace_back(picture(8, 8, Qt::yellow), 0, "other");
+    const QString otherPath = path("other.pictra");
+    QVERIFY(WriteProject(otherPath, other).Ok());
+    threePages();
+    theData.frameSeconds = 1;
+    bool opened = true;
+    g_pressOkWhen = [&] {
+        opened = app->OpenDocumentFile(otherPath);
+        return runFinished();
+    };
+    QVERIFY(view()->RecordMovie(path("kept.avi")));
+    QVERIFY(!opened);
+    QCOMPARE(theData.PageCount(), 3);
+    QCOMPARE(ProbeMovie(path("kept.avi")).frames, 3);
+    // Once the run is over the file opens.
+    QVERIFY(app->OpenDocumentFile(otherPath));
+    QCOMPARE(theData.PageCount(), 1);
 }
 
 void TestMovieRecording::noSecondsStillStepsThrough() {
