@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QMargins>
 #include <QProcess>
 #include <QRect>
 #include <QString>
@@ -19,6 +20,8 @@ public:
     // Starts the pattern window with its client area at rect and waits until
     // the window manager shows it. False when it did not come up.
     bool StartPattern(const QRect& rect, const QString& title = QStringLiteral("pattern"));
+    // Starts any X program and waits until its first window is on view.
+    bool StartProgram(const QString& program, const QStringList& args = {});
     void Kill();
 
     WId Id() const { return m_id; }
@@ -33,7 +36,11 @@ private:
 struct XToolGeometry {
     QRect client; // xwininfo: absolute upper-left corner, width and height
     int left = 0, right = 0, top = 0, bottom = 0; // xprop _NET_FRAME_EXTENTS
-    QRect Outer() const { return client.adjusted(-left, -top, right, bottom); }
+    QMargins shadows;                             // xprop _GTK_FRAME_EXTENTS
+    // The window as the user sees it.
+    QRect Outer() const {
+        return client.adjusted(-left, -top, right, bottom).marginsRemoved(shadows);
+    }
 };
 bool QueryWithXTools(WId window, XToolGeometry& out);
 
