@@ -8,6 +8,7 @@
 #include "data/cdata.h"
 #include "data/cpictradoc.h"
 #include "data/documentrules.h"
+#include "data/guideinuse.h"
 #include "platform/appicons.h"
 #include "platform/commondialogs.h"
 #include "platform/keyindicators.h"
@@ -386,7 +387,8 @@ bool CMainFrame::OnClose() {
 }
 
 void CMainFrame::closeEvent(QCloseEvent* event) {
-    if (OnClose())
+    // The window stays while an export reads the guide; it ends by itself.
+    if (!IsGuideInUse() && OnClose())
         event->accept();
     else
         event->ignore();
@@ -424,8 +426,11 @@ void CMainFrame::showEvent(QShowEvent* event) {
 }
 
 void CMainFrame::dragEnterEvent(QDragEnterEvent* event) {
-    if (event->mimeData()->hasUrls())
+    // While an export reads the guide, a dropped file is refused.
+    if (event->mimeData()->hasUrls() && !IsGuideInUse())
         event->acceptProposedAction();
+    else
+        event->ignore();
 }
 
 void CMainFrame::dropEvent(QDropEvent* event) {
@@ -433,14 +438,17 @@ void CMainFrame::dropEvent(QDropEvent* event) {
     for (const QUrl& url : event->mimeData()->urls())
         if (url.isLocalFile())
             files << url.toLocalFile();
-    if (files.isEmpty() || !theApp)
+    if (files.isEmpty() || !theApp || IsGuideInUse()) {
+        event->ignore();
         return;
+    }
     event->acceptProposedAction();
     activateWindow();
     raise();
     // Opened one after the other, so the last one stays open.
     QTimer::singleShot(0, theApp, [files] {
         for (const QString& file : files)
-            theApp->OpenDocumentFile(file);
+            if (!IsGuideInUse())
+                theApp->OpenDocumentFile(file);
     });
 }

@@ -4,6 +4,7 @@
 #include "app/cmainframe.h"
 #include "capture/ctutorialdlg.h"
 #include "data/cpictradoc.h"
+#include "data/guideinuse.h"
 #include "platform/messagebox.h"
 #include "platform/shellregistration.h"
 
@@ -87,7 +88,8 @@ void CPictraApp::AddToRecentFileList(const QString& path) {
 
 void CPictraApp::OnOpenRecentFile(int index) {
     const QStringList& files = m_recentFiles.Files();
-    if (index < 0 || index >= files.size() || !m_pDocument)
+    // Nothing is opened while an export reads the guide; the entry stays.
+    if (index < 0 || index >= files.size() || !m_pDocument || IsGuideInUse())
         return;
     // A copy: saving the guide in use first may reorder the list.
     const QString file = files[index];

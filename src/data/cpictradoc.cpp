@@ -3,6 +3,7 @@
 #include "data/balloonhost.h"
 #include "data/cdata.h"
 #include "data/documentrules.h"
+#include "data/guideinuse.h"
 #include "data/projectfile.h"
 #include "data/projectmessages.h"
 #include "export/exportcommand.h"
@@ -86,6 +87,8 @@ void CPictraDoc::InitialUpdateAllViews() {
 }
 
 bool CPictraDoc::OnNewDocument() {
+    if (IsGuideInUse())
+        return false;
     m_strPathName.clear();
     m_mark.Release();
     m_strDiskPath.clear();
@@ -99,6 +102,8 @@ bool CPictraDoc::OnNewDocument() {
 }
 
 bool CPictraDoc::OnOpenDocument(const QString& path) {
+    if (IsGuideInUse())
+        return false; // an export is reading the guide in use
     // The project is read into a record of its own so that a file that cannot
     // be read leaves the guide in use, and the version it will be saved with,
     // untouched: a later Save must not write a half-read guide over its file.
@@ -190,7 +195,7 @@ bool CPictraDoc::SaveModified() {
 CPictraDoc::OpenOutcome CPictraDoc::OpenDocumentFile(const QString& path) {
     // A path from the command line may be relative to where the program started.
     const QString fullPath = QFileInfo(path).absoluteFilePath();
-    if (!SaveModified())
+    if (IsGuideInUse() || !SaveModified())
         return OpenOutcome::Declined;
     if (!OnOpenDocument(fullPath))
         return OpenOutcome::Failed;

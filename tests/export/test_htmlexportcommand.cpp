@@ -139,6 +139,18 @@ void TestHtmlExportCommand::failures() {
                                   stdOut, stdErr),
              1);
     QVERIFY(stdErr.contains(QStringLiteral("too large")));
+    // Pictures that cannot be written: a file holds the name of their folder.
+    stdErr.clear();
+    stdOut.clear();
+    QTemporaryDir blocked;
+    QFile blocker(blocked.filePath(QStringLiteral("images")));
+    QVERIFY(blocker.open(QIODevice::WriteOnly));
+    blocker.close();
+    QCOMPARE(RunHtmlExportCommand({blocked.filePath("out.html"), m_project}, stdOut, stdErr), 1);
+    QVERIFY2(stdErr.contains(QString::fromUtf8("枚の画像を書き出せませんでした。")) &&
+                 stdErr.contains(blocked.filePath(QStringLiteral("images/image0.jpg"))),
+             qPrintable(stdErr));
+    QVERIFY(stdOut.isEmpty());
 }
 
 void TestHtmlExportCommand::usage_data() {
