@@ -156,6 +156,10 @@ void CMainFrame::CreateActions() {
     connect(m_pDocument, &CPictraDoc::UpdateRequested, this, &CMainFrame::UpdateCommandUI);
     connect(m_pDocument, &CPictraDoc::InitialUpdateRequested, this, &CMainFrame::UpdateCommandUI);
     connect(m_pDocument, &CPictraDoc::TitleChanged, this, &CMainFrame::UpdateFrameTitle);
+    connect(m_pDocument, &CPictraDoc::ModifiedChanged, this, &CMainFrame::UpdateFrameTitle);
+    connect(m_pDocument, &CPictraDoc::Saved, this, [this](const QString& path) {
+        statusBar()->showMessage(QString::fromUtf8("保存しました: %1").arg(path));
+    });
 
     connect(Action(ID_CAPTURE), &QAction::triggered, this, &CMainFrame::OnCapture);
     connect(Action(ID_FOREGROUND_WINDOW), &QAction::triggered, this,
@@ -327,7 +331,9 @@ void CMainFrame::FocusPane(int step) {
 }
 
 void CMainFrame::UpdateFrameTitle() {
-    setWindowTitle(m_pDocument->GetTitle() + QStringLiteral(" - ") + kFrameTitle);
+    // An asterisk before the title while the guide has unsaved changes.
+    const QString mark = m_pDocument->IsModified() ? QStringLiteral("*") : QString();
+    setWindowTitle(mark + m_pDocument->GetTitle() + QStringLiteral(" - ") + kFrameTitle);
 }
 
 void CMainFrame::HideBalloon() {

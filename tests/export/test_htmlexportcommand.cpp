@@ -3,6 +3,7 @@
 #include "export/htmlexportcommand.h"
 #include "guidefixture.h"
 
+#include <QDir>
 #include <QFile>
 #include <QImage>
 #include <QTemporaryDir>
@@ -34,6 +35,7 @@ private slots:
     void sizes_data();
     void sizes();
     void titleOption();
+    void bareProjectName();
     void failures();
     void usage_data();
     void usage();
@@ -94,6 +96,23 @@ void TestHtmlExportCommand::titleOption() {
     const QByteArray page = readAll(html);
     QVERIFY(page.contains(QString::fromUtf8("<title>新しい題 & <b></title>").toUtf8()));
     QVERIFY(page.contains(QString::fromUtf8("<br />最初</p>").toUtf8()));
+}
+
+// Run in the guide's own folder with the bare file name, the export finds the
+// pictures beside it, as with "./guide.pictra".
+void TestHtmlExportCommand::bareProjectName() {
+    QTemporaryDir out;
+    const QString html = out.filePath(QStringLiteral("page.html"));
+    const QString before = QDir::currentPath();
+    QDir::setCurrent(m_dir.path());
+    QString stdOut, stdErr;
+    const int code = RunHtmlExportCommand({html, QStringLiteral("guide.pictra")}, stdOut, stdErr);
+    QDir::setCurrent(before);
+    QVERIFY2(code == 0, qPrintable(stdErr));
+    const QImage first(out.filePath(QStringLiteral("images/image0.jpg")));
+    const QImage second(out.filePath(QStringLiteral("images/image1.jpg")));
+    QVERIFY(qRed(first.pixel(320, 240)) > 200 && qBlue(first.pixel(320, 240)) < 60);
+    QVERIFY(qBlue(second.pixel(320, 240)) > 200 && qRed(second.pixel(320, 240)) < 60);
 }
 
 void TestHtmlExportCommand::failures() {
