@@ -9,8 +9,8 @@
 //   bench_html [FOLDER] [PAGES]     (default: a temporary folder, 100 pages)
 #include "benchtools.h"
 #include "data/cdata.h"
+#include "export/exportbudget.h"
 #include "export/htmlexport.h"
-#include "export/picturebudget.h"
 
 #include <QCoreApplication>
 #include <QDir>
@@ -122,7 +122,7 @@ void memoryBench(const QString& folder) {
     std::printf("\nmemory: %d pages of %dx%d (%.0f MB), stretched to %dx%d; default budget "
                 "%.0f MB\n",
                 pages, pageWidth, pageHeight, pages * pageWidth * pageHeight * 3 / 1e6, width,
-                height, double(DefaultPictureBudget()) / 1e6);
+                height, double(DefaultExportBudget()) / 1e6);
     const QString out = folder + QStringLiteral("/memory");
     memoryRun("all threads, default budget", data, out, width, height, 0, 0);
     memoryRun("all threads, 512 MiB", data, out, width, height, 0, int64_t(512) << 20);
