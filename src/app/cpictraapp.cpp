@@ -4,6 +4,7 @@
 #include "app/cmainframe.h"
 #include "capture/ctutorialdlg.h"
 #include "data/cpictradoc.h"
+#include "data/guideinuse.h"
 #include "platform/messagebox.h"
 #include "platform/shellregistration.h"
 
@@ -76,7 +77,7 @@ int CPictraApp::ExitInstance() {
 }
 
 bool CPictraApp::OpenDocumentFile(const QString& path) {
-    return m_pDocument && m_pDocument->OpenDocumentFile(path);
+    return m_pDocument && m_pDocument->OpenDocumentFile(path) == CPictraDoc::OpenOutcome::Opened;
 }
 
 void CPictraApp::AddToRecentFileList(const QString& path) {
@@ -87,11 +88,15 @@ void CPictraApp::AddToRecentFileList(const QString& path) {
 
 void CPictraApp::OnOpenRecentFile(int index) {
     const QStringList& files = m_recentFiles.Files();
-    if (index < 0 || index >= files.size())
+    // Nothing is opened while an export reads the guide; the entry stays.
+    if (index < 0 || index >= files.size() || !m_pDocument || IsGuideInUse())
         return;
-    // An entry that no longer opens leaves the list.
-    if (!OpenDocumentFile(files[index])) {
-        m_recentFiles.Remove(index);
+    // A copy: saving the guide in use first may reorder the list.
+    const QString file = files[index];
+    // An entry that no longer opens leaves the list; one whose open the user
+    // called off (or whose guide in use could not be saved first) stays.
+    if (m_pDocument->OpenDocumentFile(file) == CPictraDoc::OpenOutcome::Failed) {
+        m_recentFiles.Remove(int(m_recentFiles.Files().indexOf(file)));
         m_recentFiles.WriteList();
         emit recentFilesChanged();
     }
