@@ -164,14 +164,23 @@ void PortalScreenshot::OnReply(QDBusPendingCallWatcher* call) {
     // Portals older than the handle_token option answer on a path of their own.
     const QString path = reply.value().path();
     if (!path.isEmpty() && path != m_requestPath) {
-        Unsubscribe();
-        Subscribe(path);
+        m_requestPath = path;
+        const auto early = m_early.find(path);
+        if (early != m_early.end())
+            OnResponse(*early);
     }
 }
 
 void PortalScreenshot::OnResponse(const QDBusMessage& message) {
-    if (!m_running || message.path() != m_requestPath)
+    if (!m_running)
         return;
+    if (message.path() != m_requestPath) {
+        // A portal that chose a path of its own may answer before its reply
+        // to the call has been handled: the answer waits for the reply.
+        if (m_early.size() < 8)
+            m_early.insert(message.path(), message);
+        return;
+    }
     const QList<QVariant> args = message.arguments();
     if (args.size() < 1 || !args.at(0).canConvert<uint>()) {
         Finish({{}, Failure::Failed, QStringLiteral("malformed answer")});
@@ -198,18 +207,23 @@ void PortalScreenshot::OnResponse(const QDBusMessage& message) {
     Finish({std::move(picture), Failure::None, {}});
 }
 
+// The portal's answers are sent to this connection alone; every path is
+// listened to, since older portals answer on a path of their own.
 void PortalScreenshot::Subscribe(const QString& path) {
     m_requestPath = path;
-    m_bus.connect(QLatin1String(kService), path, QLatin1String(kRequestInterface),
-                  QStringLiteral("Response"), this, SLOT(OnResponse(QDBusMessage)));
+    m_early.clear();
+    m_subscribed = m_bus.connect(QLatin1String(kService), QString(),
+                                 QLatin1String(kRequestInterface), QStringLiteral("Response"),
+                                 this, SLOT(OnResponse(QDBusMessage)));
 }
 
 void PortalScreenshot::Unsubscribe() {
-    if (m_requestPath.isEmpty())
-        return;
-    m_bus.disconnect(QLatin1String(kService), m_requestPath, QLatin1String(kRequestInterface),
-                     QStringLiteral("Response"), this, SLOT(OnResponse(QDBusMessage)));
+    if (m_subscribed)
+        m_bus.disconnect(QLatin1String(kService), QString(), QLatin1String(kRequestInterface),
+                         QStringLiteral("Response"), this, SLOT(OnResponse(QDBusMessage)));
+    m_subscribed = false;
     m_requestPath.clear();
+    m_early.clear();
 }
 
 void PortalScreenshot::Finish(Result result) {

@@ -1,6 +1,8 @@
 #pragma once
 
 #include <QDBusConnection>
+#include <QDBusMessage>
+#include <QHash>
 #include <QImage>
 #include <QObject>
 #include <QString>
@@ -8,7 +10,6 @@
 
 #include <memory>
 
-class QDBusMessage;
 class QDBusPendingCallWatcher;
 class QDBusServiceWatcher;
 
@@ -17,8 +18,9 @@ class QDBusServiceWatcher;
 //
 // Asynchronous: Start() returns at once and Finished is emitted exactly once
 // for every copy started, always from the event loop, never from inside
-// Start(). The request's Response signal is subscribed to before the call, on
-// the path that the handle_token makes, so an answer cannot be missed. The copy
+// Start(). The portal's Response signals are subscribed to before the call
+// (the handle_token names the request's path in advance), so an answer cannot
+// be missed, not even one that comes before the call's reply. The copy
 // fails at once when no portal is on the bus or can be started, and when the
 // portal leaves the bus before it answered. While the portal is there the
 // desktop may be asking the user (Asking is emitted once the answer is late),
@@ -99,6 +101,9 @@ private:
     QDBusConnection m_bus;
     bool m_running = false;
     QString m_requestPath;
+    bool m_subscribed = false;
+    // Answers on paths not (yet) known to be this request's.
+    QHash<QString, QDBusMessage> m_early;
     QTimer m_asking;
     QTimer m_answerLimit;
     qint64 m_startedMs = 0;

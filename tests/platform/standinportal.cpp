@@ -13,7 +13,8 @@
 //   vanish      leaves the bus as soon as the call comes, answering nothing
 //   unreadable  answers 0 with a file that is no picture
 //   no-uri      answers 0 without a file
-//   other-path  ignores handle_token and answers on a path of its own
+//   other-path  ignores handle_token and answers on a path of its own, the
+//               answer sent before the call's reply
 //   no-screenshot  owns the name but has no Screenshot interface
 // --delay (default 0) comes before every answer of the request. The picture
 // is the test pattern of --size (default 64x48) or a copy of --picture,
@@ -100,6 +101,13 @@ public:
                 bus.send(reply);
                 Respond(bus, caller, path);
             });
+            return true;
+        }
+        if (mode == "other-path") {
+            // The answer before the reply: the order a client must cope with
+            // when it cannot know the path in advance.
+            Respond(bus, caller, path);
+            bus.send(reply);
             return true;
         }
         bus.send(reply);
