@@ -9,8 +9,8 @@
 //   bench_html [FOLDER] [PAGES]     (default: a temporary folder, 100 pages)
 #include "benchtools.h"
 #include "data/cdata.h"
+#include "export/exportbudget.h"
 #include "export/htmlexport.h"
-#include "export/picturebudget.h"
 
 #include <QCoreApplication>
 #include <QDir>
@@ -72,15 +72,18 @@ double TimeRunPeak(const QString& program, const QStringList& args, const QStrin
     return Seconds(t);
 }
 
-// VmHWM or VmRSS of this process, in bytes.
-qint64 statusBytes(const char* key) {
-    QFile f(QStringLiteral("/proc/self/status"));
-    if (!f.open(QIODevice::ReadOnly))
-        return -1;
-    for (const QByteArray& line : f.readAll().split('\n'))
-        if (line.startsWith(key))
-            return line.mid(qstrlen(key)).trimmed().split(' ').first().toLongLong() * 1024;
-    return -1;
+// The pages' pictures as PPM files image0.ppm, ... in folder, for the other
+// encoders; their names.
+QStringList savePpm(const CData& data, const QString& folder) {
+    QDir().mkpath(folder);
+    QStringList names;
+    for (int i = 0; i < data.PageCount(); ++i) {
+        const QString name = QStringLiteral("image%1.ppm").arg(i);
+        if (!data.pages[size_t(i)].image.image().save(folder + u'/' + name, "PPM"))
+            std::abort();
+        names << name;
+    }
+    return names;
 }
 
 // Starts the peak (VmHWM) again from what the process holds now.
@@ -97,7 +100,7 @@ void memoryRun(const char* name, const CData& data, const QString& folder, int w
         std::printf("%-28s peak memory not measurable here\n", name);
         return;
     }
-    const qint64 before = statusBytes("VmRSS:");
+    const qint64 before = StatusBytes("VmRSS:");
     HtmlPictureReport report;
     QElapsedTimer t;
     t.start();
@@ -108,7 +111,7 @@ void memoryRun(const char* name, const CData& data, const QString& folder, int w
     const double s = Seconds(t);
     std::printf("%-28s %6.3f s, peak memory beside the guide %5.0f MB (pictures in flight "
                 "counted %5.0f MB)\n",
-                name, s, double(statusBytes("VmHWM:") - before) / 1e6,
+                name, s, double(StatusBytes("VmHWM:") - before) / 1e6,
                 double(report.peakBytes) / 1e6);
 }
 
@@ -119,7 +122,7 @@ void memoryBench(const QString& folder) {
     std::printf("\nmemory: %d pages of %dx%d (%.0f MB), stretched to %dx%d; default budget "
                 "%.0f MB\n",
                 pages, pageWidth, pageHeight, pages * pageWidth * pageHeight * 3 / 1e6, width,
-                height, double(DefaultPictureBudget()) / 1e6);
+                height, double(DefaultExportBudget()) / 1e6);
     const QString out = folder + QStringLiteral("/memory");
     memoryRun("all threads, default budget", data, out, width, height, 0, 0);
     memoryRun("all threads, 512 MiB", data, out, width, height, 0, int64_t(512) << 20);
@@ -130,14 +133,7 @@ void memoryBench(const QString& folder) {
     if (mogrify.isEmpty())
         return;
     const QString ppm = folder + QStringLiteral("/memory-ppm");
-    QDir().mkpath(ppm);
-    QStringList names;
-    for (int i = 0; i < pages; ++i) {
-        const QString name = QStringLiteral("image%1.ppm").arg(i);
-        if (!data.pages[size_t(i)].image.image().save(ppm + u'/' + name, "PPM"))
-            std::abort();
-        names << name;
-    }
+    const QStringList names = savePpm(data, ppm);
     QStringList args{"-resize",  QStringLiteral("%1x%2!").arg(width).arg(height),
                      "-quality", "75",
                      "-format",  "jpg"};
@@ -168,14 +164,7 @@ int main(int argc, char** argv) {
 
     // The same pictures as PPM files for the other encoders.
     const QString ppm = folder + QStringLiteral("/ppm");
-    QDir().mkpath(ppm);
-    QStringList names;
-    for (int i = 0; i < pages; ++i) {
-        const QString name = QStringLiteral("image%1.ppm").arg(i);
-        if (!data.pages[size_t(i)].image.image().save(ppm + u'/' + name, "PPM"))
-            std::abort();
-        names << name;
-    }
+    const QStringList names = savePpm(data, ppm);
 
     const QString mogrify = QStandardPaths::findExecutable(QStringLiteral("mogrify"));
     if (!mogrify.isEmpty()) {

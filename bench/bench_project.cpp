@@ -23,17 +23,6 @@ namespace {
 constexpr int kWidth = 1920;
 constexpr int kHeight = 1080;
 
-// VmHWM or VmRSS of this process, in bytes.
-qint64 statusBytes(const char* key) {
-    QFile f(QStringLiteral("/proc/self/status"));
-    if (!f.open(QIODevice::ReadOnly))
-        return -1;
-    for (const QByteArray& line : f.readAll().split('\n'))
-        if (line.startsWith(key))
-            return line.mid(qstrlen(key)).trimmed().split(' ').first().toLongLong() * 1024;
-    return -1;
-}
-
 double timeCp(const QString& from, const QString& to, bool durable = false) {
     const double s =
         durable ? TimeRun(QStringLiteral("sh"),
@@ -46,7 +35,7 @@ double timeCp(const QString& from, const QString& to, bool durable = false) {
 }
 
 int loadChild(const QString& file) {
-    const qint64 before = statusBytes("VmRSS:");
+    const qint64 before = StatusBytes("VmRSS:");
     QElapsedTimer t;
     t.start();
     CData data;
@@ -57,7 +46,7 @@ int loadChild(const QString& file) {
     qint64 raw = 0;
     for (const auto& p : data.pages)
         raw += qint64(p.image.GetWidth()) * p.image.GetHeight() * 3;
-    std::printf("%.3f %lld %lld\n", s, static_cast<long long>(statusBytes("VmHWM:") - before),
+    std::printf("%.3f %lld %lld\n", s, static_cast<long long>(StatusBytes("VmHWM:") - before),
                 static_cast<long long>(raw));
     return 0;
 }

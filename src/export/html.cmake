@@ -5,7 +5,7 @@ target_sources(pictra_core PRIVATE
     htmlexport.cpp
     htmlexportcommand.cpp
     pagepicture.cpp
-    picturebudget.cpp
+    exportbudget.cpp
     utf8text.cpp
 )
 target_sources(pictra_ui PRIVATE

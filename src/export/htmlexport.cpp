@@ -1,8 +1,8 @@
 #include "export/htmlexport.h"
 
 #include "data/cdata.h"
+#include "export/exportbudget.h"
 #include "export/pagepicture.h"
-#include "export/picturebudget.h"
 #include "export/utf8text.h"
 #include "platform/cimage.h"
 
@@ -290,7 +290,7 @@ bool ExportHtml(const CData& data, const QString& path, QString title, int width
     const QString folder = HtmlImageFolder(path);
     QDir().mkdir(folder); // it may exist already; a failure shows as missing pictures
     PictureWriter writer(data, folder, width, height,
-                         memoryBudget > 0 ? memoryBudget : DefaultPictureBudget());
+                         memoryBudget > 0 ? memoryBudget : DefaultExportBudget());
     writer.Run(progress, threads);
     if (report)
         *report = writer.Report();

@@ -64,7 +64,7 @@ QString PictureReportMessage(const HtmlPictureReport& report, int width, int hei
 // Writes the HTML page at path, then the folder "images" beside it with one
 // JPEG per page, "image<position>.jpg", each width x height pixels. Pictures
 // are encoded on up to `threads` threads (0: one per processor), and only as
-// many at once as fit memoryBudget bytes (0: DefaultPictureBudget); the files
+// many at once as fit memoryBudget bytes (0: DefaultExportBudget); the files
 // are the same whatever the numbers. Returns false when the HTML file cannot
 // be written: then no folder and no picture is made. A picture that cannot be
 // made or saved is left out (no file of its name remains) and the others are

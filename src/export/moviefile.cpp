@@ -1,7 +1,7 @@
 #include "export/moviefile.h"
 
+#include "export/exportbudget.h"
 #include "export/pagepicture.h"
-#include "export/picturebudget.h"
 #include "platform/aviframe.h"
 
 #include <QThread>
@@ -88,7 +88,7 @@ MovieStep MovieFile::Open(const QString& path, int width, int height,
     // A frame being coded holds its own copy of the surface and the copy's
     // RGB form.
     m_jpegsInFlight = size_t(PicturesWithin(
-        m_pictureBudget > 0 ? m_pictureBudget : DefaultPictureBudget(),
+        m_pictureBudget > 0 ? m_pictureBudget : DefaultExportBudget(),
         2 * DibFrameBytes(width, height), std::clamp(QThread::idealThreadCount(), 1, 8)));
     if (faulted(MovieStep::OpenFile) || !m_writer.Create(path))
         return failAt(MovieStep::OpenFile);

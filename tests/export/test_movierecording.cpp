@@ -240,16 +240,19 @@ void TestMovieRecording::completeRun() {
     QVERIFY(GetMainFrame()->Action(ID_MOVE_UP)->isEnabled());
     QVERIFY(!GetMainFrame()->Action(ID_MOVE_DOWN)->isEnabled());
 
-    QFile movie(path("run.avi"));
+    // What a crash at the prompt would have left is the whole movie.
+    QFile movie(path("run.avi")), atOk(path("at-ok.avi"));
     QVERIFY(movie.open(QIODevice::ReadOnly));
     QVERIFY(!g_movieAtOk.isEmpty());
     QVERIFY(movie.readAll() == g_movieAtOk);
-    const ProbedMovie probe = ProbeMovie(path("run.avi"));
+    QVERIFY(atOk.open(QIODevice::WriteOnly) && atOk.write(g_movieAtOk) == g_movieAtOk.size());
+    atOk.close();
+    const ProbedMovie probe = ProbeMovie(path("at-ok.avi"));
     QVERIFY2(probe.ok, qPrintable(probe.error));
     QCOMPARE(probe.codec, QString(mjpg ? "mjpeg" : "rawvideo"));
     QCOMPARE(probe.frames, 15);
     QCOMPARE(probe.duration, 15.0);
-    const std::vector<QImage> frames = DecodeMovie(path("run.avi"), 64, 48);
+    const std::vector<QImage> frames = DecodeMovie(path("at-ok.avi"), 64, 48);
     QCOMPARE(frames.size(), size_t(15));
     const int tolerance = mjpg ? 12 : 0;
     for (int i = 0; i < 15; ++i) {

@@ -1,9 +1,9 @@
-#include "export/picturebudget.h"
+#include "export/exportbudget.h"
 
 #include <algorithm>
 #include <unistd.h>
 
-int64_t DefaultPictureBudget() {
+int64_t DefaultExportBudget() {
     constexpr int64_t kLeast = int64_t(256) << 20;
     constexpr int64_t kMost = int64_t(4) << 30;
     const long pages = ::sysconf(_SC_PHYS_PAGES);
