@@ -6,11 +6,13 @@ set -euo pipefail
 # What building and running needs.
 build_pkgs=(cmake ninja-build g++ pkg-config qt6-base-dev libgl-dev
     libxcb1-dev libxcb-ewmh-dev libxcb-icccm4-dev libxcb-shape0-dev libxcb-xfixes0-dev
-    libxcb-shm0-dev libxcb-randr0-dev fonts-noto-cjk)
+    libxcb-shm0-dev libxcb-randr0-dev fonts-noto-cjk qt6-translations-l10n)
 # What the test suite needs on top: an X server, a window manager, foreign windows,
-# a browser for the exported page and ffmpeg for the movie.
+# a browser for the exported page, ffmpeg for the movie, and two Japanese input
+# methods (with the locale sources and a session bus to run them on).
 test_pkgs=(xvfb openbox x11-utils x11-apps xdotool xterm ffmpeg chromium
-    clang libclang-rt-14-dev llvm imagemagick libjpeg-turbo-progs)
+    clang libclang-rt-14-dev llvm imagemagick libjpeg-turbo-progs
+    ibus ibus-mozc fcitx5 fcitx5-mozc fcitx5-frontend-qt6 locales dbus-daemon dbus-bin)
 
 want=("${build_pkgs[@]}")
 if [[ "${1:-}" == "--test" ]]; then

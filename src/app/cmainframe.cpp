@@ -155,6 +155,12 @@ void CMainFrame::CreateActions() {
     connect(m_pDocument, &CPictraDoc::UpdateRequested, this, &CMainFrame::UpdateCommandUI);
     connect(m_pDocument, &CPictraDoc::InitialUpdateRequested, this, &CMainFrame::UpdateCommandUI);
     connect(m_pDocument, &CPictraDoc::TitleChanged, this, &CMainFrame::UpdateFrameTitle);
+    // A guide opened with another font gives the balloon another size.
+    for (auto signal : {&CPictraDoc::UpdateRequested, &CPictraDoc::InitialUpdateRequested})
+        connect(m_pDocument, signal, this, [this] {
+            if (m_pBalloon)
+                m_pBalloon->FollowFont();
+        });
 
     connect(Action(ID_CAPTURE), &QAction::triggered, this, &CMainFrame::OnCapture);
     connect(Action(ID_FOREGROUND_WINDOW), &QAction::triggered, this,
