@@ -36,7 +36,7 @@ public:
     CNameView* m_pListView = nullptr;    // row 0 of the splitter; not owned
     CPictraView* m_pImageView = nullptr; // row 1 of the splitter; not owned
     CTutorialDlg* m_pBalloon = nullptr;  // owned, see m_balloon
-    CTargetWnd* m_pTargetWnd = nullptr;     // the capture target, none until picked
+    CTargetWnd* m_pTargetWnd = nullptr;  // the capture target, none until picked
     WId m_hTargetWnd = 0;
 
     CPictraDoc* GetDocument() const { return m_pDocument; }
@@ -68,7 +68,8 @@ public:
     // close is refused the balloon comes back. True when the window closes.
     bool OnClose();
 
-    // The caption: the document title, " - " and the program's title.
+    // The caption: the document title, " - " and the program's title, with
+    // "*" before it while the guide is modified.
     void UpdateFrameTitle();
     // Rebuilds the recent-file entries of the File menu.
     void UpdateRecentFileMenu();

@@ -5,6 +5,7 @@
 #include "app/manual.h"
 #include "capture/ctutorialdlg.h"
 #include "data/cpictradoc.h"
+#include "data/guideinuse.h"
 #include "platform/messagebox.h"
 #include "platform/qttranslations.h"
 #include "platform/shellregistration.h"
@@ -109,7 +110,7 @@ bool CPictraApp::OpenDocumentFile(const QString& path) {
     // Hidden while the guide opens, the balloon covers none of the questions
     // and messages of the open.
     BalloonAway away(m_pMainWnd.get());
-    return m_pDocument->OpenDocumentFile(path);
+    return m_pDocument->OpenDocumentFile(path) == CPictraDoc::OpenOutcome::Opened;
 }
 
 void CPictraApp::AddToRecentFileList(const QString& path) {
@@ -120,11 +121,16 @@ void CPictraApp::AddToRecentFileList(const QString& path) {
 
 void CPictraApp::OnOpenRecentFile(int index) {
     const QStringList& files = m_recentFiles.Files();
-    if (index < 0 || index >= files.size())
+    // Nothing is opened while an export reads the guide; the entry stays.
+    if (index < 0 || index >= files.size() || !m_pDocument || IsGuideInUse())
         return;
-    // An entry that no longer opens leaves the list.
-    if (!OpenDocumentFile(files[index])) {
-        m_recentFiles.Remove(index);
+    // A copy: saving the guide in use first may reorder the list.
+    const QString file = files[index];
+    BalloonAway away(m_pMainWnd.get());
+    // An entry that no longer opens leaves the list; one whose open the user
+    // called off (or whose guide in use could not be saved first) stays.
+    if (m_pDocument->OpenDocumentFile(file) == CPictraDoc::OpenOutcome::Failed) {
+        m_recentFiles.Remove(int(m_recentFiles.Files().indexOf(file)));
         m_recentFiles.WriteList();
         emit recentFilesChanged();
     }

@@ -65,6 +65,10 @@ void CaptureTarget(CaptureHost& host, Desktop& desktop, CData& data) {
     host.CloseBalloonEditing();
     host.ShowMainFrame(false); // the balloon stays: it is a window of its own
     host.Pause(kCapturePauseMs);
+    // Some window managers leave the focus where it was when our window hides;
+    // the page shows the target as the user works with it, active.
+    if (desktop.ActivateWindow(handle) == Desktop::Activation::Activated)
+        host.Pause(kActivatedRepaintMs);
     host.CaptureScreenRect(data.targetRect);
     host.UpdateAllViews();
     host.ShowMainFrame(true);

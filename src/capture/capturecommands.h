@@ -46,6 +46,9 @@ public:
 // How long the capture waits, with the main window hidden, for the windows
 // under it to repaint.
 constexpr int kCapturePauseMs = 300;
+// How long it waits, after that, for a target that the window manager had left
+// inactive and that it had to activate, to repaint as the active window.
+constexpr int kActivatedRepaintMs = 250;
 
 // The message of a capture without a usable target.
 QString NoTargetMessage();

@@ -2,7 +2,9 @@
 
 #include "capture/balloongeometry.h"
 
+#include <QElapsedTimer>
 #include <QPoint>
+#include <QPointF>
 #include <QString>
 #include <QStringList>
 #include <QWidget>
@@ -57,7 +59,11 @@ public:
     void OnCancel() {}
 
     // Handlers of the mouse on the balloon outside the edit box; public so
-    // that callers and tests can run them as a click would.
+    // that callers and tests can run them as a click would. The hit test takes
+    // the window's position into m_nLeft and m_nTop when the user has moved
+    // it; where the window manager put the balloon in answer to a layout of
+    // its own (keeping it on the screen, say), they keep the place that the
+    // layout asked for, so that the tail tip comes back to its pixel.
     void OnNcHitTest();
     void OnNcLButtonDblClk();
     void OnNcRButtonDown();
@@ -108,6 +114,13 @@ private:
     // Dragging: where the left button went down and who moves the window.
     enum class Drag { None, Pressed, Own };
     Drag m_drag = Drag::None;
-    QPoint m_pressGlobal;
+    QPointF m_pressGlobal; // logical, to the fraction of a pixel
     QPoint m_pressWindowPos;
+    // The window manager is carrying out a drag that we handed to it.
+    bool m_wmMoving = false;
+    // Where the window stands after the last layout of our own, once the
+    // window manager has placed it, and since when that layout is waiting
+    // for the window manager's answer.
+    QPoint m_placedAt;
+    QElapsedTimer m_placing;
 };

@@ -56,9 +56,16 @@ int RunHtmlExportCommand(const QStringList& args, QString& out, QString& err) {
     }
 
     const QString title = o.title.value_or(data.title);
-    if (!ExportHtml(data, o.output, title, width, height)) {
+    HtmlPictureReport report;
+    if (!ExportHtml(data, o.output, title, width, height, nullptr, 0, &report)) {
         err = QStringLiteral("%1: %2\n")
                   .arg(QDir::toNativeSeparators(o.output), QStringLiteral("失敗しました"));
+        return 1;
+    }
+    if (report.missing > 0) {
+        err = QStringLiteral("%1: %2\n")
+                  .arg(QDir::toNativeSeparators(o.output),
+                       PictureReportMessage(report, width, height));
         return 1;
     }
     out = QStringLiteral("%1: %2 pages, pictures %3x%4 in %5\n")

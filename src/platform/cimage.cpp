@@ -2,9 +2,12 @@
 
 #include "platform/bmpfile.h"
 
+#include <QFileInfo>
 #include <QImageWriter>
 #include <QPainter>
+#include <QSaveFile>
 
+#include <cerrno>
 #include <cstring>
 
 namespace {
@@ -62,8 +65,7 @@ void CImage::CopyFrom(const CImage& source) {
     if (src.format() != m_image.format())
         src = src.convertToFormat(m_image.format());
     const int rows = std::min(GetHeight(), src.height());
-    const size_t bytes =
-        size_t(std::min(GetWidth(), src.width())) * size_t(m_image.depth() / 8);
+    const size_t bytes = size_t(std::min(GetWidth(), src.width())) * size_t(m_image.depth() / 8);
     for (int y = 0; y < rows; ++y)
         std::memcpy(m_image.scanLine(y), src.constScanLine(y), bytes);
 }
@@ -86,20 +88,47 @@ bool CImage::Save(const QString& path, FileCause* cause) const {
     if (IsNull())
         return false;
     const QString lower = path.toLower();
-    if (lower.endsWith(QLatin1String(".bmp")) && m_image.format() == QImage::Format_BGR888)
-        return WriteBmp24(path, m_image, &why);
-    QImageWriter writer(path);
+    QByteArray format = QFileInfo(path).suffix().toLower().toLatin1();
     if (lower.endsWith(QLatin1String(".jpg")) || lower.endsWith(QLatin1String(".jpeg")))
-        writer.setFormat("jpeg");
-    else if (lower.endsWith(QLatin1String(".bmp")))
-        writer.setFormat("bmp");
-    if (writer.write(m_image)) {
-        why = FileCause::none;
-        return true;
+        format = "jpeg";
+
+    // The picture is written beside the file and then renamed over it, so that
+    // a save cut short at any moment leaves either the old file or the new one.
+    // In a folder where no new file can be made the file is written in place.
+    QSaveFile file(path);
+    file.setDirectWriteFallback(true);
+    errno = 0;
+    if (!file.open(QIODevice::WriteOnly)) {
+        why = CauseFromFileDevice(file, errno);
+        return false;
     }
-    if (writer.error() == QImageWriter::DeviceError)
-        why = CauseFromFileError(path);
-    return false;
+    errno = 0;
+    bool written;
+    if (format == "bmp" && m_image.format() == QImage::Format_BGR888) {
+        written = WriteBmp24(file, m_image);
+    } else {
+        QImageWriter writer(&file, format);
+        written = writer.write(m_image);
+    }
+    if (!written) {
+        const int err = errno;
+        // A write the device refused has its cause; otherwise the encoder gave up.
+        why = file.error() != QFileDevice::NoError || err != 0 ? CauseFromFileDevice(file, err)
+                                                               : FileCause::generic;
+        if (why == FileCause::none)
+            why = FileCause::generic;
+        file.cancelWriting();
+        return false;
+    }
+    errno = 0;
+    if (!file.commit()) {
+        why = CauseFromFileDevice(file, errno);
+        if (why == FileCause::none)
+            why = FileCause::generic;
+        return false;
+    }
+    why = FileCause::none;
+    return true;
 }
 
 bool CImage::Load(const QString& path) {

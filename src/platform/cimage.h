@@ -43,7 +43,10 @@ public:
     void StretchFrom(const CImage& source);
 
     // The encoder follows the extension: ".bmp" gives BMP, ".jpg"/".jpeg" JPEG.
-    // On failure, cause (when given) says why.
+    // An existing file is replaced in one step (the new picture is written
+    // beside it, then renamed over it), so it is never left half written; in
+    // a folder where no file can be added it is written in place. On failure
+    // the old file is as it was and cause (when given) says why.
     bool Save(const QString& path, FileCause* cause = nullptr) const;
     // Any format Qt decodes; on failure the image is empty.
     bool Load(const QString& path);

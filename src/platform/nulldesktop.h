@@ -12,6 +12,7 @@ public:
     bool IsMinimized(WId) override { return false; }
     bool Exists(WId) override { return false; }
     std::optional<QRect> ResizeWindow(WId, QSize) override { return std::nullopt; }
+    Activation ActivateWindow(WId) override { return Activation::Refused; }
     QRect ScreenRect() override { return {}; }
     bool CopyScreen(QPoint, CImage&) override { return false; }
 };

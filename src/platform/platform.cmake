@@ -3,4 +3,6 @@ target_sources(pictra_core PRIVATE
     cimage.cpp
     codepage.cpp
     fileerror.cpp
+    fileinuse.cpp
+    filestamp.cpp
 )

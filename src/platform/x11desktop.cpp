@@ -47,6 +47,7 @@ enum AtomIndex {
     NetWmWindowTypeNormal,
     NetMoveResizeWindow,
     NetSupported,
+    GtkFrameExtents,
     AtomCount
 };
 constexpr const char* kAtomNames[AtomCount] = {"_NET_ACTIVE_WINDOW",
@@ -59,7 +60,8 @@ constexpr const char* kAtomNames[AtomCount] = {"_NET_ACTIVE_WINDOW",
                                                "_NET_WM_WINDOW_TYPE",
                                                "_NET_WM_WINDOW_TYPE_NORMAL",
                                                "_NET_MOVERESIZE_WINDOW",
-                                               "_NET_SUPPORTED"};
+                                               "_NET_SUPPORTED",
+                                               "_GTK_FRAME_EXTENTS"};
 
 constexpr uint32_t kIconicState = 3; // ICCCM WM_STATE
 constexpr uint32_t kNorthWestGravity = 1;
@@ -93,11 +95,33 @@ struct X11Desktop::Frame {
     QRect client; // root coordinates, inside the border
     int border = 0;
     QMargins extents; // the window manager's decorations
+    // What a program that draws its own title bar and frame (GTK under a
+    // compositing window manager) keeps around them inside its window for
+    // shadows: invisible, not part of the window the user sees.
+    QMargins shadows;
 
-    QRect Outer() const {
-        return client.marginsAdded(extents + QMargins(border, border, border, border));
-    }
+    QMargins Around() const { return extents + QMargins(border, border, border, border); }
+    // The window as the user sees it, decorations included, shadows left out.
+    QRect Outer() const { return client.marginsAdded(Around()).marginsRemoved(shadows); }
+    // The top-left corner of the window manager's frame, which a move or
+    // resize request with north-west gravity places.
+    QPoint Corner() const { return client.topLeft() - QPoint(Around().left(), Around().top()); }
 };
+
+namespace {
+// Four CARDINALs left, right, top, bottom (_NET_FRAME_EXTENTS, _GTK_FRAME_EXTENTS),
+// or nullopt when the reply holds something else.
+std::optional<QMargins> Margins(const xcb_get_property_reply_t* reply) {
+    if (!reply || reply->format != 32 || reply->type != XCB_ATOM_CARDINAL ||
+        xcb_get_property_value_length(reply) != 16)
+        return std::nullopt;
+    const auto* e = static_cast<const uint32_t*>(xcb_get_property_value(reply));
+    for (int i = 0; i < 4; ++i)
+        if (e[i] > uint32_t(kMaxWindowSide))
+            return std::nullopt;
+    return QMargins(int(e[0]), int(e[2]), int(e[1]), int(e[3]));
+}
+} // namespace
 
 X11Desktop::X11Desktop(std::unique_ptr<State> state) : m(std::move(state)) {}
 X11Desktop::~X11Desktop() = default;
@@ -205,13 +229,18 @@ bool X11Desktop::IsNormal(WId window) {
     return Values(window, XCB_ATOM_WM_TRANSIENT_FOR, XCB_ATOM_WINDOW).empty();
 }
 
+WId X11Desktop::ActiveWindow() {
+    const auto active = Values(m->root, m->atoms[NetActiveWindow], XCB_ATOM_WINDOW);
+    return active.empty() ? 0 : active[0];
+}
+
 WId X11Desktop::ForegroundWindow(const std::vector<WId>& ours) {
     QElapsedTimer waited;
     waited.start();
     for (;;) {
-        const auto active = Values(m->root, m->atoms[NetActiveWindow], XCB_ATOM_WINDOW);
-        if (!active.empty() && active[0] && !IsOurs(active[0], ours) && Exists(active[0]))
-            return active[0];
+        const WId active = ActiveWindow();
+        if (active && !IsOurs(active, ours) && Exists(active))
+            return active;
         if (waited.elapsed() >= kActivationWaitMs)
             break;
         PauseWithEvents(20);
@@ -233,19 +262,24 @@ std::optional<X11Desktop::Frame> X11Desktop::ReadFrame(WId window) {
     const auto originCookie = xcb_translate_coordinates(m->c, w, m->root, 0, 0);
     const auto extentsCookie =
         xcb_get_property(m->c, 0, w, m->atoms[NetFrameExtents], XCB_ATOM_CARDINAL, 0, 4);
+    const auto shadowsCookie =
+        xcb_get_property(m->c, 0, w, m->atoms[GtkFrameExtents], XCB_ATOM_CARDINAL, 0, 4);
     auto geometry = Wait(m->c, geometryCookie, xcb_get_geometry_reply);
     auto origin = Wait(m->c, originCookie, xcb_translate_coordinates_reply);
     auto extents = Wait(m->c, extentsCookie, xcb_get_property_reply);
+    auto shadows = Wait(m->c, shadowsCookie, xcb_get_property_reply);
     if (!geometry || !origin)
         return std::nullopt;
     Frame frame;
     frame.client = QRect(origin->dst_x, origin->dst_y, geometry->width, geometry->height);
     frame.border = geometry->border_width;
-    if (extents && extents->format == 32 && xcb_get_property_value_length(extents.get()) == 16) {
-        const auto* e = static_cast<const uint32_t*>(xcb_get_property_value(extents.get()));
-        // _NET_FRAME_EXTENTS is left, right, top, bottom.
-        frame.extents = QMargins(int(e[0]), int(e[2]), int(e[1]), int(e[3]));
-    }
+    if (const auto margins = Margins(extents.get()))
+        frame.extents = *margins;
+    // Shadows that would leave nothing of the window are not believed.
+    if (const auto margins = Margins(shadows.get());
+        margins && margins->left() + margins->right() < frame.client.width() &&
+        margins->top() + margins->bottom() < frame.client.height())
+        frame.shadows = *margins;
     return frame;
 }
 
@@ -273,22 +307,24 @@ std::optional<QRect> X11Desktop::ResizeWindow(WId window, QSize outerSize) {
     if (!frame)
         return std::nullopt;
     const QRect before = frame->Outer();
-    const QMargins around =
-        frame->extents + QMargins(frame->border, frame->border, frame->border, frame->border);
-    // The client gets what the decorations leave; X windows are at least 1 pixel.
+    // The client gets what the decorations leave, and its shadows on top, so
+    // that the window the user sees has the size; X windows are at least 1
+    // pixel.
+    const QMargins around = frame->Around() - frame->shadows;
     const int clientWidth = std::clamp(qint64(outerSize.width()) - around.left() - around.right(),
                                        qint64(1), qint64(kMaxWindowSide));
     const int clientHeight = std::clamp(qint64(outerSize.height()) - around.top() - around.bottom(),
                                         qint64(1), qint64(kMaxWindowSide));
+    const QPoint corner = frame->Corner();
     const auto w = xcb_window_t(window);
     if (Supports(NetMoveResizeWindow)) {
         // With north-west gravity the position is that of the frame's corner.
         const uint32_t flags = kNorthWestGravity | (0xF << 8) | (kSourcePager << 12);
-        const uint32_t data[5] = {flags, uint32_t(before.x()), uint32_t(before.y()),
+        const uint32_t data[5] = {flags, uint32_t(corner.x()), uint32_t(corner.y()),
                                   uint32_t(clientWidth), uint32_t(clientHeight)};
         SendToRoot(window, m->atoms[NetMoveResizeWindow], data);
     } else {
-        const uint32_t values[4] = {uint32_t(before.x()), uint32_t(before.y()),
+        const uint32_t values[4] = {uint32_t(corner.x()), uint32_t(corner.y()),
                                     uint32_t(clientWidth), uint32_t(clientHeight)};
         xcb_configure_window(m->c, w,
                              XCB_CONFIG_WINDOW_X | XCB_CONFIG_WINDOW_Y | XCB_CONFIG_WINDOW_WIDTH |
@@ -299,10 +335,7 @@ std::optional<QRect> X11Desktop::ResizeWindow(WId window, QSize outerSize) {
         xcb_map_window(m->c, w);
     const uint32_t above = XCB_STACK_MODE_ABOVE;
     xcb_configure_window(m->c, w, XCB_CONFIG_WINDOW_STACK_MODE, &above);
-    if (Supports(NetActiveWindow)) {
-        const uint32_t data[5] = {kSourcePager, XCB_CURRENT_TIME, 0, 0, 0};
-        SendToRoot(window, m->atoms[NetActiveWindow], data);
-    }
+    RequestActivation(window);
     xcb_flush(m->c);
 
     // The window manager applies the request in its own time; wait until the
@@ -325,6 +358,32 @@ std::optional<QRect> X11Desktop::ResizeWindow(WId window, QSize outerSize) {
         last = now;
     }
     return last;
+}
+
+bool X11Desktop::RequestActivation(WId window) {
+    if (!Supports(NetActiveWindow))
+        return false;
+    const uint32_t data[5] = {kSourcePager, XCB_CURRENT_TIME, 0, 0, 0};
+    SendToRoot(window, m->atoms[NetActiveWindow], data);
+    return true;
+}
+
+Desktop::Activation X11Desktop::ActivateWindow(WId window) {
+    if (!window)
+        return Activation::Refused;
+    if (ActiveWindow() == window)
+        return Activation::AlreadyActive;
+    if (!Exists(window) || !RequestActivation(window))
+        return Activation::Refused;
+    xcb_flush(m->c);
+    QElapsedTimer waited;
+    waited.start();
+    while (waited.elapsed() < kActivationWaitMs) {
+        PauseWithEvents(20);
+        if (ActiveWindow() == window)
+            return Activation::Activated;
+    }
+    return Activation::Refused;
 }
 
 std::vector<QRect> X11Desktop::Monitors() {

@@ -23,11 +23,13 @@ public:
     bool IsMinimized(WId window) override;
     bool Exists(WId window) override;
     std::optional<QRect> ResizeWindow(WId window, QSize outerSize) override;
+    Activation ActivateWindow(WId window) override;
     QRect ScreenRect() override;
     bool CopyScreen(QPoint topLeft, CImage& image) override;
 
     // How long ForegroundWindow waits for the window manager to activate
-    // another window, and how long ResizeWindow waits for the new frame.
+    // another window, how long ActivateWindow waits for it to activate the
+    // window asked for, and how long ResizeWindow waits for the new frame.
     static constexpr int kActivationWaitMs = 400;
     static constexpr int kResizeWaitMs = 1000;
 
@@ -44,6 +46,11 @@ private:
     // The active monitors' rectangles (RandR), empty when the server has none to tell.
     std::vector<QRect> Monitors();
     void SendToRoot(WId window, uint32_t type, const uint32_t (&data)[5]);
+    // The window manager's active window, 0 for none.
+    WId ActiveWindow();
+    // Asks the window manager to activate the window, as a tool acting for
+    // the user does; false when it does not take such requests.
+    bool RequestActivation(WId window);
 
     std::unique_ptr<State> m;
 };

@@ -9,6 +9,7 @@
 #include "data/cpictradoc.h"
 #include "data/projectfile.h"
 #include "platform/commondialogs.h"
+#include "platform/filedialog.h"
 #include "platform/messagebox.h"
 #include "platform/shellregistration.h"
 #include "views/cnameview.h"
@@ -49,6 +50,11 @@ struct Answers {
     bool balloonVisibleDuring = true;
 };
 Answers* g_answers = nullptr;
+QStringList g_chosenPaths; // what the file dialogs answer, in order; none cancels
+
+QString ChoosePath(const FileDialogRequest&) {
+    return g_chosenPaths.isEmpty() ? QString() : g_chosenPaths.takeFirst();
+}
 
 QMessageBox::StandardButton Answer(const QString& text, QMessageBox::StandardButtons,
                                    const QString&) {
@@ -102,6 +108,8 @@ private slots:
         answers = Answers();
         g_answers = &answers;
         SetMessageBoxHook(Answer);
+        g_chosenPaths.clear();
+        SetFileDialogHook(ChoosePath);
         QSettings(QSettings::NativeFormat, QSettings::UserScope, U("Nemor Pictra Application"),
                   U("Pictra"))
             .remove(QString());
@@ -113,6 +121,7 @@ private slots:
         SetFontDialogHook({});
         app.reset();
         SetMessageBoxHook(nullptr);
+        SetFileDialogHook(nullptr);
     }
 
     void startsEmptyAtTheTopLeft() {
@@ -726,6 +735,68 @@ private slots:
         QCOMPARE(shownTitle, title);
         QCOMPARE(lookIn, U("アドレス:"));
         QCOMPARE(filters, QStringList{filter});
+    }
+
+    // Choosing a recent file and then calling the open off (or failing to save
+    // the guide in use first) keeps the entry; only a file that fails to open
+    // leaves the list.
+    void recentEntryStaysWhenTheOpenIsCalledOff_data() {
+        QTest::addColumn<QList<int>>("replies"); // to the save question, then any message
+        QTest::addColumn<bool>("kept");
+        QTest::newRow("cancel") << QList<int>{QMessageBox::Cancel} << true;
+        QTest::newRow("save first fails") << QList<int>{QMessageBox::Yes, QMessageBox::Ok} << true;
+        QTest::newRow("no, file missing") << QList<int>{QMessageBox::No, QMessageBox::Ok} << false;
+    }
+    void recentEntryStaysWhenTheOpenIsCalledOff() {
+        QFETCH(QList<int>, replies);
+        QFETCH(bool, kept);
+        const QString wanted = writeProject(QStringLiteral("wanted.pictra"), 2);
+        const QString mine = writeProject(QStringLiteral("mine.pictra"), 1);
+        QVERIFY(app->OpenDocumentFile(wanted));
+        QVERIFY(app->OpenDocumentFile(mine));
+        if (!kept)
+            QVERIFY(QFile::remove(wanted));
+        // The guide in use has changes; its save fails (a file where its folder goes).
+        QVERIFY(QFile::remove(mine));
+        QVERIFY(QDir(dir.filePath(QStringLiteral("mine"))).removeRecursively());
+        QFile blocker(dir.filePath(QStringLiteral("mine")));
+        QVERIFY(blocker.open(QIODevice::WriteOnly));
+        blocker.close();
+        frame()->GetDocument()->SetModifiedFlag(true);
+        for (int reply : replies)
+            answers.replies << QMessageBox::StandardButton(reply);
+
+        app->OnOpenRecentFile(1); // "wanted", below "mine"
+
+        QCOMPARE(answers.texts.value(0), U("mine.pictra への変更を保存しますか?"));
+        QCOMPARE(answers.texts.size(), replies.size());
+        QCOMPARE(app->RecentFiles().Files(),
+                 kept ? (QStringList{mine, wanted}) : QStringList{mine});
+        QCOMPARE(frame()->GetDocument()->GetPathName(), mine);
+        QFile::remove(dir.filePath(QStringLiteral("mine")));
+    }
+
+    // The caption shows unsaved changes; a save clears the mark and says
+    // where it went; New names no file any more.
+    void captionAndStatusFollowTheGuide() {
+        QCOMPARE(frame()->windowTitle(), U("無題 - Nemor Pictra 0.9"));
+        frame()->GetDocument()->SetModifiedFlag(true);
+        QCOMPARE(frame()->windowTitle(), U("*無題 - Nemor Pictra 0.9"));
+
+        const QString file = dir.filePath(QStringLiteral("saved.pictra"));
+        g_chosenPaths << file;
+        frame()->Action(57603)->trigger(); // Save of a guide never saved asks for a name
+        QCOMPARE(frame()->windowTitle(), U("saved.pictra - Nemor Pictra 0.9"));
+        QCOMPARE(frame()->statusBar()->currentMessage(), U("保存しました: ") + file);
+        QVERIFY(QFileInfo(file).isFile());
+
+        answers.replies = {QMessageBox::No};
+        frame()->Action(57600)->trigger(); // New
+        QCOMPARE(frame()->windowTitle(), U("無題 - Nemor Pictra 0.9"));
+        frame()->GetDocument()->SetModifiedFlag(true);
+        answers.replies = {QMessageBox::Cancel};
+        QVERIFY(!frame()->close());
+        QCOMPARE(answers.texts.last(), U("無題 への変更を保存しますか?"));
     }
 
     void f6MovesTheFocusBetweenThePanes() {

@@ -12,6 +12,7 @@
 #include <map>
 
 Q_DECLARE_METATYPE(CRect)
+Q_DECLARE_METATYPE(Desktop::Activation)
 
 namespace {
 struct FakeWindow {
@@ -28,6 +29,8 @@ public:
     std::vector<WId> oursSeen;
     QList<std::pair<WId, QSize>> resizes;
     QList<QPoint> copies;
+    Activation activation = Activation::AlreadyActive;
+    QStringList* log = nullptr; // the host's, for the order of events
 
     bool IsAvailable() const override { return true; }
     WId ForegroundWindow(const std::vector<WId>& ours) override {
@@ -46,6 +49,11 @@ public:
             return std::nullopt;
         windows[w].rect.setSize(size);
         return windows[w].rect;
+    }
+    Activation ActivateWindow(WId w) override {
+        if (log)
+            *log << QStringLiteral("activate %1").arg(w);
+        return activation;
     }
     QRect ScreenRect() override { return screen; }
     bool CopyScreen(QPoint topLeft, CImage& image) override {
@@ -121,6 +129,7 @@ private slots:
         host = FakeHost();
         host.data = &data;
         host.desktop = &desktop;
+        desktop.log = &host.log;
         data = CData();
         desktop.windows[42] = {QRect(100, 50, 400, 300)};
     }
@@ -235,13 +244,37 @@ private slots:
         data.targetRect = {100, 50, 500, 350};
         desktop.windows[42].rect = QRect(120, 70, 333, 222); // moved and resized
         CaptureTarget(host, desktop, data);
-        QCOMPARE(host.log, QStringList({"close editing", "hide frame", "pause 300",
+        QCOMPARE(host.log, QStringList({"close editing", "hide frame", "pause 300", "activate 42",
                                         "capture 120,70 333x222", "update views", "show frame"}));
         QCOMPARE(data.targetRect, (CRect{120, 70, 453, 292}));
         QCOMPARE(desktop.copies, QList<QPoint>{QPoint(120, 70)});
         QCOMPARE(data.PageCount(), 1);
         QCOMPARE(data.pages[0].image.GetWidth(), 333);
         QCOMPARE(data.pages[0].image.GetHeight(), 222);
+    }
+
+    // A target that the window manager left inactive is activated before the
+    // copy, and given the time to repaint as active; one it will not activate
+    // is still copied.
+    void captureActivatesTheTarget_data() {
+        QTest::addColumn<Desktop::Activation>("activation");
+        QTest::addColumn<QStringList>("beforeCopy");
+        QTest::newRow("already active") << Desktop::Activation::AlreadyActive << QStringList();
+        QTest::newRow("activated") << Desktop::Activation::Activated << QStringList{"pause 250"};
+        QTest::newRow("refused") << Desktop::Activation::Refused << QStringList();
+    }
+    void captureActivatesTheTarget() {
+        QFETCH(Desktop::Activation, activation);
+        QFETCH(QStringList, beforeCopy);
+        host.SetTarget(CTargetWnd::FromHandle(42), 42);
+        data.targetRect = {100, 50, 500, 350};
+        desktop.activation = activation;
+        CaptureTarget(host, desktop, data);
+        QCOMPARE(host.log,
+                 QStringList({"close editing", "hide frame", "pause 300", "activate 42"}) +
+                     beforeCopy +
+                     QStringList({"capture 100,50 400x300", "update views", "show frame"}));
+        QCOMPARE(data.PageCount(), 1);
     }
 
     void pagesAreNumberedAndSelected() {
