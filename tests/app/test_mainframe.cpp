@@ -709,6 +709,7 @@ private slots:
         QFETCH(int, command);
         QFETCH(QString, title);
         QFETCH(QString, filter);
+        SetFileDialogHook(nullptr); // the real dialog
         QString shownTitle, lookIn;
         QStringList filters;
         bool seen = false;
