@@ -160,6 +160,12 @@ void CMainFrame::CreateActions() {
     connect(m_pDocument, &CPictraDoc::Saved, this, [this](const QString& path) {
         statusBar()->showMessage(QString::fromUtf8("保存しました: %1").arg(path));
     });
+    // A guide opened with another font gives the balloon another size.
+    for (auto signal : {&CPictraDoc::UpdateRequested, &CPictraDoc::InitialUpdateRequested})
+        connect(m_pDocument, signal, this, [this] {
+            if (m_pBalloon)
+                m_pBalloon->FollowFont();
+        });
 
     connect(Action(ID_CAPTURE), &QAction::triggered, this, &CMainFrame::OnCapture);
     connect(Action(ID_FOREGROUND_WINDOW), &QAction::triggered, this,
