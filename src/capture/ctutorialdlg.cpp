@@ -57,7 +57,12 @@ CTutorialDlg::CTutorialDlg(QWidget* parent)
 
 CTutorialDlg::~CTutorialDlg() = default;
 
+CTutorialDlg::LayoutFont CTutorialDlg::CurrentFont() {
+    return {theData.fontPointSize, theData.fontFaceName, theData.fontWeight};
+}
+
 void CTutorialDlg::SetBalloonText(const QString& text, bool keepTip) {
+    m_layoutFont = CurrentFont();
     SplitLines(text);
     const QSize box = MeasureBalloonText(m_lines, theData.fontPointSize);
     m_nTextWidth = box.width();
@@ -80,6 +85,14 @@ void CTutorialDlg::LayoutForEditing(bool keepTip) {
     dispatchShape(kEditingWidth, kEditingHeight);
     m_pEdit->setGeometry(EditBoxRect(m_nTail));
     m_pEdit->update();
+}
+
+void CTutorialDlg::FollowFont() {
+    if (m_pEdit->isVisible() || m_layoutFont == CurrentFont())
+        return;
+    m_keepHidden = !isVisible();
+    SetBalloonText(m_lines.join(QLatin1Char('\n')), false);
+    m_keepHidden = false;
 }
 
 void CTutorialDlg::SplitLines(const QString& text) {
@@ -131,16 +144,22 @@ void CTutorialDlg::applyShape(int tail, int w, int h) {
     m_placedAt = QPoint(m_nLeft, m_nTop);
     m_placing.start();
     m_wmMoving = false;
-    show();
+    if (!m_keepHidden)
+        show();
     m_nTextLeft = shape.textOrigin.x();
     m_nTextTop = shape.textOrigin.y();
     update();
 }
 
 bool CTutorialDlg::UpdateData(bool saveAndValidate) {
-    if (saveAndValidate)
+    if (saveAndValidate) {
+        // A word the input method is still converting belongs to the text:
+        // taking the focus from the box commits it (and closes the input
+        // method's candidate window) before the text is read.
+        if (m_pEdit->hasFocus())
+            m_pEdit->clearFocus();
         m_strEdit = EditTextFromWidget(m_pEdit->toPlainText());
-    else
+    } else
         m_pEdit->setPlainText(WidgetTextFromEdit(m_strEdit));
     return true;
 }
@@ -207,10 +226,20 @@ void CTutorialDlg::paintEvent(QPaintEvent*) {
     PaintBalloon(painter, picture);
 }
 
+bool CTutorialDlg::onEditBox(const QPointF& windowPos) const {
+    return m_pEdit->isVisible() && m_pEdit->geometry().contains(windowPos.toPoint());
+}
+
 void CTutorialDlg::mousePressEvent(QMouseEvent* event) {
     OnNcHitTest();
     m_wmMoving = false; // a drag by the window manager has ended before any press
 
+    // What the edit box, its scroll bars and their corner leave unused is
+    // still theirs: it neither turns the tail nor drags the balloon.
+    if (onEditBox(event->position())) {
+        event->accept();
+        return;
+    }
     if (event->button() == Qt::LeftButton) {
         m_drag = Drag::Pressed;
         m_pressGlobal = event->globalPosition();
@@ -254,6 +283,10 @@ void CTutorialDlg::mouseReleaseEvent(QMouseEvent* event) {
 
 void CTutorialDlg::mouseDoubleClickEvent(QMouseEvent* event) {
     OnNcHitTest();
+    if (onEditBox(event->position())) {
+        event->accept();
+        return;
+    }
     if (event->button() == Qt::LeftButton) {
         m_drag = Drag::None;
         OnNcLButtonDblClk();

@@ -34,6 +34,12 @@ public:
     // The fixed 300 x 130 editing layout; the caller shows the edit box.
     void LayoutForEditing(bool keepTip);
     void SplitLines(const QString& text);
+    // After the font fields of theData have changed (a guide with another
+    // font was opened), lays the text shown out again for the new size; the
+    // window keeps its corner and stays hidden when it is hidden. Does
+    // nothing while the edit box is open or when the font is the one of the
+    // last layout.
+    void FollowFont();
 
     void ShapeNoTail(int w, int h);
     void ShapeTailUpLeft(int w, int h);
@@ -88,6 +94,20 @@ protected:
 private:
     void applyShape(int tail, int w, int h);
     void dispatchShape(int w, int h);
+    // Whether a point of the window lies on the open edit box (its scroll
+    // bars and their corner included).
+    bool onEditBox(const QPointF& windowPos) const;
+
+    // The font fields the last text layout measured with.
+    struct LayoutFont {
+        int pointSize = 0;
+        QString faceName;
+        int weight = 0;
+        bool operator==(const LayoutFont&) const = default;
+    };
+    static LayoutFont CurrentFont();
+    LayoutFont m_layoutFont;
+    bool m_keepHidden = false; // a layout leaves a hidden window hidden
 
     QWidget* m_pFrame = nullptr;
     QPlainTextEdit* m_pEdit = nullptr;

@@ -2,6 +2,8 @@
 // balloon, the appearance commands, closing, and the application's commands.
 #include "app/cmainframe.h"
 #include "app/cpictraapp.h"
+#include "app/manual.h"
+#include "capture/balloontext.h"
 #include "capture/ctutorialdlg.h"
 #include "data/cdata.h"
 #include "data/cpictradoc.h"
@@ -15,9 +17,12 @@
 
 #include <QApplication>
 #include <QColorDialog>
+#include <QComboBox>
 #include <QDesktopServices>
 #include <QDropEvent>
+#include <QFileDialog>
 #include <QFontDialog>
+#include <QLabel>
 #include <QMenuBar>
 #include <QMimeData>
 #include <QPlainTextEdit>
@@ -447,9 +452,11 @@ private slots:
 
     // The real dialogs behind the commands, answered as a user would.
     void realColorAndFontDialogs() {
-        QTimer::singleShot(0, this, [] {
+        QString colorTitle, fontTitle;
+        QTimer::singleShot(0, this, [&] {
             auto* dialog = qobject_cast<QColorDialog*>(QApplication::activeModalWidget());
             QVERIFY(dialog);
+            colorTitle = dialog->windowTitle();
             dialog->setCurrentColor(QColor(0x12, 0x34, 0x56));
             dialog->accept();
         });
@@ -457,12 +464,14 @@ private slots:
         QCOMPARE(theData.lineColor, COLORREF(0x00563412));
 
         QTRY_VERIFY(theData.balloonFont.has_value());
-        QTimer::singleShot(0, this, [] {
+        QTimer::singleShot(0, this, [&] {
             auto* dialog = qobject_cast<QFontDialog*>(QApplication::activeModalWidget());
             QVERIFY(dialog);
+            fontTitle = dialog->windowTitle();
             QFont font(U("Noto Sans CJK JP"));
             font.setPointSize(9); // Qt's dialog offers whole sizes only
             font.setBold(true);
+            font.setStyleName(QStringLiteral("Bold")); // as picked from the list of styles
             dialog->setCurrentFont(font);
             // The text colour comes from the colour button beside the effects.
             SetColorDialogHook([](const QColor&) { return QColor(0, 0x80, 0); });
@@ -476,6 +485,21 @@ private slots:
         QCOMPARE(theData.fontPointSize, 9);
         QCOMPARE(theData.fontWeight, 700);
         QCOMPARE(theData.fontColor, COLORREF(0x00008000));
+        QCOMPARE(colorTitle, U("色を選択"));
+        QCOMPARE(fontTitle, U("フォントの選択"));
+
+        // Opened again on the bold font and left as it is, the dialog keeps
+        // it bold, also with Qt's texts in Japanese.
+        QTRY_VERIFY(theData.balloonFont && theData.balloonFont->weight() == QFont::Bold);
+        QTimer::singleShot(0, this, [] {
+            auto* dialog = qobject_cast<QFontDialog*>(QApplication::activeModalWidget());
+            QVERIFY(dialog);
+            dialog->accept();
+        });
+        frame()->Action(32800)->trigger();
+        QCOMPARE(theData.fontWeight, 700);
+        QCOMPARE(theData.fontPointSize, 9);
+        QCOMPARE(theData.fontFaceName, U("Noto Sans CJK JP"));
     }
 
     void closeRefusedKeepsWindowAndBalloon() {
@@ -516,15 +540,35 @@ private slots:
         QVERIFY(balloon()->isVisible());
     }
 
-    void helpOpensTheFileBesideTheProgram() {
+    // Help opens the manual beside the program in the browser; where there is
+    // none, or nothing takes it, a message says so with the balloon away.
+    void helpOpensTheManual() {
         UrlCatcher catcher;
         QDesktopServices::setUrlHandler(QStringLiteral("file"), &catcher, "open");
+        app->OpenManual(QStringLiteral(PICTRA_BINARY_DIR "/"));
+        QCOMPARE(catcher.urls.size(), 1);
+        const QString page = catcher.urls[0].toLocalFile();
+        QCOMPARE(page, QStringLiteral(PICTRA_BINARY_DIR "/manual/index.html"));
+        QVERIFY(QFileInfo(page).isFile());
+        QVERIFY(answers.texts.isEmpty());
+
+        // The test program's folder has no manual.
         frame()->Action(32782)->trigger();
         QDesktopServices::unsetUrlHandler(QStringLiteral("file"));
         QCOMPARE(catcher.urls.size(), 1);
-        QCOMPARE(catcher.urls[0].toLocalFile(),
-                 QCoreApplication::applicationDirPath() + QStringLiteral("/Pictra.chm"));
-        QCOMPARE(ModuleDirectory(), QCoreApplication::applicationDirPath() + QLatin1Char('/'));
+        QCOMPARE(answers.texts.size(), 1);
+        QVERIFY2(answers.texts[0].contains(U("が見つかりませんでした")),
+                 qPrintable(answers.texts[0]));
+        QVERIFY(answers.texts[0].contains(InstalledManualPath(ModuleDirectory())));
+        QVERIFY(!answers.balloonVisibleDuring);
+        QVERIFY(balloon()->isVisible());
+
+        // No browser: the offscreen platform opens no address.
+        answers = Answers();
+        app->OpenManual(QStringLiteral(PICTRA_BINARY_DIR "/"));
+        QCOMPARE(answers.texts, QStringList{U("マニュアル %1 をブラウザーで開けませんでした。")
+                                                .arg(PICTRA_BINARY_DIR "/manual/index.html")});
+        QVERIFY(!answers.balloonVisibleDuring);
     }
 
     void removingTheRegistrationTwiceSaysTheSame() {
@@ -567,6 +611,8 @@ private slots:
         QCOMPARE(app->RecentFiles().Files(), QStringList{a});
         QCOMPARE(answers.texts.size(), 1); // the not-found message
         QVERIFY(answers.texts[0].contains(b));
+        QVERIFY(!answers.balloonVisibleDuring);
+        QVERIFY(balloon()->isVisible());
     }
 
     void droppedFilesOpenInTurn() {
@@ -591,11 +637,105 @@ private slots:
         QVERIFY(app->InitInstance({path}));
         QCOMPARE(frame()->windowTitle(), U("guide.pictra - Nemor Pictra 0.9"));
         QTRY_COMPARE(frame()->m_pListView->topLevelItemCount(), 3);
-        // A project that cannot be opened ends the start-up after its message.
+        QVERIFY(balloon()->isVisible());
+        // A project that cannot be opened ends the start-up after its message,
+        // which the balloon does not cover.
         app.reset();
         app = std::make_unique<CPictraApp>();
         QVERIFY(!app->InitInstance({dir.filePath(QStringLiteral("missing.pictra"))}));
         QCOMPARE(answers.texts.size(), 1);
+        QVERIFY(!answers.balloonVisibleDuring);
+    }
+
+    // The start-up lines are laid out for the font of the guide opened at
+    // start-up, and again for each guide opened later.
+    void balloonFollowsTheFontOfTheGuide_data() {
+        QTest::addColumn<int>("points");
+        QTest::newRow("larger") << 20;
+        QTest::newRow("smaller") << 9;
+    }
+    void balloonFollowsTheFontOfTheGuide() {
+        QFETCH(int, points);
+        CData guide;
+        guide.fontPointSize = points;
+        guide.fontFaceName = U("Noto Sans CJK JP");
+        const QString path = dir.filePath(QStringLiteral("font.pictra"));
+        QVERIFY(WriteProject(path, guide).Ok());
+        const QStringList lines = StartupInstructions().split(QLatin1Char('\n'));
+        app.reset();
+        app = std::make_unique<CPictraApp>();
+        QVERIFY(app->InitInstance({path}));
+        QCOMPARE(balloon()->m_lines, lines);
+        QCOMPARE(balloon()->size(), MeasureBalloonText(lines, points));
+        QVERIFY(balloon()->isVisible());
+        // A guide with the default font, opened from the recent files.
+        const QString other = writeProject(QStringLiteral("plain.pictra"), 1);
+        QVERIFY(app->OpenDocumentFile(other));
+        QCOMPARE(balloon()->size(), MeasureBalloonText(lines, 12));
+        QCOMPARE(balloon()->pos(), QPoint(100, 200)); // the corner stays
+    }
+
+    // Qt's own texts are Japanese like the program's.
+    void qtTextsAreJapanese() {
+        QMessageBox box(QMessageBox::Question, U("Pictra"), U("?"),
+                        QMessageBox::Yes | QMessageBox::No | QMessageBox::Cancel);
+        QCOMPARE(box.button(QMessageBox::Yes)->text(), U("はい(&Y)"));
+        QCOMPARE(box.button(QMessageBox::No)->text(), U("いいえ(&N)"));
+        QCOMPARE(box.button(QMessageBox::Cancel)->text(), U("キャンセル"));
+        // The menu of the balloon's edit box.
+        const std::unique_ptr<QMenu> menu(balloon()->EditBox()->createStandardContextMenu());
+        QStringList items;
+        for (QAction* action : menu->actions())
+            if (!action->isSeparator())
+                items << action->text().section(QLatin1Char('\t'), 0, 0);
+        QCOMPARE(items,
+                 (QStringList{U("元に戻す(&U)"), U("やり直す(&R)"), U("切り取り(&T)"),
+                              U("コピー(&C)"), U("貼り付け(&P)"), U("削除"), U("すべてを選択")}));
+    }
+
+    // The real file dialogs speak Japanese and offer the program's own filter.
+    void fileDialogsInJapaneseWithTheProgramsFilter_data() {
+        QTest::addColumn<int>("command");
+        QTest::addColumn<QString>("title");
+        QTest::addColumn<QString>("filter");
+        QTest::newRow("open") << 57601 << U("開く") << U("Nemor Pictraファイル(*.pictra)");
+        QTest::newRow("save as") << 57604 << U("名前を付けて保存")
+                                 << U("Nemor Pictraファイル(*.pictra)");
+        // The save that closing asks for, of a guide never saved.
+        QTest::newRow("save before closing")
+            << 0 << U("名前を付けて保存") << U("Nemor Pictra Files (*.pictra)");
+    }
+    void fileDialogsInJapaneseWithTheProgramsFilter() {
+        QFETCH(int, command);
+        QFETCH(QString, title);
+        QFETCH(QString, filter);
+        SetFileDialogHook(nullptr); // the real dialog
+        QString shownTitle, lookIn;
+        QStringList filters;
+        bool seen = false;
+        QTimer::singleShot(0, this, [&] {
+            auto* dialog = qobject_cast<QFileDialog*>(QApplication::activeModalWidget());
+            QVERIFY(dialog);
+            seen = true;
+            shownTitle = dialog->windowTitle();
+            if (auto* label = dialog->findChild<QLabel*>(QStringLiteral("lookInLabel")))
+                lookIn = label->text();
+            if (auto* combo = dialog->findChild<QComboBox*>(QStringLiteral("fileTypeCombo")))
+                for (int i = 0; i < combo->count(); ++i)
+                    filters << combo->itemText(i);
+            dialog->reject();
+        });
+        if (command) {
+            frame()->Action(command)->trigger();
+        } else {
+            frame()->GetDocument()->SetModifiedFlag(true);
+            answers.replies = {QMessageBox::Yes};
+            QVERIFY(!frame()->close());
+        }
+        QVERIFY(seen);
+        QCOMPARE(shownTitle, title);
+        QCOMPARE(lookIn, U("アドレス:"));
+        QCOMPARE(filters, QStringList{filter});
     }
 
     // Choosing a recent file and then calling the open off (or failing to save
