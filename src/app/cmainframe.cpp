@@ -277,6 +277,13 @@ bool CMainFrame::CreateToolBar() {
 void CMainFrame::CreateStatusBar() {
     QStatusBar* bar = statusBar();
     bar->setObjectName(QString::number(ID_VIEW_STATUS_BAR));
+    // Hidden until a target is picked; its text may be cut where the window
+    // is narrow, the whole of it is in its tooltip.
+    m_targetPane = new QLabel(bar);
+    m_targetPane->setObjectName(QStringLiteral("target"));
+    m_targetPane->setMinimumWidth(1); // never what makes the window wider
+    m_targetPane->hide();
+    bar->addPermanentWidget(m_targetPane);
     const char* const names[] = {"CAP", "NUM", "SCRL"};
     for (int i = 0; i < 3; ++i) {
         auto* label = new QLabel(bar);
@@ -398,6 +405,12 @@ void CMainFrame::closeEvent(QCloseEvent* event) {
         event->accept();
     else
         event->ignore();
+}
+
+void CMainFrame::ShowTargetStatus(const QString& text) {
+    m_targetPane->setText(text);
+    m_targetPane->setToolTip(text);
+    m_targetPane->setVisible(!text.isEmpty());
 }
 
 bool CMainFrame::event(QEvent* event) {

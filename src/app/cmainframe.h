@@ -75,6 +75,9 @@ public:
     void UpdateRecentFileMenu();
 
     QToolBar* ToolBar() const { return m_wndToolBar; }
+    // The status bar's pane that names the capture target, left of the
+    // indicators; the text stays until the next pick.
+    void ShowTargetStatus(const QString& text);
 
 protected:
     bool event(QEvent* event) override;
@@ -103,6 +106,7 @@ private:
     QAction* m_recentEnd = nullptr; // the separator after the recent-file entries
     QList<QAction*> m_recentActions;
     QLabel* m_indicators[3] = {};
+    QLabel* m_targetPane = nullptr;
     std::map<int, QAction*> m_actions;
     std::map<int, std::function<bool()>> m_rules;
     bool m_placed = false;

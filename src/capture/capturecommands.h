@@ -35,6 +35,8 @@ public:
     // Refreshes every view of the document.
     virtual void UpdateAllViews() = 0;
     virtual void ShowMessage(const QString& text) = 0;
+    // Names the capture target in the main window's status bar.
+    virtual void ShowStatus(const QString& text) = 0;
     // Waits while the screen repaints.
     virtual void Pause(int ms) = 0;
 
@@ -55,8 +57,12 @@ QString NoTargetMessage();
 // The message of both commands where no X11 desktop is at hand.
 QString NoDesktopMessage();
 
+// What the status bar says after a pick: the target's title and size, or that
+// it is minimized, or that there is none (title empty for a window without one).
+QString TargetStatus(WId target, const QString& title, bool minimized, const CRect& rect);
+
 // Command 32777: takes the foreground window as the capture target and lets
-// the user give it a size.
+// the user give it a size, then says in the status bar which window it took.
 void PickForegroundWindow(CaptureHost& host, Desktop& desktop, CData& data);
 
 // Command 32771: copies the target's screen rectangle, balloon included, into

@@ -2,6 +2,7 @@
 
 #include <QRect>
 #include <QSize>
+#include <QString>
 #include <QWindow>
 
 #include <optional>
@@ -34,6 +35,8 @@ public:
     // under a compositing window manager).
     virtual std::optional<QRect> WindowRect(WId window) = 0;
     virtual bool IsMinimized(WId window) = 0;
+    // The window's title as its program names it, empty when it has none.
+    virtual QString WindowTitle(WId window) = 0;
     virtual bool Exists(WId window) = 0;
 
     // Gives the window the outer size (as WindowRect counts it: shadow

@@ -10,6 +10,7 @@ public:
     WId ForegroundWindow(const std::vector<WId>&) override { return 0; }
     std::optional<QRect> WindowRect(WId) override { return std::nullopt; }
     bool IsMinimized(WId) override { return false; }
+    QString WindowTitle(WId) override { return {}; }
     bool Exists(WId) override { return false; }
     std::optional<QRect> ResizeWindow(WId, QSize) override { return std::nullopt; }
     Activation ActivateWindow(WId) override { return Activation::Refused; }

@@ -7,6 +7,7 @@
 
 #include <QElapsedTimer>
 #include <QMargins>
+#include <QStringDecoder>
 
 #include <xcb/randr.h>
 #include <xcb/xcb.h>
@@ -48,6 +49,7 @@ enum AtomIndex {
     NetMoveResizeWindow,
     NetSupported,
     GtkFrameExtents,
+    NetWmName,
     AtomCount
 };
 constexpr const char* kAtomNames[AtomCount] = {"_NET_ACTIVE_WINDOW",
@@ -61,13 +63,15 @@ constexpr const char* kAtomNames[AtomCount] = {"_NET_ACTIVE_WINDOW",
                                                "_NET_WM_WINDOW_TYPE_NORMAL",
                                                "_NET_MOVERESIZE_WINDOW",
                                                "_NET_SUPPORTED",
-                                               "_GTK_FRAME_EXTENTS"};
+                                               "_GTK_FRAME_EXTENTS",
+                                               "_NET_WM_NAME"};
 
 constexpr uint32_t kIconicState = 3; // ICCCM WM_STATE
 constexpr uint32_t kNorthWestGravity = 1;
 constexpr uint32_t kSourcePager = 2;  // EWMH source indication: a tool acting for the user
 constexpr int kMaxWindowSide = 32767; // X window sizes are 16-bit
 constexpr int kBandBytes = 4 << 20;   // largest screen-copy reply asked for at once
+constexpr int kMaxTitleBytes = 4096;  // more of a title is not shown anywhere
 
 bool Contains(const std::vector<uint32_t>& values, uint32_t value) {
     return std::find(values.begin(), values.end(), value) != values.end();
@@ -188,6 +192,33 @@ std::vector<uint32_t> X11Desktop::Values(WId window, uint32_t property, uint32_t
     const auto* data = static_cast<const uint32_t*>(xcb_get_property_value(reply.get()));
     const int count = xcb_get_property_value_length(reply.get()) / 4;
     return std::vector<uint32_t>(data, data + std::max(count, 0));
+}
+
+QByteArray X11Desktop::Bytes(WId window, uint32_t property, uint32_t* type) {
+    auto reply = Wait(m->c,
+                      xcb_get_property(m->c, 0, xcb_window_t(window), property,
+                                       XCB_GET_PROPERTY_TYPE_ANY, 0, kMaxTitleBytes / 4),
+                      xcb_get_property_reply);
+    if (!reply || reply->format != 8)
+        return {};
+    *type = reply->type;
+    const int length = std::max(xcb_get_property_value_length(reply.get()), 0);
+    return QByteArray(static_cast<const char*>(xcb_get_property_value(reply.get())), length);
+}
+
+QString X11Desktop::WindowTitle(WId window) {
+    if (!window)
+        return {};
+    uint32_t type = 0;
+    // _NET_WM_NAME is UTF-8, whatever type a program gave it.
+    const QByteArray name = Bytes(window, m->atoms[NetWmName], &type);
+    if (!name.isEmpty())
+        return QString::fromUtf8(name);
+    // WM_NAME should be Latin-1 (STRING), but many programs write UTF-8 there.
+    const QByteArray old = Bytes(window, XCB_ATOM_WM_NAME, &type);
+    QStringDecoder utf8(QStringDecoder::Utf8);
+    const QString decoded = utf8(old);
+    return utf8.hasError() ? QString::fromLatin1(old) : decoded;
 }
 
 bool X11Desktop::Supports(int atomIndex) {

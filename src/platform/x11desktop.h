@@ -21,6 +21,7 @@ public:
     WId ForegroundWindow(const std::vector<WId>& ours) override;
     std::optional<QRect> WindowRect(WId window) override;
     bool IsMinimized(WId window) override;
+    QString WindowTitle(WId window) override;
     bool Exists(WId window) override;
     std::optional<QRect> ResizeWindow(WId window, QSize outerSize) override;
     Activation ActivateWindow(WId window) override;
@@ -42,6 +43,8 @@ private:
     bool IsNormal(WId window);
     bool IsViewable(WId window);
     std::vector<uint32_t> Values(WId window, uint32_t property, uint32_t type);
+    // The bytes of an 8-bit property of any type, and that type.
+    QByteArray Bytes(WId window, uint32_t property, uint32_t* type);
     bool Supports(int atomIndex);
     // The active monitors' rectangles (RandR), empty when the server has none to tell.
     std::vector<QRect> Monitors();

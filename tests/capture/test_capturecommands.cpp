@@ -18,6 +18,7 @@ namespace {
 struct FakeWindow {
     QRect rect;
     bool minimized = false;
+    QString title;
 };
 
 // A desktop whose windows are a table; every call is answered from it.
@@ -43,6 +44,7 @@ public:
     }
     bool IsMinimized(WId w) override { return windows.count(w) && windows[w].minimized; }
     bool Exists(WId w) override { return windows.count(w) != 0; }
+    QString WindowTitle(WId w) override { return windows.count(w) ? windows[w].title : QString(); }
     std::optional<QRect> ResizeWindow(WId w, QSize size) override {
         resizes << std::pair{w, size};
         if (!windows.count(w))
@@ -102,6 +104,7 @@ public:
         log << "message";
         messages << text;
     }
+    void ShowStatus(const QString& text) override { log << "status " + text; }
     void Pause(int ms) override { log << QStringLiteral("pause %1").arg(ms); }
     CTargetWnd* TargetWnd() const override { return target; }
     WId TargetHandle() const override { return handle; }
@@ -131,15 +134,16 @@ private slots:
         host.desktop = &desktop;
         desktop.log = &host.log;
         data = CData();
-        desktop.windows[42] = {QRect(100, 50, 400, 300)};
+        desktop.windows[42] = {QRect(100, 50, 400, 300), false, QStringLiteral("エディタ")};
     }
 
     void pickTakesTheForegroundWindowAndResizes() {
         desktop.foreground = 42;
         host.entered = QSize(640, 480);
         PickForegroundWindow(host, desktop, data);
-        QCOMPARE(host.log, QStringList({"hide frame", "hide balloon", "size dialog", "show balloon",
-                                        "show frame"}));
+        QCOMPARE(host.log,
+                 QStringList({"hide frame", "hide balloon", "size dialog", "show balloon",
+                              "show frame", "status ターゲット: 「エディタ」 640 x 480"}));
         QCOMPARE(desktop.oursSeen, std::vector<WId>({7, 8}));
         QCOMPARE(host.handle, WId(42));
         QCOMPARE(host.target, CTargetWnd::FromHandle(42));
@@ -161,7 +165,7 @@ private slots:
         PickForegroundWindow(host, desktop, data);
         QVERIFY(desktop.resizes.isEmpty());
         QCOMPARE(data.targetRect, (CRect{100, 50, 500, 350}));
-        QCOMPARE(host.log.last(), QStringLiteral("show frame"));
+        QCOMPARE(host.log.last(), QStringLiteral("status ターゲット: 「エディタ」 400 x 300"));
     }
 
     // No window, a minimized one, or one gone before its rectangle was read:
@@ -191,6 +195,27 @@ private slots:
         const bool gone = foreground == 99;
         QCOMPARE(data.targetRect, (gone ? CRect{0, 0, 300, 200} : CRect{0, 0, 1280, 1024}));
         QCOMPARE(desktop.resizes.isEmpty(), !gone);
+    }
+
+    void targetStatus_data() {
+        QTest::addColumn<WId>("target");
+        QTest::addColumn<QString>("title");
+        QTest::addColumn<bool>("minimized");
+        QTest::addColumn<QString>("status");
+        QTest::newRow("titled") << WId(5) << "xterm" << false << "ターゲット: 「xterm」 640 x 480";
+        QTest::newRow("untitled") << WId(5) << "" << false
+                                  << "ターゲット: 名前のないウィンドウ 640 x 480";
+        QTest::newRow("minimized")
+            << WId(5) << "電卓" << true << "ターゲット: 「電卓」 (最小化されています)";
+        QTest::newRow("none") << WId(0) << "" << false
+                              << "ターゲットのウィンドウが見つかりませんでした";
+    }
+    void targetStatus() {
+        QFETCH(WId, target);
+        QFETCH(QString, title);
+        QFETCH(bool, minimized);
+        QFETCH(QString, status);
+        QCOMPARE(TargetStatus(target, title, minimized, {10, 20, 650, 500}), status);
     }
 
     void zeroWidthMakesTheCaptureRefuse() {

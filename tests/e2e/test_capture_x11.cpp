@@ -20,10 +20,12 @@
 
 #include <QAction>
 #include <QApplication>
+#include <QLabel>
 #include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QSettings>
+#include <QStatusBar>
 #include <QTemporaryDir>
 #include <QTimer>
 #include <QtTest>
@@ -141,6 +143,10 @@ private slots:
         QVERIFY(QueryWithXTools(pattern.Id(), after));
         QCOMPARE(after.Outer(), QRect(before.Outer().topLeft(), QSize(450, 330)));
         QCOMPARE(theData.targetRect, CRect::fromQRect(after.Outer()));
+        // The status bar names the window picked.
+        auto* pane = Frame()->statusBar()->findChild<QLabel*>("target");
+        QVERIFY(pane && pane->isVisible());
+        QCOMPARE(pane->text(), QString::fromUtf8("ターゲット: 「pattern」 450 x 330"));
     }
 
     void minimizedTargetGivesTheDesktop() {
@@ -172,6 +178,8 @@ private slots:
         QCOMPARE(answer.shown, QSize(1280, 1024));
         QVERIFY(!Frame()->m_pTargetWnd);
         QCOMPARE(Frame()->m_hTargetWnd, WId(0));
+        QCOMPARE(Frame()->statusBar()->findChild<QLabel*>("target")->text(),
+                 QString::fromUtf8("ターゲットのウィンドウが見つかりませんでした"));
         Capture();
         QCOMPARE(g_messages, QStringList{NoTargetMessage()});
         QCOMPARE(theData.PageCount(), 0);
