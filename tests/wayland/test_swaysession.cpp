@@ -11,6 +11,7 @@
 #include "platform/sessiontype.h"
 #include "platform/swayipc.h"
 #include "platform/wlrscreencopy.h"
+#include "platform/x11desktop.h"
 #include "sessiontools.h"
 
 #include <QtTest>
@@ -131,6 +132,45 @@ private slots:
             QVERIFY(CopyLayoutArea(layout, area.topLeft(), fromPortal));
             QCOMPARE(fromCompositor.image(), fromPortal.image());
         }
+    }
+
+    // The output scaled by 2 (last, since it changes the layout): XWayland
+    // and sway count in logical coordinates, the portal's picture is in
+    // device pixels. The factor between the two sizes maps the window back
+    // to its own pixels, through the portal and the compositor alike.
+    void scaledOutput() {
+        const std::optional<QByteArray> scaled = m_ipc->Request(0, "output HEADLESS-1 scale 2");
+        QVERIFY(scaled && scaled->contains("\"success\": true"));
+        const QSize logical = kOutput / 2;
+        QTRY_COMPARE_WITH_TIMEOUT(WlrScreenCopy::Open()->Layout(), QRect(QPoint(0, 0), logical),
+                                  5000);
+        QVERIFY(m_ipc->Request(0, QStringLiteral("[app_id=\"pictra-pattern\"] move position %1 %2")
+                                      .arg(kTarget.x())
+                                      .arg(kTarget.y())
+                                      .toUtf8()));
+        QTRY_VERIFY_WITH_TIMEOUT(PatternWindow() && PatternWindow()->rect == kTarget, 5000);
+        QTest::qWait(100);
+
+        const std::unique_ptr<X11Desktop> x11 = X11Desktop::Open();
+        QVERIFY(x11);
+        QTRY_COMPARE_WITH_TIMEOUT(x11->ScreenRect(), QRect(QPoint(0, 0), logical), 5000);
+
+        const PortalScreenshot::Result portal = PortalCopy();
+        QCOMPARE(portal.failure, PortalScreenshot::Failure::None);
+        QCOMPARE(portal.picture.size(), kOutput);
+        const LayoutPicture layout{portal.picture, x11->ScreenRect()};
+        QCOMPARE(layout.ScaleX(), 2.0);
+        CImage fromPortal;
+        QVERIFY(fromPortal.Create(kTarget.width(), kTarget.height()));
+        QVERIFY(CopyLayoutArea(layout, kTarget.topLeft(), fromPortal));
+        QString mismatch = PatternMismatch(fromPortal.image(), {0, 0}, kTarget.size());
+        QVERIFY2(mismatch.isEmpty(), qPrintable(mismatch));
+
+        CImage fromCompositor;
+        QVERIFY(fromCompositor.Create(kTarget.width(), kTarget.height()));
+        QVERIFY(WlrScreenCopy::Open()->CopyArea(kTarget.topLeft(), fromCompositor));
+        mismatch = PatternMismatch(fromCompositor.image(), {0, 0}, kTarget.size());
+        QVERIFY2(mismatch.isEmpty(), qPrintable(mismatch));
     }
 
 private:
