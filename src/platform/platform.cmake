@@ -3,4 +3,6 @@ target_sources(pictra_core PRIVATE
     cimage.cpp
     codepage.cpp
     fileerror.cpp
+    memorylimit.cpp
+    regularfile.cpp
 )
