@@ -43,12 +43,22 @@ QByteArray contents(const QString& path) {
     return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
 }
 
-// Runs work in a child process and gives its exit code, or -signal when a
-// signal ended it: a crash in the work then fails the test with a reason.
+// Runs work in a child process and gives its exit code (99 when an exception
+// escaped it), or -signal when a signal ended it: a crash in the work then
+// fails the test with a reason.
 template <typename Work> int inChild(Work work) {
     const pid_t child = fork();
-    if (child == 0)
-        _exit(work());
+    if (child == 0) {
+        // The test framework's crash handlers would try to attach a debugger.
+        for (int sig : {SIGABRT, SIGBUS, SIGSEGV, SIGFPE, SIGILL})
+            std::signal(sig, SIG_DFL);
+        int code = 99; // an exception escaped the work
+        try {
+            code = work();
+        } catch (...) {
+        }
+        _exit(code);
+    }
     int status = 0;
     if (child < 0 || waitpid(child, &status, 0) != child)
         return -1000;
