@@ -111,10 +111,6 @@ private:
             return;
         }
         const int bpp = page.GetBPP() == 32 ? 32 : 24;
-        // Sizes whose pixel count alone passes the limit never reach Create,
-        // whose byte count would not fit 64 bits for the largest ints.
-        if (m_width < 1 || m_height < 1 || m_height > CImage::kMaxBytes / 4 / m_width)
-            return;
         CImage picture;
         if (!picture.Create(m_width, m_height, bpp))
             return; // a size below 1 or too large: this picture is left out
