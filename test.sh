@@ -22,8 +22,11 @@ run_suite() { # build folder, cmake options...
     # Tests without a display run side by side; those on a real X server each
     # start their own Xvfb and window manager and depend on timing, so only a
     # few run at once, and one that fails under load gets a second try.
-    (cd "$dir" && ctest --output-on-failure --parallel "$jobs" --timeout 600 -LE x11)
+    (cd "$dir" && ctest --output-on-failure --parallel "$jobs" --timeout 600 -LE 'x11|wayland')
     (cd "$dir" && ctest --output-on-failure --parallel 3 --timeout 600 -L x11 \
+        --repeat until-pass:2)
+    # The same for the tests inside headless Wayland sessions (sway, GNOME Shell).
+    (cd "$dir" && ctest --output-on-failure --parallel 2 --timeout 600 -L wayland \
         --repeat until-pass:2)
 }
 

@@ -1,15 +1,21 @@
 // Exports a guide of 100 full-HD pages as HTML with JPEG pictures, on one
 // thread and on all, beside ImageMagick (mogrify) and libjpeg-turbo's cjpeg
-// (one file after another) encoding the same pictures.
+// (one file after another) encoding the same pictures. Then the memory: a
+// guide of 12 pages of 3840x2160 stretched to 5760x3240 on all threads, with
+// the default picture budget, with 512 MiB, without a bound and on one thread,
+// each run's peak memory beside the guide's own, and mogrify's peak for the
+// same pictures.
 //
 //   bench_html [FOLDER] [PAGES]     (default: a temporary folder, 100 pages)
 #include "benchtools.h"
 #include "data/cdata.h"
+#include "export/exportbudget.h"
 #include "export/htmlexport.h"
 
 #include <QCoreApplication>
 #include <QDir>
 #include <QElapsedTimer>
+#include <QFile>
 #include <QProcess>
 #include <QStandardPaths>
 #include <QTemporaryDir>
@@ -17,6 +23,10 @@
 
 #include <cstdio>
 #include <optional>
+#include <sys/resource.h>
+#include <sys/wait.h>
+#include <unistd.h>
+#include <vector>
 
 namespace {
 constexpr int kWidth = 1920;
@@ -33,6 +43,107 @@ double timeExport(const CData& data, const QString& folder, int threads) {
     return Seconds(t);
 }
 
+// Runs a program in dir to its end; the time it took (negative when it
+// failed) and its peak memory in KiB.
+double TimeRunPeak(const QString& program, const QStringList& args, const QString& dir,
+                   long& peakKb) {
+    std::vector<QByteArray> bytes{QFile::encodeName(program)};
+    for (const QString& a : args)
+        bytes.push_back(a.toLocal8Bit());
+    std::vector<char*> argv;
+    for (QByteArray& b : bytes)
+        argv.push_back(b.data());
+    argv.push_back(nullptr);
+    QElapsedTimer t;
+    t.start();
+    const pid_t pid = ::fork();
+    if (pid == 0) {
+        if (::chdir(QFile::encodeName(dir).constData()) != 0)
+            ::_exit(127);
+        ::execv(argv[0], argv.data());
+        ::_exit(127);
+    }
+    int status = 0;
+    rusage usage{};
+    if (pid < 0 || ::wait4(pid, &status, 0, &usage) != pid || !WIFEXITED(status) ||
+        WEXITSTATUS(status) != 0)
+        return -1;
+    peakKb = usage.ru_maxrss;
+    return Seconds(t);
+}
+
+// The pages' pictures as PPM files image0.ppm, ... in folder, for the other
+// encoders; their names.
+QStringList savePpm(const CData& data, const QString& folder) {
+    QDir().mkpath(folder);
+    QStringList names;
+    for (int i = 0; i < data.PageCount(); ++i) {
+        const QString name = QStringLiteral("image%1.ppm").arg(i);
+        if (!data.pages[size_t(i)].image.image().save(folder + u'/' + name, "PPM"))
+            std::abort();
+        names << name;
+    }
+    return names;
+}
+
+// Starts the peak (VmHWM) again from what the process holds now.
+bool resetPeak() {
+    QFile f(QStringLiteral("/proc/self/clear_refs"));
+    return f.open(QIODevice::WriteOnly) && f.write("5") == 1;
+}
+
+void memoryRun(const char* name, const CData& data, const QString& folder, int width, int height,
+               int threads, int64_t budget) {
+    QDir(folder).removeRecursively();
+    QDir().mkpath(folder);
+    if (!resetPeak()) {
+        std::printf("%-28s peak memory not measurable here\n", name);
+        return;
+    }
+    const qint64 before = StatusBytes("VmRSS:");
+    HtmlPictureReport report;
+    QElapsedTimer t;
+    t.start();
+    if (!ExportHtml(data, folder + QStringLiteral("/guide.html"), QStringLiteral("bench"), width,
+                    height, nullptr, threads, &report, budget) ||
+        report.missing != 0)
+        std::abort();
+    const double s = Seconds(t);
+    std::printf("%-28s %6.3f s, peak memory beside the guide %5.0f MB (pictures in flight "
+                "counted %5.0f MB)\n",
+                name, s, double(StatusBytes("VmHWM:") - before) / 1e6,
+                double(report.peakBytes) / 1e6);
+}
+
+void memoryBench(const QString& folder) {
+    constexpr int pageWidth = 3840, pageHeight = 2160, pages = 12;
+    constexpr int width = 5760, height = 3240;
+    const CData data = MakeBenchGuide(pages, pageWidth, pageHeight);
+    std::printf("\nmemory: %d pages of %dx%d (%.0f MB), stretched to %dx%d; default budget "
+                "%.0f MB\n",
+                pages, pageWidth, pageHeight, pages * pageWidth * pageHeight * 3 / 1e6, width,
+                height, double(DefaultExportBudget()) / 1e6);
+    const QString out = folder + QStringLiteral("/memory");
+    memoryRun("all threads, default budget", data, out, width, height, 0, 0);
+    memoryRun("all threads, 512 MiB", data, out, width, height, 0, int64_t(512) << 20);
+    memoryRun("all threads, no bound", data, out, width, height, 0, int64_t(1) << 60);
+    memoryRun("1 thread", data, out, width, height, 1, 0);
+
+    const QString mogrify = QStandardPaths::findExecutable(QStringLiteral("mogrify"));
+    if (mogrify.isEmpty())
+        return;
+    const QString ppm = folder + QStringLiteral("/memory-ppm");
+    const QStringList names = savePpm(data, ppm);
+    QStringList args{"-resize",  QStringLiteral("%1x%2!").arg(width).arg(height),
+                     "-quality", "75",
+                     "-format",  "jpg"};
+    args += names;
+    long peakKb = 0;
+    const double im = TimeRunPeak(mogrify, args, ppm, peakKb);
+    if (im > 0)
+        std::printf("%-28s %6.3f s, peak memory of its process %5.0f MB\n", "ImageMagick mogrify",
+                    im, double(peakKb) * 1024 / 1e6);
+}
 } // namespace
 
 int main(int argc, char** argv) {
@@ -53,14 +164,7 @@ int main(int argc, char** argv) {
 
     // The same pictures as PPM files for the other encoders.
     const QString ppm = folder + QStringLiteral("/ppm");
-    QDir().mkpath(ppm);
-    QStringList names;
-    for (int i = 0; i < pages; ++i) {
-        const QString name = QStringLiteral("image%1.ppm").arg(i);
-        if (!data.pages[size_t(i)].image.image().save(ppm + u'/' + name, "PPM"))
-            std::abort();
-        names << name;
-    }
+    const QStringList names = savePpm(data, ppm);
 
     const QString mogrify = QStandardPaths::findExecutable(QStringLiteral("mogrify"));
     if (!mogrify.isEmpty()) {
@@ -92,5 +196,6 @@ int main(int argc, char** argv) {
     } else {
         std::printf("cjpeg: not installed (libjpeg-turbo-progs)\n");
     }
+    memoryBench(folder);
     return 0;
 }

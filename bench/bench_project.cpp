@@ -1,6 +1,9 @@
 // Saves and loads a guide of 100 full-HD pages and compares both with copying
-// the same bytes with cp. Loading runs in a child process of its own so that
-// its peak memory is the loaded guide's alone.
+// the same bytes with cp. A save puts every file on the disk before it says it
+// is done (so that a crash of the machine right after it loses nothing), so
+// its measure is cp followed by sync of the files copied; the plain cp is
+// printed beside it. Loading runs in a child process of its own so that its
+// peak memory is the loaded guide's alone.
 //
 //   bench_project [FOLDER] [PAGES]     (default: a temporary folder, 100 pages)
 #include "benchtools.h"
@@ -20,26 +23,19 @@ namespace {
 constexpr int kWidth = 1920;
 constexpr int kHeight = 1080;
 
-// VmHWM or VmRSS of this process, in bytes.
-qint64 statusBytes(const char* key) {
-    QFile f(QStringLiteral("/proc/self/status"));
-    if (!f.open(QIODevice::ReadOnly))
-        return -1;
-    for (const QByteArray& line : f.readAll().split('\n'))
-        if (line.startsWith(key))
-            return line.mid(qstrlen(key)).trimmed().split(' ').first().toLongLong() * 1024;
-    return -1;
-}
-
-double timeCp(const QString& from, const QString& to) {
-    const double s = TimeRun(QStringLiteral("cp"), {QStringLiteral("-r"), from, to});
+double timeCp(const QString& from, const QString& to, bool durable = false) {
+    const double s =
+        durable ? TimeRun(QStringLiteral("sh"),
+                          {QStringLiteral("-c"),
+                           QStringLiteral("cp -r \"$0\" \"$1\" && sync \"$1\"/*"), from, to})
+                : TimeRun(QStringLiteral("cp"), {QStringLiteral("-r"), from, to});
     if (s < 0)
         std::abort();
     return s;
 }
 
 int loadChild(const QString& file) {
-    const qint64 before = statusBytes("VmRSS:");
+    const qint64 before = StatusBytes("VmRSS:");
     QElapsedTimer t;
     t.start();
     CData data;
@@ -50,7 +46,7 @@ int loadChild(const QString& file) {
     qint64 raw = 0;
     for (const auto& p : data.pages)
         raw += qint64(p.image.GetWidth()) * p.image.GetHeight() * 3;
-    std::printf("%.3f %lld %lld\n", s, static_cast<long long>(statusBytes("VmHWM:") - before),
+    std::printf("%.3f %lld %lld\n", s, static_cast<long long>(StatusBytes("VmHWM:") - before),
                 static_cast<long long>(raw));
     return 0;
 }
@@ -83,6 +79,9 @@ int main(int argc, char** argv) {
     const double cpSave =
         timeCp(folder + QStringLiteral("/Bench"), folder + QStringLiteral("/Copy"));
     QDir(folder + QStringLiteral("/Copy")).removeRecursively();
+    const double cpSyncSave =
+        timeCp(folder + QStringLiteral("/Bench"), folder + QStringLiteral("/Copy"), true);
+    QDir(folder + QStringLiteral("/Copy")).removeRecursively();
 
     QProcess child;
     child.start(QCoreApplication::applicationFilePath(), {QStringLiteral("--load"), file});
@@ -99,7 +98,9 @@ int main(int argc, char** argv) {
         timeCp(folder + QStringLiteral("/Bench"), folder + QStringLiteral("/Copy"));
     QDir(folder + QStringLiteral("/Copy")).removeRecursively();
 
-    std::printf("save %.3f s, cp %.3f s: %.2fx (goal at most 1.3x)\n", save, cpSave, save / cpSave);
+    std::printf(
+        "save %.3f s, cp + sync %.3f s: %.2fx (goal at most 1.3x); cp alone %.3f s: %.2fx\n", save,
+        cpSyncSave, save / cpSyncSave, cpSave, save / cpSave);
     std::printf("load %.3f s, cp %.3f s: %.2fx (goal at most 1.5x)\n", load, cpLoad, load / cpLoad);
     std::printf(
         "peak memory of the loaded guide %.0f MB, pictures %.0f MB: %.3fx (goal at most 1.1x)\n",

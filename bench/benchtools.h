@@ -7,6 +7,7 @@
 #include <QByteArray>
 #include <QDir>
 #include <QElapsedTimer>
+#include <QFile>
 #include <QProcess>
 #include <QString>
 #include <QStringList>
@@ -34,6 +35,18 @@ inline double TimeRun(const QString& program, const QStringList& args, const QSt
     if (output)
         *output = p.readAllStandardOutput();
     return Seconds(t);
+}
+
+// VmHWM or VmRSS of this process ("VmHWM:", "VmRSS:"), in bytes; -1 when
+// it cannot be read.
+inline qint64 StatusBytes(const char* key) {
+    QFile f(QStringLiteral("/proc/self/status"));
+    if (!f.open(QIODevice::ReadOnly))
+        return -1;
+    for (const QByteArray& line : f.readAll().split('\n'))
+        if (line.startsWith(key))
+            return line.mid(qstrlen(key)).trimmed().split(' ').first().toLongLong() * 1024;
+    return -1;
 }
 
 // The folder a benchmark writes into: the one given on its command line, made

@@ -7,6 +7,7 @@
 #include "platform/cimage.h"
 
 #include <QByteArray>
+#include <QFile>
 #include <QString>
 
 #include <cstdint>
@@ -49,10 +50,13 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     }
     if (image.GetBPP() != 24 || !CImage::SizeFits(image.GetWidth(), image.GetHeight()))
         std::abort();
-    FileCause cause = FileCause::none;
+    QFile written(g_outputPath);
+    if (!written.open(QIODevice::WriteOnly | QIODevice::Truncate) ||
+        !WriteBmp24(written, image.image()) || !written.flush())
+        std::abort();
+    written.close();
     CImage back;
-    if (!WriteBmp24(g_outputPath, image.image(), &cause) || !back.Load(g_outputPath) ||
-        back.image() != image.image())
+    if (!back.Load(g_outputPath) || back.image() != image.image())
         std::abort();
     return 0;
 }

@@ -8,6 +8,7 @@
 #include "data/cdata.h"
 #include "data/cpictradoc.h"
 #include "data/documentrules.h"
+#include "data/guideinuse.h"
 #include "platform/appicons.h"
 #include "platform/commondialogs.h"
 #include "platform/keyindicators.h"
@@ -155,6 +156,16 @@ void CMainFrame::CreateActions() {
     connect(m_pDocument, &CPictraDoc::UpdateRequested, this, &CMainFrame::UpdateCommandUI);
     connect(m_pDocument, &CPictraDoc::InitialUpdateRequested, this, &CMainFrame::UpdateCommandUI);
     connect(m_pDocument, &CPictraDoc::TitleChanged, this, &CMainFrame::UpdateFrameTitle);
+    connect(m_pDocument, &CPictraDoc::ModifiedChanged, this, &CMainFrame::UpdateFrameTitle);
+    connect(m_pDocument, &CPictraDoc::Saved, this, [this](const QString& path) {
+        statusBar()->showMessage(QString::fromUtf8("保存しました: %1").arg(path));
+    });
+    // A guide opened with another font gives the balloon another size.
+    for (auto signal : {&CPictraDoc::UpdateRequested, &CPictraDoc::InitialUpdateRequested})
+        connect(m_pDocument, signal, this, [this] {
+            if (m_pBalloon)
+                m_pBalloon->FollowFont();
+        });
 
     connect(Action(ID_CAPTURE), &QAction::triggered, this, &CMainFrame::OnCapture);
     connect(Action(ID_FOREGROUND_WINDOW), &QAction::triggered, this,
@@ -266,6 +277,13 @@ bool CMainFrame::CreateToolBar() {
 void CMainFrame::CreateStatusBar() {
     QStatusBar* bar = statusBar();
     bar->setObjectName(QString::number(ID_VIEW_STATUS_BAR));
+    // Hidden until a target is picked; its text may be cut where the window
+    // is narrow, the whole of it is in its tooltip.
+    m_targetPane = new QLabel(bar);
+    m_targetPane->setObjectName(QStringLiteral("target"));
+    m_targetPane->setMinimumWidth(1); // never what makes the window wider
+    m_targetPane->hide();
+    bar->addPermanentWidget(m_targetPane);
     const char* const names[] = {"CAP", "NUM", "SCRL"};
     for (int i = 0; i < 3; ++i) {
         auto* label = new QLabel(bar);
@@ -326,7 +344,9 @@ void CMainFrame::FocusPane(int step) {
 }
 
 void CMainFrame::UpdateFrameTitle() {
-    setWindowTitle(m_pDocument->GetTitle() + QStringLiteral(" - ") + kFrameTitle);
+    // An asterisk before the title while the guide has unsaved changes.
+    const QString mark = m_pDocument->IsModified() ? QStringLiteral("*") : QString();
+    setWindowTitle(mark + m_pDocument->GetTitle() + QStringLiteral(" - ") + kFrameTitle);
 }
 
 void CMainFrame::HideBalloon() {
@@ -380,10 +400,17 @@ bool CMainFrame::OnClose() {
 }
 
 void CMainFrame::closeEvent(QCloseEvent* event) {
-    if (OnClose())
+    // The window stays while an export reads the guide; it ends by itself.
+    if (!IsGuideInUse() && OnClose())
         event->accept();
     else
         event->ignore();
+}
+
+void CMainFrame::ShowTargetStatus(const QString& text) {
+    m_targetPane->setText(text);
+    m_targetPane->setToolTip(text);
+    m_targetPane->setVisible(!text.isEmpty());
 }
 
 bool CMainFrame::event(QEvent* event) {
@@ -418,8 +445,11 @@ void CMainFrame::showEvent(QShowEvent* event) {
 }
 
 void CMainFrame::dragEnterEvent(QDragEnterEvent* event) {
-    if (event->mimeData()->hasUrls())
+    // While an export reads the guide, a dropped file is refused.
+    if (event->mimeData()->hasUrls() && !IsGuideInUse())
         event->acceptProposedAction();
+    else
+        event->ignore();
 }
 
 void CMainFrame::dropEvent(QDropEvent* event) {
@@ -427,14 +457,17 @@ void CMainFrame::dropEvent(QDropEvent* event) {
     for (const QUrl& url : event->mimeData()->urls())
         if (url.isLocalFile())
             files << url.toLocalFile();
-    if (files.isEmpty() || !theApp)
+    if (files.isEmpty() || !theApp || IsGuideInUse()) {
+        event->ignore();
         return;
+    }
     event->acceptProposedAction();
     activateWindow();
     raise();
     // Opened one after the other, so the last one stays open.
     QTimer::singleShot(0, theApp, [files] {
         for (const QString& file : files)
-            theApp->OpenDocumentFile(file);
+            if (!IsGuideInUse())
+                theApp->OpenDocumentFile(file);
     });
 }

@@ -36,7 +36,7 @@ public:
     CNameView* m_pListView = nullptr;    // row 0 of the splitter; not owned
     CPictraView* m_pImageView = nullptr; // row 1 of the splitter; not owned
     CTutorialDlg* m_pBalloon = nullptr;  // owned, see m_balloon
-    CTargetWnd* m_pTargetWnd = nullptr;     // the capture target, none until picked
+    CTargetWnd* m_pTargetWnd = nullptr;  // the capture target, none until picked
     WId m_hTargetWnd = 0;
 
     CPictraDoc* GetDocument() const { return m_pDocument; }
@@ -68,12 +68,16 @@ public:
     // close is refused the balloon comes back. True when the window closes.
     bool OnClose();
 
-    // The caption: the document title, " - " and the program's title.
+    // The caption: the document title, " - " and the program's title, with
+    // "*" before it while the guide is modified.
     void UpdateFrameTitle();
     // Rebuilds the recent-file entries of the File menu.
     void UpdateRecentFileMenu();
 
     QToolBar* ToolBar() const { return m_wndToolBar; }
+    // The status bar's pane that names the capture target, left of the
+    // indicators; the text stays until the next pick.
+    void ShowTargetStatus(const QString& text);
 
 protected:
     bool event(QEvent* event) override;
@@ -102,6 +106,7 @@ private:
     QAction* m_recentEnd = nullptr; // the separator after the recent-file entries
     QList<QAction*> m_recentActions;
     QLabel* m_indicators[3] = {};
+    QLabel* m_targetPane = nullptr;
     std::map<int, QAction*> m_actions;
     std::map<int, std::function<bool()>> m_rules;
     bool m_placed = false;

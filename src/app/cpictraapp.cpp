@@ -2,9 +2,12 @@
 
 #include "app/caboutdlg.h"
 #include "app/cmainframe.h"
+#include "app/manual.h"
 #include "capture/ctutorialdlg.h"
 #include "data/cpictradoc.h"
+#include "data/guideinuse.h"
 #include "platform/messagebox.h"
+#include "platform/qttranslations.h"
 #include "platform/shellregistration.h"
 
 #include <QCoreApplication>
@@ -14,6 +17,30 @@
 #include <cstdio>
 
 CPictraApp* theApp = nullptr;
+
+namespace {
+// Keeps the balloon, which stays above every window, hidden while a dialog or
+// a message of the application is up, and shows it again afterwards.
+class BalloonAway {
+public:
+    explicit BalloonAway(CMainFrame* frame)
+        : m_balloon(frame ? frame->m_pBalloon : nullptr),
+          m_shown(m_balloon && m_balloon->isVisible()) {
+        if (m_shown)
+            m_balloon->hide();
+    }
+    ~BalloonAway() {
+        if (m_shown)
+            m_balloon->show();
+    }
+    BalloonAway(const BalloonAway&) = delete;
+    BalloonAway& operator=(const BalloonAway&) = delete;
+
+private:
+    CTutorialDlg* m_balloon;
+    bool m_shown;
+};
+} // namespace
 
 QString ModuleDirectory() {
     return QCoreApplication::applicationDirPath() + QLatin1Char('/');
@@ -37,15 +64,17 @@ CPictraApp::~CPictraApp() {
 
 bool CPictraApp::InitInstance(const QStringList& args) {
     // Qt brings up its own libraries; what remains is ours, in this order:
-    // the settings key, the recent files, the document, the file type, the
-    // command line, the window.
+    // Qt's texts in Japanese, the settings key, the recent files, the
+    // document, the file type, the command line, the window.
+    QString why;
+    if (!InstallQtTranslations(&why))
+        std::fprintf(stderr, "pictra: %s\n", qPrintable(why));
     QCoreApplication::setOrganizationName(QStringLiteral("Nemor Pictra Application"));
     QCoreApplication::setApplicationName(QStringLiteral("Pictra"));
     m_recentFiles.ReadList();
 
     m_pDocument = std::make_unique<CPictraDoc>();
 
-    QString why;
     if (!RegisterShellFileTypes(QCoreApplication::applicationFilePath(), &why))
         std::fprintf(stderr, "pictra: file type not registered: %s\n", qPrintable(why));
 
@@ -76,7 +105,12 @@ int CPictraApp::ExitInstance() {
 }
 
 bool CPictraApp::OpenDocumentFile(const QString& path) {
-    return m_pDocument && m_pDocument->OpenDocumentFile(path);
+    if (!m_pDocument)
+        return false;
+    // Hidden while the guide opens, the balloon covers none of the questions
+    // and messages of the open.
+    BalloonAway away(m_pMainWnd.get());
+    return m_pDocument->OpenDocumentFile(path) == CPictraDoc::OpenOutcome::Opened;
 }
 
 void CPictraApp::AddToRecentFileList(const QString& path) {
@@ -87,29 +121,43 @@ void CPictraApp::AddToRecentFileList(const QString& path) {
 
 void CPictraApp::OnOpenRecentFile(int index) {
     const QStringList& files = m_recentFiles.Files();
-    if (index < 0 || index >= files.size())
+    // Nothing is opened while an export reads the guide; the entry stays.
+    if (index < 0 || index >= files.size() || !m_pDocument || IsGuideInUse())
         return;
-    // An entry that no longer opens leaves the list.
-    if (!OpenDocumentFile(files[index])) {
-        m_recentFiles.Remove(index);
+    // A copy: saving the guide in use first may reorder the list.
+    const QString file = files[index];
+    BalloonAway away(m_pMainWnd.get());
+    // An entry that no longer opens leaves the list; one whose open the user
+    // called off (or whose guide in use could not be saved first) stays.
+    if (m_pDocument->OpenDocumentFile(file) == CPictraDoc::OpenOutcome::Failed) {
+        m_recentFiles.Remove(int(m_recentFiles.Files().indexOf(file)));
         m_recentFiles.WriteList();
         emit recentFilesChanged();
     }
 }
 
 void CPictraApp::OnAppAbout() {
-    CTutorialDlg* balloon = m_pMainWnd ? m_pMainWnd->m_pBalloon : nullptr;
-    if (balloon)
-        balloon->hide();
+    BalloonAway away(m_pMainWnd.get());
     CAboutDlg dialog(m_pMainWnd.get());
     dialog.exec();
-    if (balloon)
-        balloon->show();
 }
 
 void CPictraApp::OnHelp() {
-    QDesktopServices::openUrl(
-        QUrl::fromLocalFile(ModuleDirectory() + QStringLiteral("Pictra.chm")));
+    OpenManual(ModuleDirectory());
+}
+
+void CPictraApp::OpenManual(const QString& programDir) {
+    const QString manual = FindManual(programDir);
+    QString problem;
+    if (manual.isEmpty())
+        problem = QString::fromUtf8("マニュアル %1 が見つかりませんでした。")
+                      .arg(InstalledManualPath(programDir));
+    else if (!QDesktopServices::openUrl(QUrl::fromLocalFile(manual)))
+        problem = QString::fromUtf8("マニュアル %1 をブラウザーで開けませんでした。").arg(manual);
+    if (problem.isEmpty())
+        return;
+    BalloonAway away(m_pMainWnd.get());
+    PictraMessageBox(problem, QMessageBox::Ok, QMessageBox::Warning, m_pMainWnd.get());
 }
 
 void CPictraApp::OnRemoveRegistry() {

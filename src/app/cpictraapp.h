@@ -34,7 +34,11 @@ public:
     const CRecentFileList& RecentFiles() const { return m_recentFiles; }
 
     void OnAppAbout();
+    // Opens the manual in the browser; says so when it is missing or no
+    // browser takes it.
     void OnHelp();
+    // The same for a program in programDir (ending in "/").
+    void OpenManual(const QString& programDir);
     void OnRemoveRegistry();
     void OnOpenRecentFile(int index);
 

@@ -17,6 +17,16 @@ QString NoDesktopMessage() {
         "ほかのプログラムのウィンドウを扱えません。X11 のデスクトップで起動してください。");
 }
 
+QString TargetStatus(WId target, const QString& title, bool minimized, const CRect& rect) {
+    if (!target)
+        return QStringLiteral("ターゲットのウィンドウが見つかりませんでした");
+    const QString name = title.isEmpty() ? QStringLiteral("名前のないウィンドウ")
+                                         : QStringLiteral("「%1」").arg(title);
+    if (minimized)
+        return QStringLiteral("ターゲット: %1 (最小化されています)").arg(name);
+    return QStringLiteral("ターゲット: %1 %2 x %3").arg(name).arg(rect.Width()).arg(rect.Height());
+}
+
 void PickForegroundWindow(CaptureHost& host, Desktop& desktop, CData& data) {
     if (!desktop.IsAvailable()) {
         host.ShowMessage(NoDesktopMessage());
@@ -43,6 +53,9 @@ void PickForegroundWindow(CaptureHost& host, Desktop& desktop, CData& data) {
 
     host.ShowBalloon(true);
     host.ShowMainFrame(true);
+    const WId target = host.TargetWnd() ? handle : 0;
+    host.ShowStatus(TargetStatus(target, desktop.WindowTitle(target), desktop.IsMinimized(target),
+                                 data.targetRect));
 }
 
 void CaptureTarget(CaptureHost& host, Desktop& desktop, CData& data) {
@@ -65,6 +78,10 @@ void CaptureTarget(CaptureHost& host, Desktop& desktop, CData& data) {
     host.CloseBalloonEditing();
     host.ShowMainFrame(false); // the balloon stays: it is a window of its own
     host.Pause(kCapturePauseMs);
+    // Some window managers leave the focus where it was when our window hides;
+    // the page shows the target as the user works with it, active.
+    if (desktop.ActivateWindow(handle) == Desktop::Activation::Activated)
+        host.Pause(kActivatedRepaintMs);
     host.CaptureScreenRect(data.targetRect);
     host.UpdateAllViews();
     host.ShowMainFrame(true);

@@ -35,6 +35,8 @@ public:
     // Refreshes every view of the document.
     virtual void UpdateAllViews() = 0;
     virtual void ShowMessage(const QString& text) = 0;
+    // Names the capture target in the main window's status bar.
+    virtual void ShowStatus(const QString& text) = 0;
     // Waits while the screen repaints.
     virtual void Pause(int ms) = 0;
 
@@ -46,14 +48,21 @@ public:
 // How long the capture waits, with the main window hidden, for the windows
 // under it to repaint.
 constexpr int kCapturePauseMs = 300;
+// How long it waits, after that, for a target that the window manager had left
+// inactive and that it had to activate, to repaint as the active window.
+constexpr int kActivatedRepaintMs = 250;
 
 // The message of a capture without a usable target.
 QString NoTargetMessage();
 // The message of both commands where no X11 desktop is at hand.
 QString NoDesktopMessage();
 
+// What the status bar says after a pick: the target's title and size, or that
+// it is minimized, or that there is none (title empty for a window without one).
+QString TargetStatus(WId target, const QString& title, bool minimized, const CRect& rect);
+
 // Command 32777: takes the foreground window as the capture target and lets
-// the user give it a size.
+// the user give it a size, then says in the status bar which window it took.
 void PickForegroundWindow(CaptureHost& host, Desktop& desktop, CData& data);
 
 // Command 32771: copies the target's screen rectangle, balloon included, into

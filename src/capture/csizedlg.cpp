@@ -37,6 +37,7 @@ CSizeDlg::CSizeDlg(QWidget* parent) : QDialog(parent) {
     layout->addWidget(m_fit);
     layout->addSpacing(8);
     layout->addLayout(OkCancelRow(buttons));
+    FixDialogFrame(this, layout);
 
     // The template order is the tab order: OK, Cancel, width, height, fit.
     SetTabChain({m_ok, buttons.cancel, m_widthEdit, m_heightEdit, m_fit});

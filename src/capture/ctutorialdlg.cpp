@@ -15,6 +15,12 @@
 #include <QPainter>
 #include <QPlainTextEdit>
 
+namespace {
+// How long after a layout of ours a move by the window manager counts as its
+// placement of that layout rather than a move that the user made.
+constexpr int kPlacementMs = 1000;
+} // namespace
+
 CTutorialDlg::CTutorialDlg(QWidget* parent)
     : QWidget(parent, Qt::Window | Qt::FramelessWindowHint | Qt::WindowStaysOnTopHint) {
     // The balloon is never what keeps the program running.
@@ -51,7 +57,12 @@ CTutorialDlg::CTutorialDlg(QWidget* parent)
 
 CTutorialDlg::~CTutorialDlg() = default;
 
+CTutorialDlg::LayoutFont CTutorialDlg::CurrentFont() {
+    return {theData.fontPointSize, theData.fontFaceName, theData.fontWeight};
+}
+
 void CTutorialDlg::SetBalloonText(const QString& text, bool keepTip) {
+    m_layoutFont = CurrentFont();
     SplitLines(text);
     const QSize box = MeasureBalloonText(m_lines, theData.fontPointSize);
     m_nTextWidth = box.width();
@@ -74,6 +85,14 @@ void CTutorialDlg::LayoutForEditing(bool keepTip) {
     dispatchShape(kEditingWidth, kEditingHeight);
     m_pEdit->setGeometry(EditBoxRect(m_nTail));
     m_pEdit->update();
+}
+
+void CTutorialDlg::FollowFont() {
+    if (m_pEdit->isVisible() || m_layoutFont == CurrentFont())
+        return;
+    m_keepHidden = !isVisible();
+    SetBalloonText(m_lines.join(QLatin1Char('\n')), false);
+    m_keepHidden = false;
 }
 
 void CTutorialDlg::SplitLines(const QString& text) {
@@ -122,16 +141,25 @@ void CTutorialDlg::applyShape(int tail, int w, int h) {
     // Placed before it is shown, so the window manager keeps the position.
     setMask(BalloonRegion(m_points));
     setGeometry(m_nLeft, m_nTop, w, shape.windowHeight);
-    show();
+    m_placedAt = QPoint(m_nLeft, m_nTop);
+    m_placing.start();
+    m_wmMoving = false;
+    if (!m_keepHidden)
+        show();
     m_nTextLeft = shape.textOrigin.x();
     m_nTextTop = shape.textOrigin.y();
     update();
 }
 
 bool CTutorialDlg::UpdateData(bool saveAndValidate) {
-    if (saveAndValidate)
+    if (saveAndValidate) {
+        // A word the input method is still converting belongs to the text:
+        // taking the focus from the box commits it (and closes the input
+        // method's candidate window) before the text is read.
+        if (m_pEdit->hasFocus())
+            m_pEdit->clearFocus();
         m_strEdit = EditTextFromWidget(m_pEdit->toPlainText());
-    else
+    } else
         m_pEdit->setPlainText(WidgetTextFromEdit(m_strEdit));
     return true;
 }
@@ -148,9 +176,13 @@ QWidget* CTutorialDlg::GetDlgItem(int id) const {
 }
 
 void CTutorialDlg::OnNcHitTest() {
-    // The window's own position, as the window manager last placed it.
-    m_nLeft = x();
-    m_nTop = y();
+    // Standing elsewhere than our own layout left it, the window has been
+    // moved by the user.
+    if (pos() != m_placedAt) {
+        m_nLeft = x();
+        m_nTop = y();
+        m_placedAt = pos();
+    }
 }
 
 void CTutorialDlg::OnNcLButtonDblClk() {
@@ -194,11 +226,23 @@ void CTutorialDlg::paintEvent(QPaintEvent*) {
     PaintBalloon(painter, picture);
 }
 
+bool CTutorialDlg::onEditBox(const QPointF& windowPos) const {
+    return m_pEdit->isVisible() && m_pEdit->geometry().contains(windowPos.toPoint());
+}
+
 void CTutorialDlg::mousePressEvent(QMouseEvent* event) {
     OnNcHitTest();
+    m_wmMoving = false; // a drag by the window manager has ended before any press
+
+    // What the edit box, its scroll bars and their corner leave unused is
+    // still theirs: it neither turns the tail nor drags the balloon.
+    if (onEditBox(event->position())) {
+        event->accept();
+        return;
+    }
     if (event->button() == Qt::LeftButton) {
         m_drag = Drag::Pressed;
-        m_pressGlobal = event->globalPosition().toPoint();
+        m_pressGlobal = event->globalPosition();
         m_pressWindowPos = pos();
     } else if (event->button() == Qt::RightButton) {
         OnNcRButtonDown();
@@ -216,11 +260,12 @@ void CTutorialDlg::mouseMoveEvent(QMouseEvent* event) {
         OnNcHitTest();
         return;
     }
-    const QPoint delta = event->globalPosition().toPoint() - m_pressGlobal;
+    const QPoint delta = (event->globalPosition() - m_pressGlobal).toPoint();
     if (m_drag == Drag::Pressed && delta.manhattanLength() >= QApplication::startDragDistance()) {
-        if (StartWindowManagerMove(this, m_pressGlobal + (pos() - m_pressWindowPos))) {
+        if (StartWindowManagerMove(this, m_pressGlobal + QPointF(pos() - m_pressWindowPos))) {
             // No release reaches us at the end of the window manager's move.
             m_drag = Drag::None;
+            m_wmMoving = true;
             return;
         }
         m_drag = Drag::Own;
@@ -238,6 +283,10 @@ void CTutorialDlg::mouseReleaseEvent(QMouseEvent* event) {
 
 void CTutorialDlg::mouseDoubleClickEvent(QMouseEvent* event) {
     OnNcHitTest();
+    if (onEditBox(event->position())) {
+        event->accept();
+        return;
+    }
     if (event->button() == Qt::LeftButton) {
         m_drag = Drag::None;
         OnNcLButtonDblClk();
@@ -250,9 +299,14 @@ void CTutorialDlg::mouseDoubleClickEvent(QMouseEvent* event) {
 
 void CTutorialDlg::moveEvent(QMoveEvent* event) {
     QWidget::moveEvent(event);
-    // Moves by the window manager (a drag) end without a mouse event on us.
-    if (event->spontaneous())
-        OnNcHitTest();
+    if (!event->spontaneous())
+        return;
+    // The window manager's answer to a layout of ours is not the user's move.
+    const bool userMoving = m_wmMoving || m_drag == Drag::Own;
+    if (!userMoving && m_placing.isValid() && m_placing.elapsed() < kPlacementMs)
+        m_placedAt = pos();
+    else
+        OnNcHitTest(); // moves by the window manager (a drag) end without a mouse event on us
 }
 
 void CTutorialDlg::keyPressEvent(QKeyEvent* event) {

@@ -2,7 +2,9 @@
 
 #include "capture/balloongeometry.h"
 
+#include <QElapsedTimer>
 #include <QPoint>
+#include <QPointF>
 #include <QString>
 #include <QStringList>
 #include <QWidget>
@@ -32,6 +34,12 @@ public:
     // The fixed 300 x 130 editing layout; the caller shows the edit box.
     void LayoutForEditing(bool keepTip);
     void SplitLines(const QString& text);
+    // After the font fields of theData have changed (a guide with another
+    // font was opened), lays the text shown out again for the new size; the
+    // window keeps its corner and stays hidden when it is hidden. Does
+    // nothing while the edit box is open or when the font is the one of the
+    // last layout.
+    void FollowFont();
 
     void ShapeNoTail(int w, int h);
     void ShapeTailUpLeft(int w, int h);
@@ -51,7 +59,11 @@ public:
     void OnCancel() {}
 
     // Handlers of the mouse on the balloon outside the edit box; public so
-    // that callers and tests can run them as a click would.
+    // that callers and tests can run them as a click would. The hit test takes
+    // the window's position into m_nLeft and m_nTop when the user has moved
+    // it; where the window manager put the balloon in answer to a layout of
+    // its own (keeping it on the screen, say), they keep the place that the
+    // layout asked for, so that the tail tip comes back to its pixel.
     void OnNcHitTest();
     void OnNcLButtonDblClk();
     void OnNcRButtonDown();
@@ -82,12 +94,33 @@ protected:
 private:
     void applyShape(int tail, int w, int h);
     void dispatchShape(int w, int h);
+    // Whether a point of the window lies on the open edit box (its scroll
+    // bars and their corner included).
+    bool onEditBox(const QPointF& windowPos) const;
+
+    // The font fields the last text layout measured with.
+    struct LayoutFont {
+        int pointSize = 0;
+        QString faceName;
+        int weight = 0;
+        bool operator==(const LayoutFont&) const = default;
+    };
+    static LayoutFont CurrentFont();
+    LayoutFont m_layoutFont;
+    bool m_keepHidden = false; // a layout leaves a hidden window hidden
 
     QWidget* m_pFrame = nullptr;
     QPlainTextEdit* m_pEdit = nullptr;
     // Dragging: where the left button went down and who moves the window.
     enum class Drag { None, Pressed, Own };
     Drag m_drag = Drag::None;
-    QPoint m_pressGlobal;
+    QPointF m_pressGlobal; // logical, to the fraction of a pixel
     QPoint m_pressWindowPos;
+    // The window manager is carrying out a drag that we handed to it.
+    bool m_wmMoving = false;
+    // Where the window stands after the last layout of our own, once the
+    // window manager has placed it, and since when that layout is waiting
+    // for the window manager's answer.
+    QPoint m_placedAt;
+    QElapsedTimer m_placing;
 };

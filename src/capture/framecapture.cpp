@@ -66,6 +66,7 @@ public:
     void ShowMessage(const QString& text) override {
         PictraMessageBox(text, QMessageBox::Ok, QMessageBox::Warning, &m_frame);
     }
+    void ShowStatus(const QString& text) override { m_frame.ShowTargetStatus(text); }
     void Pause(int ms) override { PauseWithEvents(ms); }
 
     CTargetWnd* TargetWnd() const override { return m_frame.m_pTargetWnd; }

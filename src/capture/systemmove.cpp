@@ -1,6 +1,7 @@
 #include "capture/systemmove.h"
 
 #include "capture/x11connection.h"
+#include "platform/screenpixels.h"
 
 #include <QWidget>
 
@@ -29,7 +30,7 @@ bool leftButtonDown(xcb_connection_t* c, xcb_window_t root) {
 }
 } // namespace
 
-bool StartWindowManagerMove(QWidget* window, QPoint anchor) {
+bool StartWindowManagerMove(QWidget* window, QPointF anchor) {
     xcb_connection_t* c = BalloonXcbConnection();
     if (!c || !window)
         return false;
@@ -44,8 +45,10 @@ bool StartWindowManagerMove(QWidget* window, QPoint anchor) {
     message.format = 32;
     message.window = xcb_window_t(window->winId());
     message.type = moveResize;
-    message.data.data32[0] = uint32_t(anchor.x());
-    message.data.data32[1] = uint32_t(anchor.y());
+    // The window manager counts screen pixels, not Qt's logical ones.
+    const QPoint onScreen = ToScreenPixels(anchor);
+    message.data.data32[0] = uint32_t(onScreen.x());
+    message.data.data32[1] = uint32_t(onScreen.y());
     message.data.data32[2] = 8; // _NET_WM_MOVERESIZE_MOVE
     message.data.data32[3] = XCB_BUTTON_INDEX_1;
     message.data.data32[4] = 1; // a normal application

@@ -3,12 +3,14 @@
 #include "data/balloonhost.h"
 #include "data/cdata.h"
 #include "data/documentrules.h"
+#include "data/guideinuse.h"
 #include "data/projectfile.h"
 #include "data/projectmessages.h"
 #include "export/exportcommand.h"
 #include "platform/filedialog.h"
 #include "platform/messagebox.h"
 
+#include <QDir>
 #include <QFileInfo>
 
 #include <utility>
@@ -20,6 +22,10 @@ const char* const kProjectFilter = "Nemor Pictraファイル(*.pictra)|*.pictra|
 // The dialog of a save the application asks for (closing, opening another guide).
 const char* const kDocTypeFilter = "Nemor Pictra Files (*.pictra)|*.pictra|";
 const char* const kDefaultExt = "pictra";
+const char* const kOpenElsewhere = "%1 は、ほかに起動している Nemor Pictra でも開かれています。";
+const char* const kChangedOnDisk =
+    "%1 は、開いた後または保存した後に、ほかのプログラムによって変更されています。\n"
+    "上書きすると、その変更は失われます。上書きしますか?";
 
 FileDialogRequest projectDialog(bool save, const char* filter, const QString& fileName = {}) {
     FileDialogRequest request;
@@ -47,6 +53,10 @@ CPictraDoc::~CPictraDoc() = default;
 
 void CPictraDoc::SetPathName(const QString& path, bool addToRecent) {
     m_strPathName = path;
+    if (path.isEmpty())
+        m_mark.Release();
+    else
+        m_mark.Take(path);
     SetTitle(QFileInfo(path).fileName());
     if (addToRecent)
         emit RecentFileAdded(path);
@@ -61,6 +71,13 @@ void CPictraDoc::SetDefaultTitle() {
     SetTitle(QString::fromUtf8("無題"));
 }
 
+void CPictraDoc::SetModifiedFlag(bool modified) {
+    if (m_bModified == modified)
+        return;
+    m_bModified = modified;
+    emit ModifiedChanged(modified);
+}
+
 void CPictraDoc::UpdateAllViews() {
     emit UpdateRequested();
 }
@@ -70,7 +87,14 @@ void CPictraDoc::InitialUpdateAllViews() {
 }
 
 bool CPictraDoc::OnNewDocument() {
+    if (IsGuideInUse())
+        return false;
     m_strPathName.clear();
+    m_mark.Release();
+    m_strDiskPath.clear();
+    m_diskStamp = {};
+    // The file that was open is no longer: the caption must not offer it.
+    SetDefaultTitle();
     SetModifiedFlag(false);
     theData = CData();
     UpdateAllViews();
@@ -78,10 +102,14 @@ bool CPictraDoc::OnNewDocument() {
 }
 
 bool CPictraDoc::OnOpenDocument(const QString& path) {
+    if (IsGuideInUse())
+        return false; // an export is reading the guide in use
     // The project is read into a record of its own so that a file that cannot
     // be read leaves the guide in use, and the version it will be saved with,
     // untouched: a later Save must not write a half-read guide over its file.
     const float previousVersion = formatVersion;
+    // Taken before the read, so that a change made while reading counts too.
+    const FileStamp stamp = FileStamp::Of(path);
     CData loaded;
     const ProjectError error = ReadProject(path, loaded);
     if (!error.Ok()) {
@@ -92,19 +120,38 @@ bool CPictraDoc::OnOpenDocument(const QString& path) {
     }
     LoadPictures(path, loaded);
     adoptGuide(loaded);
+    m_strDiskPath = path;
+    m_diskStamp = stamp;
     SetModifiedFlag(false);
     UpdateAllViews();
     return true;
 }
 
+bool CPictraDoc::MayOverwrite(const QString& path) {
+    if (m_strDiskPath.isEmpty() || QDir::cleanPath(path) != QDir::cleanPath(m_strDiskPath))
+        return true;
+    const FileStamp now = FileStamp::Of(path);
+    // A file that is gone loses nothing by being written again.
+    if (!now.exists || now == m_diskStamp)
+        return true;
+    return PictraMessageBox(QString::fromUtf8(kChangedOnDisk).arg(path),
+                            QMessageBox::Yes | QMessageBox::No, QMessageBox::Warning,
+                            m_pDialogParent) == QMessageBox::Yes;
+}
+
 bool CPictraDoc::OnSaveDocument(const QString& path) {
+    if (!MayOverwrite(path))
+        return false;
     const ProjectError error = WriteProject(path, theData);
     if (!error.Ok()) {
         PictraMessageBox(SaveErrorMessage(error), QMessageBox::Ok, QMessageBox::Warning,
                          m_pDialogParent);
         return false;
     }
+    m_strDiskPath = path;
+    m_diskStamp = FileStamp::Of(path);
     SetModifiedFlag(false);
+    emit Saved(path);
     return true;
 }
 
@@ -145,16 +192,23 @@ bool CPictraDoc::SaveModified() {
     }
 }
 
-bool CPictraDoc::OpenDocumentFile(const QString& path) {
+CPictraDoc::OpenOutcome CPictraDoc::OpenDocumentFile(const QString& path) {
     // A path from the command line may be relative to where the program started.
     const QString fullPath = QFileInfo(path).absoluteFilePath();
-    if (!SaveModified())
-        return false;
+    if (IsGuideInUse() || !SaveModified())
+        return OpenOutcome::Declined;
     if (!OnOpenDocument(fullPath))
-        return false;
+        return OpenOutcome::Failed;
     SetPathName(fullPath);
     InitialUpdateAllViews();
-    return true;
+    TellIfOpenElsewhere();
+    return OpenOutcome::Opened;
+}
+
+void CPictraDoc::TellIfOpenElsewhere() {
+    if (m_mark.MarkedElsewhere(m_strPathName))
+        PictraMessageBox(QString::fromUtf8(kOpenElsewhere).arg(m_strPathName), QMessageBox::Ok,
+                         QMessageBox::Information, m_pDialogParent);
 }
 
 void CPictraDoc::OnFileNew() {
@@ -176,8 +230,10 @@ void CPictraDoc::OnFileOpen() {
     // Unsaved pages are not dropped without asking.
     if (!SaveModified())
         return;
-    if (OnOpenDocument(path))
+    if (OnOpenDocument(path)) {
         SetPathName(path);
+        TellIfOpenElsewhere();
+    }
 }
 
 void CPictraDoc::OnFileSave() {
@@ -192,10 +248,12 @@ bool CPictraDoc::Save() {
     BalloonHidden balloon(m_pBalloonHost);
     if (!IsProjectExtension(m_strPathName))
         return SaveAs();
+    // A failed save leaves the path, the title and the recent-file list alone.
     const QString path = m_strPathName;
-    const bool saved = OnSaveDocument(path);
+    if (!OnSaveDocument(path))
+        return false;
     SetPathName(path);
-    return saved;
+    return true;
 }
 
 bool CPictraDoc::SaveAs() {
@@ -203,9 +261,11 @@ bool CPictraDoc::SaveAs() {
     const QString path = PictraFileDialog(projectDialog(true, kProjectFilter), m_pDialogParent);
     if (path.isEmpty())
         return false;
-    const bool saved = OnSaveDocument(path);
+    // The guide takes the new name only once it is saved there.
+    if (!OnSaveDocument(path))
+        return false;
     SetPathName(path);
-    return saved;
+    return true;
 }
 
 void CPictraDoc::OnMovePageUp() {
@@ -218,6 +278,10 @@ void CPictraDoc::OnMovePageDown() {
     UpdateAllViews();
 }
 
-void CPictraDoc::OnExport() { RunExportCommand(theData, m_pBalloonHost, m_pDialogParent); }
+void CPictraDoc::OnExport() {
+    RunExportCommand(theData, m_pBalloonHost, m_pDialogParent);
+}
 
-bool CPictraDoc::OnUpdateExport() const { return CanExport(theData); }
+bool CPictraDoc::OnUpdateExport() const {
+    return CanExport(theData);
+}

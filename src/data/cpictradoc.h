@@ -1,5 +1,8 @@
 #pragma once
 
+#include "platform/fileinuse.h"
+#include "platform/filestamp.h"
+
 #include <QObject>
 #include <QString>
 
@@ -23,7 +26,8 @@ public:
 
     const QString& GetPathName() const { return m_strPathName; }
     // Takes the path, makes its file name the title and, when addToRecent,
-    // announces it for the recent-file list.
+    // announces it for the recent-file list. The file is marked as open here
+    // for other running copies of the program (see FileInUseMark).
     void SetPathName(const QString& path, bool addToRecent = true);
     const QString& GetTitle() const { return m_strTitle; }
     void SetTitle(const QString& title);
@@ -31,7 +35,7 @@ public:
     void SetDefaultTitle();
 
     bool IsModified() const { return m_bModified; }
-    void SetModifiedFlag(bool modified = true) { m_bModified = modified; }
+    void SetModifiedFlag(bool modified = true);
 
     // Asks every view to rebuild (signal UpdateRequested).
     void UpdateAllViews();
@@ -39,13 +43,16 @@ public:
     // after start-up and after an open driven by the application.
     void InitialUpdateAllViews();
 
-    // An empty guide with the defaults; clears the path name and the modified flag.
+    // An empty guide with the defaults; clears the path name and the modified
+    // flag, and the title becomes the untitled name.
     virtual bool OnNewDocument();
     // Reads the project at path, then its pictures. On failure the message has
     // been shown and the guide in use is left as it was.
     virtual bool OnOpenDocument(const QString& path);
     // Writes the pictures and the project at path; clears the modified flag on
-    // success, shows the message on failure.
+    // success, shows the message on failure. When path is the file last read
+    // or saved here and another program has changed it since, asks before
+    // overwriting it; No saves nothing and returns false.
     virtual bool OnSaveDocument(const QString& path);
 
     // Saves to path, or asks for a name first when path is empty; takes the new
@@ -56,10 +63,15 @@ public:
     // Before closing or opening another guide: when the guide is modified, asks
     // "%1 への変更を保存しますか?" and saves on Yes. False stops the close or open.
     bool SaveModified();
+    enum class OpenOutcome {
+        Opened,
+        Declined, // the user cancelled, or the guide in use could not be saved
+        Failed,   // the file could not be read: its message has been shown
+    };
     // An open driven by the application (recent file, command line, dropped
     // file): asks about unsaved changes, opens, takes the path and gives the
-    // views their initial update. Returns whether the project was opened.
-    bool OpenDocumentFile(const QString& path);
+    // views their initial update.
+    OpenOutcome OpenDocumentFile(const QString& path);
     // Enabling rule of the export command: at least one page.
     bool OnUpdateExport() const;
 
@@ -78,14 +90,26 @@ signals:
     void TitleChanged(const QString& title);
     // A path the document has taken, for the top of the recent-file list.
     void RecentFileAdded(const QString& path);
+    void ModifiedChanged(bool modified);
+    // The guide was saved to path.
+    void Saved(const QString& path);
 
 private:
     bool Save();
     bool SaveAs();
+    // After an open: says so when another running copy has the file open too.
+    void TellIfOpenElsewhere();
+    // Whether the file at path may be written: asks when it is the file last
+    // read or saved here and has changed on disk since.
+    bool MayOverwrite(const QString& path);
 
     QString m_strPathName;
     QString m_strTitle;
     bool m_bModified = false;
     BalloonHost* m_pBalloonHost = nullptr;
     QWidget* m_pDialogParent = nullptr;
+    FileInUseMark m_mark;
+    // The file last read or saved here, as it was then.
+    QString m_strDiskPath;
+    FileStamp m_diskStamp;
 };

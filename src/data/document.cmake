@@ -1,5 +1,6 @@
 target_sources(pictra_core PRIVATE
     documentrules.cpp
+    guideinuse.cpp
 )
 target_sources(pictra_ui PRIVATE
     cpictradoc.cpp

@@ -1,9 +1,11 @@
 #include "data/paths.h"
 
-// Paths are QStrings: a character is never half of a double-byte character, so
-// stepping by QChar keeps the code page's trail bytes from passing for "\".
+// Paths are QStrings: a character is never half of a double-byte character.
+// Only "/" separates folders; "\" is an ordinary character of a file name.
 namespace {
-bool isSeparator(QChar c) { return c == u'\\' || c == u'/'; }
+bool isSeparator(QChar c) {
+    return c == u'/';
+}
 
 qsizetype lastSeparator(const QString& path) {
     for (qsizetype i = path.size() - 1; i >= 0; --i)

@@ -14,7 +14,8 @@
 #include <cerrno>
 #include <map>
 #include <new>
-#include <numeric>
+#include <sys/stat.h>
+#include <vector>
 
 float formatVersion = 0.9f;
 
@@ -25,8 +26,11 @@ void SerializeProject(CArchive& ar, CData& data) {
 
 QString ProjectFolder(const QString& projectPath) {
     QString folder, base;
-    if (!GetPathFolder(folder, projectPath) || !GetPathBaseName(base, projectPath))
+    if (!GetPathBaseName(base, projectPath))
         return QString();
+    // A bare file name stands in the current folder, and so does its folder.
+    if (!GetPathFolder(folder, projectPath))
+        folder.clear();
     return folder + base;
 }
 
@@ -55,35 +59,55 @@ ProjectError fromArchive(CArchive::Error error, const QString& path) {
     }
     return result;
 }
-} // namespace
 
-ProjectError WriteProject(const QString& path, CData& data) {
-    const QString folder = ProjectFolder(path);
-    if (folder.isEmpty()) // ".pictra" names no folder for the pictures
-        return ProjectError::FileError(FileCause::badPath, path);
-    QDir().mkpath(folder);
-
-    // Pictures are independent files: write them side by side.
-    std::vector<FileCause> causes(data.pages.size(), FileCause::none);
-    std::vector<size_t> order(data.pages.size());
-    std::iota(order.begin(), order.end(), size_t(0));
-    QtConcurrent::blockingMap(order, [&](size_t i) {
-        const CDataList& page = data.pages[i];
-        if (!page.image.IsNull())
-            page.image.Save(PictureFile(folder, page.captureNumber), &causes[i]);
-    });
-    ProjectError pictureError;
-    for (size_t i = 0; i < causes.size(); ++i) {
-        if (causes[i] != FileCause::none) {
-            pictureError = ProjectError::FileError(
-                causes[i], PictureFile(folder, data.pages[i].captureNumber));
-            break;
+// What a save made that was not there before, taken away again when the save
+// fails: the folders it created and the picture files that are new.
+class MadeBySave {
+public:
+    // Creates folder and any missing folder above it, noting what it made.
+    // On failure cause says why.
+    bool MakeFolder(const QString& folder, FileCause& cause) {
+        QStringList missing;
+        for (QString at = QDir::cleanPath(folder); !QFileInfo::exists(at);) {
+            missing.prepend(at);
+            const QString parent = QFileInfo(at).path();
+            if (parent == at)
+                break;
+            at = parent;
         }
+        for (const QString& at : std::as_const(missing)) {
+            if (::mkdir(QFile::encodeName(at).constData(), 0777) != 0 && errno != EEXIST) {
+                cause = CauseFromErrno(errno, at);
+                return false;
+            }
+            m_folders.prepend(at);
+        }
+        if (!QFileInfo(folder).isDir()) {
+            cause = FileCause::badPath; // a file stands where the folder goes
+            return false;
+        }
+        return true;
+    }
+    void AddFile(const QString& file) { m_files.append(file); }
+    void Remove() const {
+        for (const QString& file : m_files)
+            QFile::remove(file);
+        for (const QString& folder : m_folders) // the deepest first
+            if (!QDir().rmdir(folder))
+                break;
     }
 
+private:
+    QStringList m_folders;
+    QStringList m_files;
+};
+
+ProjectError writeArchive(const QString& path, CData& data) {
     CArchive ar;
     SerializeProject(ar, data);
     QSaveFile file(path);
+    // In a folder that takes no new file a writable project file is written in place.
+    file.setDirectWriteFallback(true);
     errno = 0;
     if (!file.open(QIODevice::WriteOnly))
         return ProjectError::FileError(CauseFromFileDevice(file, errno), path);
@@ -96,7 +120,55 @@ ProjectError WriteProject(const QString& path, CData& data) {
     errno = 0;
     if (!file.commit())
         return ProjectError::FileError(CauseFromFileDevice(file, errno), path);
-    return pictureError;
+    return {};
+}
+} // namespace
+
+ProjectError WriteProject(const QString& path, CData& data) {
+    const QString folder = ProjectFolder(path);
+    if (folder.isEmpty()) // ".pictra" names no folder for the pictures
+        return ProjectError::FileError(FileCause::badPath, path);
+    MadeBySave made;
+    if (FileCause cause = FileCause::none; !made.MakeFolder(folder, cause)) {
+        made.Remove();
+        return ProjectError::FileError(cause, folder);
+    }
+
+    // Each picture file is written once: of pages that share a capture number
+    // the last one with a picture wins, as it would writing them in page order.
+    std::map<int32_t, size_t> lastPage;
+    for (size_t i = 0; i < data.pages.size(); ++i)
+        if (!data.pages[i].image.IsNull())
+            lastPage[data.pages[i].captureNumber] = i;
+    struct Job {
+        size_t page;
+        QString file;
+        bool existed;
+        FileCause cause = FileCause::none;
+    };
+    std::vector<Job> jobs;
+    jobs.reserve(lastPage.size());
+    for (const auto& [number, page] : lastPage) {
+        const QString file = PictureFile(folder, number);
+        jobs.push_back({page, file, QFileInfo::exists(file)});
+    }
+    // Pictures are independent files: write them side by side.
+    QtConcurrent::blockingMap(
+        jobs, [&](Job& job) { data.pages[job.page].image.Save(job.file, &job.cause); });
+    const Job* failed = nullptr;
+    for (const Job& job : jobs) {
+        if (!job.existed && job.cause == FileCause::none)
+            made.AddFile(job.file);
+        if (job.cause != FileCause::none && (!failed || job.page < failed->page))
+            failed = &job;
+    }
+    // A picture that cannot be written fails the save before the project file
+    // is touched: the previous project stays whole, with all its pictures.
+    ProjectError error =
+        failed ? ProjectError::FileError(failed->cause, failed->file) : writeArchive(path, data);
+    if (!error.Ok())
+        made.Remove();
+    return error;
 }
 
 ProjectError ReadProject(const QString& path, CData& data) {

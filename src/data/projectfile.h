@@ -35,13 +35,16 @@ struct ProjectError {
 void SerializeProject(CArchive& ar, CData& data);
 
 // The folder beside the project file that holds its pictures ("" when the file
-// name gives no folder name), and the picture file of a capture number in it.
+// name gives no folder name; relative for a bare file name), and the picture
+// file of a capture number in it.
 QString ProjectFolder(const QString& projectPath);
 QString PictureFile(const QString& folder, int32_t captureNumber);
 
-// Writes the folder, every page's picture and then the project file, which is
-// replaced atomically. A picture that cannot be written fails the save with its
-// own error; the project file is still written so no description is lost.
+// Writes the folder, every page's picture and then the project file. Each file
+// is replaced in one step, so a save cut short at any moment leaves every file
+// either old or new. A picture that cannot be written fails the save with its
+// own error before the project file is written. A failed save removes the
+// folders and files it made; what was there before stays.
 ProjectError WriteProject(const QString& path, CData& data);
 
 // Reads the project file into data (which the caller has reset). Fields read

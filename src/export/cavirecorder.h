@@ -25,7 +25,8 @@ public:
     // owned by owner and everything opened so far has been released.
     CImage* Open(QWidget* owner, int width, int height, const QString& path);
     // Completes the movie and releases the file and the surface; harmless when
-    // repeated or when nothing is open. False when a write of the movie failed.
+    // nothing is open. False when a write of the movie failed; a repeated call
+    // gives the same answer.
     bool Close();
 
     // Puts the page onto the surface and appends count frames of it, encoded

@@ -21,7 +21,6 @@ CExportDlg::CExportDlg(QWidget* parent)
     grid->addWidget(FieldLabel(QStringLiteral("HTMLタイトル"), Qt::AlignRight, this), 0, 0);
     grid->addWidget(m_titleEdit, 0, 1, 1, 2);
     LayOutWithSizeRows(grid, QStringLiteral("画像の幅"), QStringLiteral("画像の高さ"));
-    layout()->setSizeConstraint(QLayout::SetFixedSize); // a dialog frame, not a resizable one
 
     // The template order is the tab order: OK, Cancel, title, width, height.
     SetTabChain({m_ok, m_cancel, m_titleEdit, m_widthEdit, m_heightEdit});

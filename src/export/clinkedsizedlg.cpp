@@ -29,6 +29,7 @@ void CLinkedSizeDlg::LayOutWithSizeRows(QGridLayout* grid, const QString& widthL
     layout->addLayout(grid);
     layout->addSpacing(8);
     layout->addLayout(OkCancelRow({m_ok, m_cancel}));
+    FixDialogFrame(this, layout);
 }
 
 void CLinkedSizeDlg::LinkSizeFields() {

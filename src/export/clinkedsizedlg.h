@@ -53,7 +53,8 @@ protected:
     CLinkedSizeDlg(const QString& id, const QString& title, SizeFormula formula, QWidget* parent);
 
     // Lays the dialog out: the grid, whose rows 1 and 2 this fills with the
-    // size fields and their labels, then a gap, then OK and Cancel.
+    // size fields and their labels, then a gap, then OK and Cancel, in a
+    // fixed frame (FixDialogFrame).
     void LayOutWithSizeRows(QGridLayout* grid, const QString& widthLabel,
                             const QString& heightLabel);
     // Makes m_widthEdit and m_heightEdit follow each other.

@@ -2,6 +2,7 @@
 
 #include "data/balloonhost.h"
 #include "data/cdata.h"
+#include "data/guideinuse.h"
 #include "data/paths.h"
 #include "export/cexportdlg.h"
 #include "export/cexportprogressdlg.h"
@@ -29,14 +30,30 @@ void exportHtml(CData& data, const QString& path, QWidget* parent) {
         return;
     data.title = dialog.m_title;
 
+    // A size no picture can have is said before anything is written.
+    if (const PictureFault fault = HtmlPictureSizeFault(dialog.m_width, dialog.m_height);
+        fault != PictureFault::None) {
+        PictraMessageBox(PictureSizeMessage(fault, dialog.m_width, dialog.m_height),
+                         QMessageBox::Ok, QMessageBox::Warning, parent);
+        return;
+    }
+
+    const GuideInUse inUse; // the pages are read on worker threads
     CExportProgressDlg progress(parent);
-    const bool written =
-        ExportHtml(data, path, dialog.m_title, dialog.m_width, dialog.m_height, &progress);
+    HtmlPictureReport report;
+    const bool written = ExportHtml(data, path, dialog.m_title, dialog.m_width, dialog.m_height,
+                                    &progress, 0, &report);
     progress.hide();
     if (!written) {
         PictraMessageBox(QStringLiteral("失敗しました"), QMessageBox::Ok, QMessageBox::Warning,
                          parent);
-    } else if (progress.WasCancelled() && progress.Done() < progress.Total()) {
+        return;
+    }
+    if (report.missing > 0) {
+        PictraMessageBox(PictureReportMessage(report, dialog.m_width, dialog.m_height),
+                         QMessageBox::Ok, QMessageBox::Warning, parent);
+    }
+    if (progress.WasCancelled() && progress.Done() < progress.Total()) {
         PictraMessageBox(
             QStringLiteral("書き出しを中止しました。%1 枚の画像が書き出されていません。")
                 .arg(progress.Total() - progress.Done()),

@@ -1,8 +1,10 @@
 #include "export/htmlexport.h"
 
 #include "data/cdata.h"
+#include "export/exportbudget.h"
 #include "export/pagepicture.h"
 #include "export/utf8text.h"
+#include "platform/cimage.h"
 
 #include <QDir>
 #include <QFile>
@@ -13,6 +15,8 @@
 #include <QThreadPool>
 #include <QtConcurrent>
 
+#include <algorithm>
+#include <cerrno>
 #include <condition_variable>
 #include <mutex>
 
@@ -39,12 +43,13 @@ void line(QByteArray& out, const QByteArray& text) {
 }
 
 // Writes the pictures, several at a time, and reports to progress on the
-// calling thread while the workers run.
+// calling thread while the workers run. Pictures start in page order, each
+// once the memory it takes fits the budget beside those under way.
 class PictureWriter {
 public:
-    PictureWriter(const CData& data, const QString& folder, int width, int height)
+    PictureWriter(const CData& data, const QString& folder, int width, int height, int64_t budget)
         : m_data(data), m_folder(folder), m_width(width), m_height(height),
-          m_total(data.PageCount()) {}
+          m_total(data.PageCount()), m_budget(budget) {}
 
     void Run(HtmlExportProgress* progress, int threads) {
         if (m_total == 0)
@@ -68,8 +73,10 @@ public:
             lock.unlock();
             const bool goOn = progress->Step(done, m_total);
             lock.lock();
-            if (!goOn)
+            if (!goOn) {
                 m_stop = true;
+                m_admit.notify_all();
+            }
         }
         lock.unlock();
         for (auto& w : workers)
@@ -78,55 +85,99 @@ public:
             progress->Step(m_done, m_total);
     }
 
+    const HtmlPictureReport& Report() const { return m_report; }
+
 private:
+    struct Outcome {
+        PictureFault fault = PictureFault::None;
+        FileCause cause = FileCause::none;
+    };
+
+    int64_t Cost(int index) const {
+        return ExportPictureBytes(m_data.pages[size_t(index)].image, m_width, m_height);
+    }
+
     void Work() {
+        std::unique_lock lock(m_mutex);
         while (true) {
-            int index;
-            {
-                std::lock_guard lock(m_mutex);
-                if (m_stop || m_next >= m_total)
-                    break;
-                index = m_next++;
-            }
-            WritePicture(index);
-            {
-                std::lock_guard lock(m_mutex);
-                ++m_done;
-            }
+            // Alone, a picture may always start, however large it is.
+            m_admit.wait(lock, [this] {
+                return m_stop || m_next >= m_total || m_held == 0 ||
+                       m_held + Cost(m_next) <= m_budget;
+            });
+            if (m_stop || m_next >= m_total)
+                break;
+            const int index = m_next++;
+            const int64_t cost = Cost(index);
+            m_held += cost;
+            m_report.peakBytes = std::max(m_report.peakBytes, m_held);
+            lock.unlock();
+            const Outcome outcome = WritePicture(index);
+            lock.lock();
+            m_held -= cost;
+            if (outcome.fault != PictureFault::None)
+                Missing(index, outcome);
+            ++m_done;
+            m_admit.notify_all();
             m_changed.notify_one();
         }
-        {
-            std::lock_guard lock(m_mutex);
-            ++m_finished;
-        }
+        ++m_finished;
         m_changed.notify_one();
     }
 
-    void WritePicture(int index) const {
-        const CImage& page = m_data.pages[size_t(index)].image;
-        const QString file = QStringLiteral("%1/image%2.jpg").arg(m_folder).arg(index);
-        if (page.GetWidth() == m_width && page.GetHeight() == m_height) {
-            // The copy would be the page itself: save it as it is.
-            saveJpeg(page.image(), file);
+    // With the lock held: the first missing picture in page order is the one
+    // the report explains, whatever the order the threads finished in.
+    void Missing(int index, const Outcome& outcome) {
+        ++m_report.missing;
+        if (m_report.firstMissing >= 0 && m_report.firstMissing < index)
             return;
-        }
-        const int bpp = page.GetBPP() == 32 ? 32 : 24;
-        CImage picture;
-        if (!picture.Create(m_width, m_height, bpp))
-            return; // a size below 1 or too large: this picture is left out
-        // A page without a picture gives a black one, so the page still loads.
-        PutPagePicture(picture, page);
-        saveJpeg(picture.image(), file);
+        m_report.firstMissing = index;
+        m_report.fault = outcome.fault;
+        m_report.cause = outcome.cause;
+        m_report.file = File(index);
     }
 
-    // The JPEG encoder takes RGB rows as they are; other layouts it converts
-    // pixel by pixel, row by row. Swapping to RGB first is one fast pass.
-    static void saveJpeg(const QImage& image, const QString& file) {
-        QImageWriter writer(file, "jpeg");
-        if (image.format() == QImage::Format_BGR888)
-            writer.write(image.convertToFormat(QImage::Format_RGB888));
-        else
-            writer.write(image);
+    QString File(int index) const {
+        return QStringLiteral("%1/image%2.jpg").arg(m_folder).arg(index);
+    }
+
+    Outcome WritePicture(int index) const {
+        const QString file = File(index);
+        Outcome outcome;
+        outcome.fault = HtmlPictureSizeFault(m_width, m_height);
+        if (outcome.fault == PictureFault::None) {
+            const QImage picture =
+                ExportPicture(m_data.pages[size_t(index)].image, m_width, m_height);
+            if (picture.isNull())
+                outcome.fault = PictureFault::NoMemory;
+            else
+                outcome = SaveJpeg(picture, file);
+        }
+        // A missing picture leaves no file of its name: an earlier export's
+        // picture would show another page in its place.
+        if (outcome.fault != PictureFault::None && QFileInfo(file).isFile())
+            QFile::remove(file);
+        return outcome;
+    }
+
+    static Outcome SaveJpeg(const QImage& picture, const QString& file) {
+        Outcome outcome;
+        QFile out(file);
+        if (!out.open(QIODevice::WriteOnly | QIODevice::Truncate)) {
+            outcome.fault = PictureFault::NotSaved;
+            outcome.cause = CauseFromFileDevice(out, errno);
+            return outcome;
+        }
+        QImageWriter writer(&out, "jpeg");
+        const bool encoded = writer.write(picture);
+        const bool flushed = out.flush();
+        const int err = errno;
+        if (!encoded || !flushed || out.error() != QFileDevice::NoError) {
+            outcome.fault = PictureFault::NotSaved;
+            outcome.cause = out.error() != QFileDevice::NoError ? CauseFromFileDevice(out, err)
+                                                                : FileCause::generic;
+        }
+        return outcome;
     }
 
     const CData& m_data;
@@ -134,12 +185,16 @@ private:
     const int m_width;
     const int m_height;
     const int m_total;
+    const int64_t m_budget;
     std::mutex m_mutex;
     std::condition_variable m_changed;
+    std::condition_variable m_admit;
     int m_next = 0;
     int m_done = 0;
     int m_finished = 0;
+    int64_t m_held = 0;
     bool m_stop = false;
+    HtmlPictureReport m_report;
 };
 } // namespace
 
@@ -184,8 +239,46 @@ QString HtmlImageFolder(const QString& htmlPath) {
     return folder + QStringLiteral("images");
 }
 
+PictureFault HtmlPictureSizeFault(int width, int height) {
+    if (width < 1 || height < 1)
+        return PictureFault::EmptySize;
+    // The one size check of every picture, which the command line uses too.
+    if (!CImage::SizeFits(width, height))
+        return PictureFault::TooLarge;
+    return PictureFault::None;
+}
+
+QString PictureSizeMessage(PictureFault fault, int width, int height) {
+    switch (fault) {
+    case PictureFault::EmptySize:
+        return QStringLiteral("画像の大きさ %1 x %2 は使えません。").arg(width).arg(height);
+    case PictureFault::TooLarge:
+        return QStringLiteral("画像の大きさ %1 x %2 は大きすぎます。").arg(width).arg(height);
+    case PictureFault::NoMemory:
+        return QStringLiteral("%1 x %2 の画像を作るためのメモリが足りません。")
+            .arg(width)
+            .arg(height);
+    case PictureFault::None:
+    case PictureFault::NotSaved:
+        break;
+    }
+    return QString();
+}
+
+QString PictureReportMessage(const HtmlPictureReport& report, int width, int height) {
+    if (report.missing == 0)
+        return QString();
+    const QString why = report.fault == PictureFault::NotSaved
+                            ? FileErrorText(report.cause, QDir::toNativeSeparators(report.file))
+                            : PictureSizeMessage(report.fault, width, height);
+    return QStringLiteral("%1 枚の画像を書き出せませんでした。\n%2").arg(report.missing).arg(why);
+}
+
 bool ExportHtml(const CData& data, const QString& path, QString title, int width, int height,
-                HtmlExportProgress* progress, int threads) {
+                HtmlExportProgress* progress, int threads, HtmlPictureReport* report,
+                int64_t memoryBudget) {
+    if (report)
+        *report = HtmlPictureReport();
     QFile file(path);
     if (!file.open(QIODevice::WriteOnly | QIODevice::Truncate))
         return false;
@@ -196,6 +289,10 @@ bool ExportHtml(const CData& data, const QString& path, QString title, int width
         return false; // a full disk: the page is incomplete, so say it failed
     const QString folder = HtmlImageFolder(path);
     QDir().mkdir(folder); // it may exist already; a failure shows as missing pictures
-    PictureWriter(data, folder, width, height).Run(progress, threads);
+    PictureWriter writer(data, folder, width, height,
+                         memoryBudget > 0 ? memoryBudget : DefaultExportBudget());
+    writer.Run(progress, threads);
+    if (report)
+        *report = writer.Report();
     return true;
 }

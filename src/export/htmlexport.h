@@ -1,7 +1,11 @@
 #pragma once
 
+#include "platform/fileerror.h"
+
 #include <QByteArray>
 #include <QString>
+
+#include <cstdint>
 
 class CData;
 
@@ -30,11 +34,41 @@ QByteArray BuildHtmlPage(const CData& data, const QString& title, const QString&
 // The folder the pictures of an export to htmlPath go to: "images" beside it.
 QString HtmlImageFolder(const QString& htmlPath);
 
+// Why a picture of an HTML export is missing.
+enum class PictureFault {
+    None,
+    EmptySize, // a width or height below 1
+    TooLarge,  // more pixels than a picture may have
+    NoMemory,  // the memory for it could not be had
+    NotSaved,  // its file could not be written (see the report's cause)
+};
+
+// What became of the pictures of an HTML export.
+struct HtmlPictureReport {
+    int missing = 0;                         // pictures that could not be made or saved
+    int firstMissing = -1;                   // the position of the first of them
+    PictureFault fault = PictureFault::None; // why that one is missing
+    FileCause cause = FileCause::none;       // NotSaved: the file error
+    QString file;                            // NotSaved: the file
+    int64_t peakBytes = 0; // the most memory the pictures in flight were given at once
+};
+
+// Whether pictures of width x height can be made at all: None, EmptySize or
+// TooLarge.
+PictureFault HtmlPictureSizeFault(int width, int height);
+// Why pictures of width x height cannot be made (EmptySize, TooLarge, NoMemory).
+QString PictureSizeMessage(PictureFault fault, int width, int height);
+// The message for missing pictures: how many, and why the first is missing.
+QString PictureReportMessage(const HtmlPictureReport& report, int width, int height);
+
 // Writes the HTML page at path, then the folder "images" beside it with one
 // JPEG per page, "image<position>.jpg", each width x height pixels. Pictures
-// are encoded on up to `threads` threads (0: one per processor); the files are
-// the same whatever the number. Returns false when the HTML file cannot be
-// written: then no folder and no picture is made. A picture that cannot be
-// made or saved is left out silently and the others are still written.
+// are encoded on up to `threads` threads (0: one per processor), and only as
+// many at once as fit memoryBudget bytes (0: DefaultExportBudget); the files
+// are the same whatever the numbers. Returns false when the HTML file cannot
+// be written: then no folder and no picture is made. A picture that cannot be
+// made or saved is left out (no file of its name remains) and the others are
+// still written; report, when given, says how many and why.
 bool ExportHtml(const CData& data, const QString& path, QString title, int width, int height,
-                HtmlExportProgress* progress = nullptr, int threads = 0);
+                HtmlExportProgress* progress = nullptr, int threads = 0,
+                HtmlPictureReport* report = nullptr, int64_t memoryBudget = 0);

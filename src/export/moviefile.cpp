@@ -1,5 +1,6 @@
 #include "export/moviefile.h"
 
+#include "export/exportbudget.h"
 #include "export/pagepicture.h"
 #include "platform/aviframe.h"
 
@@ -68,13 +69,29 @@ MovieStep MovieFile::Open(const QString& path, int width, int height,
         m_surface.Destroy();
         return step;
     };
-    if (faulted(MovieStep::OpenFile) || !m_writer.Create(path))
-        return failAt(MovieStep::OpenFile);
+    // Everything that can be checked without the file is checked before it is
+    // made: a movie that cannot start leaves a file of that name as it was.
     if (faulted(MovieStep::CreateStream) || !fitsStream(width, height, compressor.codec))
         return failAt(MovieStep::CreateStream);
     const bool mjpg = compressor.codec == AviCodec::Mjpg;
     if (faulted(MovieStep::MakeCompressor) || (mjpg && !JpegEncoderAvailable()))
         return failAt(MovieStep::MakeCompressor);
+    // Frames are drawn straight into an image of our own: no window's drawing
+    // context is borrowed, so these steps have nothing to do.
+    for (MovieStep step :
+         {MovieStep::GetWindowDC, MovieStep::MakeMemoryDC, MovieStep::ReleaseWindowDC}) {
+        if (faulted(step))
+            return failAt(step);
+    }
+    if (faulted(MovieStep::MakeSurface) || !m_surface.Create(width, height, 24))
+        return failAt(MovieStep::MakeSurface);
+    // A frame being coded holds its own copy of the surface and the copy's
+    // RGB form.
+    m_jpegsInFlight = size_t(PicturesWithin(
+        m_pictureBudget > 0 ? m_pictureBudget : DefaultExportBudget(),
+        2 * DibFrameBytes(width, height), std::clamp(QThread::idealThreadCount(), 1, 8)));
+    if (faulted(MovieStep::OpenFile) || !m_writer.Create(path))
+        return failAt(MovieStep::OpenFile);
 
     AviStreamFormat format;
     format.width = width;
@@ -85,15 +102,6 @@ MovieStep MovieFile::Open(const QString& path, int width, int height,
         mjpg ? int64_t(width) * height * 3 : DibFrameBytes(width, height), INT32_MAX));
     if (faulted(MovieStep::SetFormat) || !m_writer.WriteHeader(format))
         return failAt(MovieStep::SetFormat);
-    // Frames are drawn straight into an image of our own: no window's drawing
-    // context is borrowed, so these steps have nothing to do.
-    for (MovieStep step :
-         {MovieStep::GetWindowDC, MovieStep::MakeMemoryDC, MovieStep::ReleaseWindowDC}) {
-        if (faulted(step))
-            return failAt(step);
-    }
-    if (faulted(MovieStep::MakeSurface) || !m_surface.Create(width, height, 24))
-        return failAt(MovieStep::MakeSurface);
     return MovieStep::None;
 }
 
@@ -139,8 +147,7 @@ bool MovieFile::queueJpeg(int count) {
                          }),
                          count});
     m_pendingFrames += count;
-    const size_t inFlight = size_t(std::clamp(QThread::idealThreadCount(), 1, 8));
-    return writeQueued(inFlight);
+    return writeQueued(m_jpegsInFlight - 1); // the frame just queued is one of them
 }
 
 bool MovieFile::writeQueued(size_t keep) {

@@ -11,8 +11,9 @@
 #include <deque>
 #include <vector>
 
-// The steps of opening a movie, in the order they are taken. Each one that
-// fails has a message of its own (MovieStepMessage).
+// The steps of opening a movie. Each one that fails has a message of its own
+// (MovieStepMessage). Those that need no file (the frame size, the compressor,
+// the surface) are taken before the file is made.
 enum class MovieStep {
     None,            // nothing failed
     OpenFile,        // the file cannot be created
@@ -47,16 +48,22 @@ MovieFaultHook SetMovieFaultHook(MovieFaultHook hook);
 // frames are taken from. Each call to WriteFrames encodes the surface once and
 // stores that sample as many times as asked, which gives the same file as
 // encoding every frame. Motion JPEG frames are coded on worker threads, a few
-// behind the drawing; Close waits for them.
+// behind the drawing (as many as the cores and the picture budget allow);
+// Close waits for them.
 class MovieFile {
 public:
-    explicit MovieFile(int64_t riffLimit = AviWriter::kDefaultRiffLimit) : m_writer(riffLimit) {}
+    // pictureBudget: the memory the Motion JPEG frames being coded may take
+    // together (0: DefaultExportBudget); at least one frame is always coded.
+    explicit MovieFile(int64_t riffLimit = AviWriter::kDefaultRiffLimit, int64_t pictureBudget = 0)
+        : m_writer(riffLimit), m_pictureBudget(pictureBudget) {}
     ~MovieFile();
     MovieFile(const MovieFile&) = delete;
     MovieFile& operator=(const MovieFile&) = delete;
 
     // Opens the movie; on failure everything made so far is released, a file
-    // created by this call is removed, and the failing step is returned.
+    // created by this call is removed, and the failing step is returned. A
+    // frame size, compressor or surface that cannot be had fails before the
+    // file at path is touched.
     MovieStep Open(const QString& path, int width, int height, const MovieCompressor& compressor);
     // The surface frames are drawn into while the movie is open; its pixels
     // start black. Null when nothing is open.
@@ -88,6 +95,8 @@ private:
     std::vector<AviWriter::SamplePart> m_rows;
     std::deque<PendingSample> m_pending;
     int64_t m_pendingFrames = 0;
+    int64_t m_pictureBudget;
+    size_t m_jpegsInFlight = 1;
     int m_frameWidth = 0;
     int m_frameHeight = 0;
     bool m_encodeFailed = false;

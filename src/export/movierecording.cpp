@@ -5,6 +5,7 @@
 
 #include "app/cmainframe.h"
 #include "data/cdata.h"
+#include "data/guideinuse.h"
 #include "export/cavirecorder.h"
 #include "platform/messagebox.h"
 #include "views/cnameview.h"
@@ -23,6 +24,7 @@ CNameView* listView() {
 } // namespace
 
 bool CPictraView::RecordMovie(QString path) {
+    const GuideInUse inUse; // the prompt's event loop must not let the pages change
     auto recorder = std::make_unique<CAviRecorder>();
     m_pRecorder = recorder.get();
     m_hRecordDC = recorder->Open(this, theData.outputWidth, theData.outputHeight, path);
@@ -47,9 +49,10 @@ bool CPictraView::RecordMovie(QString path) {
                      QMessageBox::Ok, QMessageBox::Information, this);
     m_recordTimer->stop();
 
-    const bool written = recorder->Close();
+    const bool written = recorder->Close(); // completed already after a whole run
     m_pRecorder = nullptr;
     m_hRecordDC = nullptr;
+    viewport()->update();
     if (CMainFrame* frame = GetMainFrame())
         frame->UpdateCommandUI(); // the selection has moved
     return written;
@@ -61,17 +64,30 @@ void CPictraView::OnTimer(int nIDEvent) {
     const int i = theData.selectedIndex;
     // Past the last page, or the movie can no longer be written: the run is over.
     if (i < 0 || i >= theData.PageCount() || m_pRecorder->WriteError() != FileCause::none) {
-        m_recordTimer->stop();
+        FinishRecording();
         return;
     }
     if (theData.frameSeconds > 0)
         WriteMovieFrame(theData.frameSeconds);
-    theData.selectedIndex = i + 1;
-    if (theData.HasSelection()) {
+    // Once the last page is in (or a write has failed) the movie is completed
+    // at once: a crash while the prompt is still up loses nothing, and the
+    // last page stays selected and shown.
+    const bool last = i + 1 >= theData.PageCount();
+    if (!last) {
+        theData.selectedIndex = i + 1;
         if (CNameView* list = listView())
             list->SelectRow(theData.selectedIndex);
     }
+    if (last || m_pRecorder->WriteError() != FileCause::none)
+        FinishRecording();
     viewport()->update();
+}
+
+void CPictraView::FinishRecording() {
+    m_recordTimer->stop();
+    if (m_pRecorder)
+        m_pRecorder->Close();
+    m_hRecordDC = nullptr; // the surface has gone with the movie
 }
 
 void CPictraView::WriteMovieFrame(int count) {

@@ -4,16 +4,13 @@
 #include "platform/picturebudget.h"
 #include "platform/regularfile.h"
 
-#include <QFile>
+#include <QIODevice>
 
 #include <algorithm>
-#include <cerrno>
 #include <climits>
 #include <cstring>
-#include <fcntl.h>
 #include <iterator>
 #include <memory>
-#include <unistd.h>
 
 namespace {
 constexpr int kFileHeader = 14;
@@ -33,33 +30,9 @@ quint16 get16(const uchar* p) {
 quint32 get32(const uchar* p) {
     return quint32(p[0]) | (quint32(p[1]) << 8) | (quint32(p[2]) << 16) | (quint32(p[3]) << 24);
 }
-
-struct Fd {
-    int fd = -1;
-    ~Fd() {
-        if (fd >= 0)
-            ::close(fd);
-    }
-};
-
-bool writeAll(int fd, const uchar* data, size_t size) {
-    while (size > 0) {
-        const ssize_t n = ::write(fd, data, size);
-        if (n < 0) {
-            if (errno == EINTR)
-                continue;
-            return false;
-        }
-        data += n;
-        size -= size_t(n);
-    }
-    return true;
-}
-
 } // namespace
 
-bool WriteBmp24(const QString& path, const QImage& image, FileCause* cause) {
-    *cause = FileCause::generic;
+bool WriteBmp24(QIODevice& device, const QImage& image) {
     if (image.isNull() || image.format() != QImage::Format_BGR888)
         return false;
     const qint64 pitch = image.bytesPerLine();
@@ -83,26 +56,9 @@ bool WriteBmp24(const QString& path, const QImage& image, FileCause* cause) {
     put32(info + 24, 2835); // 72 dpi
     put32(info + 28, 2835);
 
-    const QByteArray name = QFile::encodeName(path);
-    Fd file;
-    file.fd = ::open(name.constData(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0666);
-    if (file.fd < 0) {
-        *cause = CauseFromErrno(errno, path);
-        return false;
-    }
-    if (!writeAll(file.fd, header, sizeof header) ||
-        !writeAll(file.fd, image.constBits(), size_t(pixelBytes))) {
-        *cause = CauseFromErrno(errno, path);
-        return false;
-    }
-    const int fd = file.fd;
-    file.fd = -1;
-    if (::close(fd) != 0) {
-        *cause = CauseFromErrno(errno, path);
-        return false;
-    }
-    *cause = FileCause::none;
-    return true;
+    return device.write(reinterpret_cast<const char*>(header), sizeof header) ==
+               qint64(sizeof header) &&
+           device.write(reinterpret_cast<const char*>(image.constBits()), pixelBytes) == pixelBytes;
 }
 
 namespace {

@@ -1,9 +1,9 @@
 #pragma once
 
-#include "platform/fileerror.h"
-
 #include <QImage>
 #include <QString>
+
+class QIODevice;
 
 // 24-bit uncompressed BMP files, the project folder's picture format. The writer
 // stores rows top-down (a negative height), so the image's rows go to the file
@@ -11,8 +11,10 @@
 // before a general decoder may see it: such decoders make up the pixels a
 // damaged file lacks.
 
-// Writes a Format_BGR888 image; on failure cause says why.
-bool WriteBmp24(const QString& path, const QImage& image, FileCause* cause);
+// Writes a Format_BGR888 image to an open device. False when the image cannot
+// be stored as one (another format, more than 4 GB) or the device refused a
+// write: the device's own error then says why.
+bool WriteBmp24(QIODevice& device, const QImage& image);
 
 class PictureBudget;
 class RegularFile;

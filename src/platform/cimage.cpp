@@ -5,10 +5,13 @@
 #include "platform/regularfile.h"
 
 #include <QFile>
+#include <QFileInfo>
 #include <QImageReader>
 #include <QImageWriter>
 #include <QPainter>
+#include <QSaveFile>
 
+#include <cerrno>
 #include <cstring>
 
 namespace {
@@ -86,20 +89,47 @@ bool CImage::Save(const QString& path, FileCause* cause) const {
     if (IsNull())
         return false;
     const QString lower = path.toLower();
-    if (lower.endsWith(QLatin1String(".bmp")) && m_image.format() == QImage::Format_BGR888)
-        return WriteBmp24(path, m_image, &why);
-    QImageWriter writer(path);
+    QByteArray format = QFileInfo(path).suffix().toLower().toLatin1();
     if (lower.endsWith(QLatin1String(".jpg")) || lower.endsWith(QLatin1String(".jpeg")))
-        writer.setFormat("jpeg");
-    else if (lower.endsWith(QLatin1String(".bmp")))
-        writer.setFormat("bmp");
-    if (writer.write(m_image)) {
-        why = FileCause::none;
-        return true;
+        format = "jpeg";
+
+    // The picture is written beside the file and then renamed over it, so that
+    // a save cut short at any moment leaves either the old file or the new one.
+    // In a folder where no new file can be made the file is written in place.
+    QSaveFile file(path);
+    file.setDirectWriteFallback(true);
+    errno = 0;
+    if (!file.open(QIODevice::WriteOnly)) {
+        why = CauseFromFileDevice(file, errno);
+        return false;
     }
-    if (writer.error() == QImageWriter::DeviceError)
-        why = CauseFromFileError(path);
-    return false;
+    errno = 0;
+    bool written;
+    if (format == "bmp" && m_image.format() == QImage::Format_BGR888) {
+        written = WriteBmp24(file, m_image);
+    } else {
+        QImageWriter writer(&file, format);
+        written = writer.write(m_image);
+    }
+    if (!written) {
+        const int err = errno;
+        // A write the device refused has its cause; otherwise the encoder gave up.
+        why = file.error() != QFileDevice::NoError || err != 0 ? CauseFromFileDevice(file, err)
+                                                               : FileCause::generic;
+        if (why == FileCause::none)
+            why = FileCause::generic;
+        file.cancelWriting();
+        return false;
+    }
+    errno = 0;
+    if (!file.commit()) {
+        why = CauseFromFileDevice(file, errno);
+        if (why == FileCause::none)
+            why = FileCause::generic;
+        return false;
+    }
+    why = FileCause::none;
+    return true;
 }
 
 namespace {

@@ -45,7 +45,10 @@ public:
     void StretchFrom(const CImage& source);
 
     // The encoder follows the extension: ".bmp" gives BMP, ".jpg"/".jpeg" JPEG.
-    // On failure, cause (when given) says why.
+    // An existing file is replaced in one step (the new picture is written
+    // beside it, then renamed over it), so it is never left half written; in
+    // a folder where no file can be added it is written in place. On failure
+    // the old file is as it was and cause (when given) says why.
     bool Save(const QString& path, FileCause* cause = nullptr) const;
     // Reads a picture file: a 24-bit BMP by the program's own reader, any other
     // format Qt decodes (another BMP only once its file proved complete). Only

@@ -1,6 +1,7 @@
 #include "platform/commondialogs.h"
 
 #include <QColorDialog>
+#include <QFontDatabase>
 #include <QFontDialog>
 #include <QGridLayout>
 #include <QGroupBox>
@@ -8,11 +9,38 @@
 #include <QLabel>
 #include <QPushButton>
 
+#include <cstdlib>
+#include <limits>
 #include <utility>
 
 namespace {
 ColorDialogHook g_colorHook;
 FontDialogHook g_fontHook;
+
+// Qt's font dialog finds the style of the font it opens on by a name it
+// translates ("Bold" is "太字" in Japanese), while its list shows the font's
+// own style names, so a bold font would open as regular. A font that names
+// its style itself is found whatever the language: name the style of the
+// family that is closest in weight, with the same slant.
+QFont WithStyleName(QFont font) {
+    if (!font.styleName().isEmpty())
+        return font;
+    const QString family = font.family();
+    QString best;
+    int bestDistance = std::numeric_limits<int>::max();
+    for (const QString& style : QFontDatabase::styles(family)) {
+        if (QFontDatabase::italic(family, style) != font.italic())
+            continue;
+        const int distance = std::abs(QFontDatabase::weight(family, style) - int(font.weight()));
+        if (distance < bestDistance) {
+            best = style;
+            bestDistance = distance;
+        }
+    }
+    if (!best.isEmpty())
+        font.setStyleName(best);
+    return font;
+}
 
 void ShowSwatch(QPushButton* button, const QColor& color) {
     QPixmap swatch(24, 12);
@@ -36,7 +64,7 @@ std::optional<FontChoice> PictraFontDialog(const QFont& initial, const QColor& c
                                            QWidget* parent) {
     if (g_fontHook)
         return g_fontHook(initial, color);
-    QFontDialog dialog(initial, parent);
+    QFontDialog dialog(WithStyleName(initial), parent);
     dialog.setOption(QFontDialog::DontUseNativeDialog);
     // The text colour is chosen with the other effects of the font: in the
     // effects group of Qt's own dialog, else in a row of its own below.

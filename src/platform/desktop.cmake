@@ -6,5 +6,6 @@ target_sources(pictra_ui PRIVATE
     desktop.cpp
     intfield.cpp
     pause.cpp
+    screenpixels.cpp
     x11desktop.cpp
 )

@@ -2,6 +2,7 @@
 
 #include <QRect>
 #include <QSize>
+#include <QString>
 #include <QWindow>
 
 #include <optional>
@@ -28,15 +29,27 @@ public:
     // ours in any case.
     virtual WId ForegroundWindow(const std::vector<WId>& ours) = 0;
 
-    // The outer rectangle on screen, window-manager decorations included.
+    // The window on screen as the user sees it: window-manager decorations
+    // included, and without the invisible shadow margins that a program which
+    // draws its own frame keeps inside its window (GTK's _GTK_FRAME_EXTENTS
+    // under a compositing window manager).
     virtual std::optional<QRect> WindowRect(WId window) = 0;
     virtual bool IsMinimized(WId window) = 0;
+    // The window's title as its program names it, empty when it has none.
+    virtual QString WindowTitle(WId window) = 0;
     virtual bool Exists(WId window) = 0;
 
-    // Gives the window's frame the outer size, keeping the frame's top-left
-    // corner, raises and shows it, then reads the rectangle back (size hints
-    // may round the size). nullopt when the window is gone.
+    // Gives the window the outer size (as WindowRect counts it: shadow
+    // margins come on top), keeping its top-left corner, raises and shows it,
+    // then reads the rectangle back (size hints may round the size). nullopt
+    // when the window is gone.
     virtual std::optional<QRect> ResizeWindow(WId window, QSize outerSize) = 0;
+
+    // Makes the window the one the user works with, as the window manager shows
+    // it (focused, its title bar active): nothing when it already is, else asks
+    // the window manager and waits a short while until it is.
+    enum class Activation { AlreadyActive, Activated, Refused };
+    virtual Activation ActivateWindow(WId window) = 0;
 
     // The whole screen: the root window, all monitors together.
     virtual QRect ScreenRect() = 0;

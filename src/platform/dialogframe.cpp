@@ -1,6 +1,8 @@
 #include "platform/dialogframe.h"
 
+#include <QBoxLayout>
 #include <QDialog>
+#include <QFontMetrics>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QPushButton>
@@ -10,6 +12,17 @@ void SetUpDialogFrame(QDialog* dialog, const QString& id, const QString& title) 
     dialog->setWindowTitle(title);
     dialog->setWindowFlags(Qt::Dialog | Qt::WindowTitleHint | Qt::WindowSystemMenuHint |
                            Qt::WindowCloseButtonHint);
+}
+
+void FixDialogFrame(QDialog* dialog, QBoxLayout* layout) {
+    // Title bars use a bold font, often larger than the dialog's; beside the
+    // title stand an icon and a few buttons about a line high each.
+    QFont title = dialog->font();
+    title.setPointSizeF(title.pointSizeF() * 1.25);
+    title.setBold(true);
+    const QFontMetrics metrics(title);
+    layout->addStrut(metrics.horizontalAdvance(dialog->windowTitle()) + 5 * metrics.height());
+    layout->setSizeConstraint(QLayout::SetFixedSize);
 }
 
 OkCancelButtons AddOkCancelButtons(QDialog* dialog) {

@@ -4,6 +4,7 @@
 
 #include <initializer_list>
 
+class QBoxLayout;
 class QDialog;
 class QHBoxLayout;
 class QLabel;
@@ -15,6 +16,11 @@ class QWidget;
 // Names the dialog by its template id, titles it and gives it a plain dialog
 // frame: title bar, system menu and close button.
 void SetUpDialogFrame(QDialog* dialog, const QString& id, const QString& title);
+
+// Fixes the dialog at the size of its layout, as a dialog frame is: never
+// resized or maximized, and wide enough for the window manager to show the
+// whole title beside its buttons. Called once the layout holds every control.
+void FixDialogFrame(QDialog* dialog, QBoxLayout* layout);
 
 // OK (id "1", the default button) and Cancel (id "2"), wired to the dialog's
 // accept and reject, so that an override of accept reads the fields first.

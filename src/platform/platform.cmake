@@ -3,6 +3,8 @@ target_sources(pictra_core PRIVATE
     cimage.cpp
     codepage.cpp
     fileerror.cpp
+    fileinuse.cpp
+    filestamp.cpp
     memorylimit.cpp
     regularfile.cpp
 )

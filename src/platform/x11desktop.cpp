@@ -7,6 +7,7 @@
 
 #include <QElapsedTimer>
 #include <QMargins>
+#include <QStringDecoder>
 
 #include <xcb/randr.h>
 #include <xcb/xcb.h>
@@ -47,6 +48,8 @@ enum AtomIndex {
     NetWmWindowTypeNormal,
     NetMoveResizeWindow,
     NetSupported,
+    GtkFrameExtents,
+    NetWmName,
     AtomCount
 };
 constexpr const char* kAtomNames[AtomCount] = {"_NET_ACTIVE_WINDOW",
@@ -59,13 +62,16 @@ constexpr const char* kAtomNames[AtomCount] = {"_NET_ACTIVE_WINDOW",
                                                "_NET_WM_WINDOW_TYPE",
                                                "_NET_WM_WINDOW_TYPE_NORMAL",
                                                "_NET_MOVERESIZE_WINDOW",
-                                               "_NET_SUPPORTED"};
+                                               "_NET_SUPPORTED",
+                                               "_GTK_FRAME_EXTENTS",
+                                               "_NET_WM_NAME"};
 
 constexpr uint32_t kIconicState = 3; // ICCCM WM_STATE
 constexpr uint32_t kNorthWestGravity = 1;
 constexpr uint32_t kSourcePager = 2;  // EWMH source indication: a tool acting for the user
 constexpr int kMaxWindowSide = 32767; // X window sizes are 16-bit
 constexpr int kBandBytes = 4 << 20;   // largest screen-copy reply asked for at once
+constexpr int kMaxTitleBytes = 4096;  // more of a title is not shown anywhere
 
 bool Contains(const std::vector<uint32_t>& values, uint32_t value) {
     return std::find(values.begin(), values.end(), value) != values.end();
@@ -93,11 +99,33 @@ struct X11Desktop::Frame {
     QRect client; // root coordinates, inside the border
     int border = 0;
     QMargins extents; // the window manager's decorations
+    // What a program that draws its own title bar and frame (GTK under a
+    // compositing window manager) keeps around them inside its window for
+    // shadows: invisible, not part of the window the user sees.
+    QMargins shadows;
 
-    QRect Outer() const {
-        return client.marginsAdded(extents + QMargins(border, border, border, border));
-    }
+    QMargins Around() const { return extents + QMargins(border, border, border, border); }
+    // The window as the user sees it, decorations included, shadows left out.
+    QRect Outer() const { return client.marginsAdded(Around()).marginsRemoved(shadows); }
+    // The top-left corner of the window manager's frame, which a move or
+    // resize request with north-west gravity places.
+    QPoint Corner() const { return client.topLeft() - QPoint(Around().left(), Around().top()); }
 };
+
+namespace {
+// Four CARDINALs left, right, top, bottom (_NET_FRAME_EXTENTS, _GTK_FRAME_EXTENTS),
+// or nullopt when the reply holds something else.
+std::optional<QMargins> Margins(const xcb_get_property_reply_t* reply) {
+    if (!reply || reply->format != 32 || reply->type != XCB_ATOM_CARDINAL ||
+        xcb_get_property_value_length(reply) != 16)
+        return std::nullopt;
+    const auto* e = static_cast<const uint32_t*>(xcb_get_property_value(reply));
+    for (int i = 0; i < 4; ++i)
+        if (e[i] > uint32_t(kMaxWindowSide))
+            return std::nullopt;
+    return QMargins(int(e[0]), int(e[2]), int(e[1]), int(e[3]));
+}
+} // namespace
 
 X11Desktop::X11Desktop(std::unique_ptr<State> state) : m(std::move(state)) {}
 X11Desktop::~X11Desktop() = default;
@@ -166,6 +194,33 @@ std::vector<uint32_t> X11Desktop::Values(WId window, uint32_t property, uint32_t
     return std::vector<uint32_t>(data, data + std::max(count, 0));
 }
 
+QByteArray X11Desktop::Bytes(WId window, uint32_t property, uint32_t* type) {
+    auto reply = Wait(m->c,
+                      xcb_get_property(m->c, 0, xcb_window_t(window), property,
+                                       XCB_GET_PROPERTY_TYPE_ANY, 0, kMaxTitleBytes / 4),
+                      xcb_get_property_reply);
+    if (!reply || reply->format != 8)
+        return {};
+    *type = reply->type;
+    const int length = std::max(xcb_get_property_value_length(reply.get()), 0);
+    return QByteArray(static_cast<const char*>(xcb_get_property_value(reply.get())), length);
+}
+
+QString X11Desktop::WindowTitle(WId window) {
+    if (!window)
+        return {};
+    uint32_t type = 0;
+    // _NET_WM_NAME is UTF-8, whatever type a program gave it.
+    const QByteArray name = Bytes(window, m->atoms[NetWmName], &type);
+    if (!name.isEmpty())
+        return QString::fromUtf8(name);
+    // WM_NAME should be Latin-1 (STRING), but many programs write UTF-8 there.
+    const QByteArray old = Bytes(window, XCB_ATOM_WM_NAME, &type);
+    QStringDecoder utf8(QStringDecoder::Utf8);
+    const QString decoded = utf8(old);
+    return utf8.hasError() ? QString::fromLatin1(old) : decoded;
+}
+
 bool X11Desktop::Supports(int atomIndex) {
     return Contains(Values(m->root, m->atoms[NetSupported], XCB_ATOM_ATOM), m->atoms[atomIndex]);
 }
@@ -205,13 +260,18 @@ bool X11Desktop::IsNormal(WId window) {
     return Values(window, XCB_ATOM_WM_TRANSIENT_FOR, XCB_ATOM_WINDOW).empty();
 }
 
+WId X11Desktop::ActiveWindow() {
+    const auto active = Values(m->root, m->atoms[NetActiveWindow], XCB_ATOM_WINDOW);
+    return active.empty() ? 0 : active[0];
+}
+
 WId X11Desktop::ForegroundWindow(const std::vector<WId>& ours) {
     QElapsedTimer waited;
     waited.start();
     for (;;) {
-        const auto active = Values(m->root, m->atoms[NetActiveWindow], XCB_ATOM_WINDOW);
-        if (!active.empty() && active[0] && !IsOurs(active[0], ours) && Exists(active[0]))
-            return active[0];
+        const WId active = ActiveWindow();
+        if (active && !IsOurs(active, ours) && Exists(active))
+            return active;
         if (waited.elapsed() >= kActivationWaitMs)
             break;
         PauseWithEvents(20);
@@ -233,19 +293,24 @@ std::optional<X11Desktop::Frame> X11Desktop::ReadFrame(WId window) {
     const auto originCookie = xcb_translate_coordinates(m->c, w, m->root, 0, 0);
     const auto extentsCookie =
         xcb_get_property(m->c, 0, w, m->atoms[NetFrameExtents], XCB_ATOM_CARDINAL, 0, 4);
+    const auto shadowsCookie =
+        xcb_get_property(m->c, 0, w, m->atoms[GtkFrameExtents], XCB_ATOM_CARDINAL, 0, 4);
     auto geometry = Wait(m->c, geometryCookie, xcb_get_geometry_reply);
     auto origin = Wait(m->c, originCookie, xcb_translate_coordinates_reply);
     auto extents = Wait(m->c, extentsCookie, xcb_get_property_reply);
+    auto shadows = Wait(m->c, shadowsCookie, xcb_get_property_reply);
     if (!geometry || !origin)
         return std::nullopt;
     Frame frame;
     frame.client = QRect(origin->dst_x, origin->dst_y, geometry->width, geometry->height);
     frame.border = geometry->border_width;
-    if (extents && extents->format == 32 && xcb_get_property_value_length(extents.get()) == 16) {
-        const auto* e = static_cast<const uint32_t*>(xcb_get_property_value(extents.get()));
-        // _NET_FRAME_EXTENTS is left, right, top, bottom.
-        frame.extents = QMargins(int(e[0]), int(e[2]), int(e[1]), int(e[3]));
-    }
+    if (const auto margins = Margins(extents.get()))
+        frame.extents = *margins;
+    // Shadows that would leave nothing of the window are not believed.
+    if (const auto margins = Margins(shadows.get());
+        margins && margins->left() + margins->right() < frame.client.width() &&
+        margins->top() + margins->bottom() < frame.client.height())
+        frame.shadows = *margins;
     return frame;
 }
 
@@ -273,22 +338,24 @@ std::optional<QRect> X11Desktop::ResizeWindow(WId window, QSize outerSize) {
     if (!frame)
         return std::nullopt;
     const QRect before = frame->Outer();
-    const QMargins around =
-        frame->extents + QMargins(frame->border, frame->border, frame->border, frame->border);
-    // The client gets what the decorations leave; X windows are at least 1 pixel.
+    // The client gets what the decorations leave, and its shadows on top, so
+    // that the window the user sees has the size; X windows are at least 1
+    // pixel.
+    const QMargins around = frame->Around() - frame->shadows;
     const int clientWidth = std::clamp(qint64(outerSize.width()) - around.left() - around.right(),
                                        qint64(1), qint64(kMaxWindowSide));
     const int clientHeight = std::clamp(qint64(outerSize.height()) - around.top() - around.bottom(),
                                         qint64(1), qint64(kMaxWindowSide));
+    const QPoint corner = frame->Corner();
     const auto w = xcb_window_t(window);
     if (Supports(NetMoveResizeWindow)) {
         // With north-west gravity the position is that of the frame's corner.
         const uint32_t flags = kNorthWestGravity | (0xF << 8) | (kSourcePager << 12);
-        const uint32_t data[5] = {flags, uint32_t(before.x()), uint32_t(before.y()),
+        const uint32_t data[5] = {flags, uint32_t(corner.x()), uint32_t(corner.y()),
                                   uint32_t(clientWidth), uint32_t(clientHeight)};
         SendToRoot(window, m->atoms[NetMoveResizeWindow], data);
     } else {
-        const uint32_t values[4] = {uint32_t(before.x()), uint32_t(before.y()),
+        const uint32_t values[4] = {uint32_t(corner.x()), uint32_t(corner.y()),
                                     uint32_t(clientWidth), uint32_t(clientHeight)};
         xcb_configure_window(m->c, w,
                              XCB_CONFIG_WINDOW_X | XCB_CONFIG_WINDOW_Y | XCB_CONFIG_WINDOW_WIDTH |
@@ -299,10 +366,7 @@ std::optional<QRect> X11Desktop::ResizeWindow(WId window, QSize outerSize) {
         xcb_map_window(m->c, w);
     const uint32_t above = XCB_STACK_MODE_ABOVE;
     xcb_configure_window(m->c, w, XCB_CONFIG_WINDOW_STACK_MODE, &above);
-    if (Supports(NetActiveWindow)) {
-        const uint32_t data[5] = {kSourcePager, XCB_CURRENT_TIME, 0, 0, 0};
-        SendToRoot(window, m->atoms[NetActiveWindow], data);
-    }
+    RequestActivation(window);
     xcb_flush(m->c);
 
     // The window manager applies the request in its own time; wait until the
@@ -325,6 +389,32 @@ std::optional<QRect> X11Desktop::ResizeWindow(WId window, QSize outerSize) {
         last = now;
     }
     return last;
+}
+
+bool X11Desktop::RequestActivation(WId window) {
+    if (!Supports(NetActiveWindow))
+        return false;
+    const uint32_t data[5] = {kSourcePager, XCB_CURRENT_TIME, 0, 0, 0};
+    SendToRoot(window, m->atoms[NetActiveWindow], data);
+    return true;
+}
+
+Desktop::Activation X11Desktop::ActivateWindow(WId window) {
+    if (!window)
+        return Activation::Refused;
+    if (ActiveWindow() == window)
+        return Activation::AlreadyActive;
+    if (!Exists(window) || !RequestActivation(window))
+        return Activation::Refused;
+    xcb_flush(m->c);
+    QElapsedTimer waited;
+    waited.start();
+    while (waited.elapsed() < kActivationWaitMs) {
+        PauseWithEvents(20);
+        if (ActiveWindow() == window)
+            return Activation::Activated;
+    }
+    return Activation::Refused;
 }
 
 std::vector<QRect> X11Desktop::Monitors() {

@@ -21,13 +21,16 @@ public:
     WId ForegroundWindow(const std::vector<WId>& ours) override;
     std::optional<QRect> WindowRect(WId window) override;
     bool IsMinimized(WId window) override;
+    QString WindowTitle(WId window) override;
     bool Exists(WId window) override;
     std::optional<QRect> ResizeWindow(WId window, QSize outerSize) override;
+    Activation ActivateWindow(WId window) override;
     QRect ScreenRect() override;
     bool CopyScreen(QPoint topLeft, CImage& image) override;
 
     // How long ForegroundWindow waits for the window manager to activate
-    // another window, and how long ResizeWindow waits for the new frame.
+    // another window, how long ActivateWindow waits for it to activate the
+    // window asked for, and how long ResizeWindow waits for the new frame.
     static constexpr int kActivationWaitMs = 400;
     static constexpr int kResizeWaitMs = 1000;
 
@@ -40,10 +43,17 @@ private:
     bool IsNormal(WId window);
     bool IsViewable(WId window);
     std::vector<uint32_t> Values(WId window, uint32_t property, uint32_t type);
+    // The bytes of an 8-bit property of any type, and that type.
+    QByteArray Bytes(WId window, uint32_t property, uint32_t* type);
     bool Supports(int atomIndex);
     // The active monitors' rectangles (RandR), empty when the server has none to tell.
     std::vector<QRect> Monitors();
     void SendToRoot(WId window, uint32_t type, const uint32_t (&data)[5]);
+    // The window manager's active window, 0 for none.
+    WId ActiveWindow();
+    // Asks the window manager to activate the window, as a tool acting for
+    // the user does; false when it does not take such requests.
+    bool RequestActivation(WId window);
 
     std::unique_ptr<State> m;
 };

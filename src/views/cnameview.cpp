@@ -99,10 +99,15 @@ void CNameView::SelectRow(int row) {
 void CNameView::SelectAt(const QPoint& viewportPos) {
     // Any point of a row hits it, also beyond the last column.
     const QModelIndex hit = indexAt(QPoint(columnViewportPosition(0), viewportPos.y()));
-    if (!hit.isValid() || hit.row() >= theData.PageCount())
+    if (hit.isValid())
+        SelectPage(hit.row());
+}
+
+void CNameView::SelectPage(int row) {
+    if (row < 0 || row >= theData.PageCount())
         return;
-    theData.selectedIndex = hit.row();
-    setCurrentItem(topLevelItem(hit.row()));
+    theData.selectedIndex = row;
+    setCurrentItem(topLevelItem(row));
     // The whole main window repaints, so the image view shows the page.
     if (QWidget* top = window()) {
         top->update();
@@ -127,14 +132,25 @@ void CNameView::contextMenuEvent(QContextMenuEvent* event) {
 }
 
 void CNameView::keyPressEvent(QKeyEvent* event) {
+    const bool plain =
+        event->modifiers() == Qt::NoModifier && state() != QAbstractItemView::EditingState;
     // F2 edits the description of the selected page.
-    if (event->key() == Qt::Key_F2 && event->modifiers() == Qt::NoModifier &&
-        state() != QAbstractItemView::EditingState) {
+    if (plain && event->key() == Qt::Key_F2) {
         if (theData.HasSelection() && theData.selectedIndex < topLevelItemCount())
             editItem(topLevelItem(theData.selectedIndex), 0);
         return;
     }
+    // Delete deletes the selected page, as "画像消去(&D)" does.
+    if (plain && event->key() == Qt::Key_Delete) {
+        OnDeletePage(kDeletePageCommand);
+        return;
+    }
+    // A row the keyboard moves the highlight to becomes the selected page,
+    // so the highlighted row is always the page that commands act on.
+    const QTreeWidgetItem* before = currentItem();
     QTreeWidget::keyPressEvent(event);
+    if (QTreeWidgetItem* now = currentItem(); now && now != before)
+        SelectPage(indexOfTopLevelItem(now));
 }
 
 void CNameView::OnDeletePage(int commandId) {

@@ -8,8 +8,9 @@ class CPictraDoc;
 class QAction;
 
 // The page list: one row per page of theData with its description and capture
-// number. A mouse click on a row makes that page the selected one; the
-// description is edited in place; the context menu deletes the selected page.
+// number. A mouse click on a row, or moving the highlight to it with the
+// keyboard, makes that page the selected one; the description is edited in
+// place; the context menu and the Delete key delete the selected page.
 class CNameView : public QTreeWidget {
     Q_OBJECT
 public:
@@ -40,7 +41,7 @@ public slots:
     void OnDeletePage(int commandId = kDeletePageCommand);
 
 signals:
-    // A click has made another page (or the same one) the selected page.
+    // A click or a key has made another page (or the same one) the selected page.
     void SelectionChanged();
 
 protected:
@@ -54,6 +55,9 @@ private:
     void OnEndLabelEdit(const QString& text);
     // Hit-tests a click and makes the row under it the selected page.
     void SelectAt(const QPoint& viewportPos);
+    // Makes the page of a row the selected one and shows it; a row that is
+    // no page changes nothing.
+    void SelectPage(int row);
 
     CPictraDoc* m_pDocument;
     int32_t m_nEditIndex = -1;

@@ -46,7 +46,9 @@ public:
     // Draws the page at selectedIndex into the recorder's surface and appends
     // count frames of it, encoded once.
     void WriteMovieFrame(int count = 1);
-    // A tick of the recording timer (timer 1): records one page.
+    // A tick of the recording timer (timer 1): records one page. The tick
+    // that records the last page completes the movie file, before the prompt
+    // is answered; the last page stays selected.
     void OnTimer(int nIDEvent);
 
     CAviRecorder* m_pRecorder = nullptr; // the run's recorder, null outside a run
@@ -63,6 +65,8 @@ protected:
 
 private:
     void UpdateScrollBars();
+    // Ends the recording run's timer and completes the movie file.
+    void FinishRecording();
 
     CPictraDoc* m_pDocument;
     QSize m_totalSize{0, 0};

@@ -1,6 +1,6 @@
 #!/usr/bin/env bash
 # Installs the build into a temporary prefix and checks that a desktop finds
-# the program there: executable, desktop entry, MIME type and icons.
+# the program there: executable, desktop entry, MIME type, icons and manual.
 # Usage: check-install.sh BUILD_DIR
 set -eu
 prefix=$(mktemp -d)
@@ -20,4 +20,5 @@ for size in 16 48 256; do
         [ -s "$f" ] || fail "no icon $f"
     done
 done
+[ -s "$prefix/share/nemor-pictra/manual/index.html" ] || fail "no manual"
 echo "install ok"

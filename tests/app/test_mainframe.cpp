@@ -2,11 +2,14 @@
 // balloon, the appearance commands, closing, and the application's commands.
 #include "app/cmainframe.h"
 #include "app/cpictraapp.h"
+#include "app/manual.h"
+#include "capture/balloontext.h"
 #include "capture/ctutorialdlg.h"
 #include "data/cdata.h"
 #include "data/cpictradoc.h"
 #include "data/projectfile.h"
 #include "platform/commondialogs.h"
+#include "platform/filedialog.h"
 #include "platform/messagebox.h"
 #include "platform/shellregistration.h"
 #include "views/cnameview.h"
@@ -14,9 +17,12 @@
 
 #include <QApplication>
 #include <QColorDialog>
+#include <QComboBox>
 #include <QDesktopServices>
 #include <QDropEvent>
+#include <QFileDialog>
 #include <QFontDialog>
+#include <QLabel>
 #include <QMenuBar>
 #include <QMimeData>
 #include <QPlainTextEdit>
@@ -44,6 +50,11 @@ struct Answers {
     bool balloonVisibleDuring = true;
 };
 Answers* g_answers = nullptr;
+QStringList g_chosenPaths; // what the file dialogs answer, in order; none cancels
+
+QString ChoosePath(const FileDialogRequest&) {
+    return g_chosenPaths.isEmpty() ? QString() : g_chosenPaths.takeFirst();
+}
 
 QMessageBox::StandardButton Answer(const QString& text, QMessageBox::StandardButtons,
                                    const QString&) {
@@ -97,6 +108,8 @@ private slots:
         answers = Answers();
         g_answers = &answers;
         SetMessageBoxHook(Answer);
+        g_chosenPaths.clear();
+        SetFileDialogHook(ChoosePath);
         QSettings(QSettings::NativeFormat, QSettings::UserScope, U("Nemor Pictra Application"),
                   U("Pictra"))
             .remove(QString());
@@ -108,6 +121,7 @@ private slots:
         SetFontDialogHook({});
         app.reset();
         SetMessageBoxHook(nullptr);
+        SetFileDialogHook(nullptr);
     }
 
     void startsEmptyAtTheTopLeft() {
@@ -438,9 +452,11 @@ private slots:
 
     // The real dialogs behind the commands, answered as a user would.
     void realColorAndFontDialogs() {
-        QTimer::singleShot(0, this, [] {
+        QString colorTitle, fontTitle;
+        QTimer::singleShot(0, this, [&] {
             auto* dialog = qobject_cast<QColorDialog*>(QApplication::activeModalWidget());
             QVERIFY(dialog);
+            colorTitle = dialog->windowTitle();
             dialog->setCurrentColor(QColor(0x12, 0x34, 0x56));
             dialog->accept();
         });
@@ -448,12 +464,14 @@ private slots:
         QCOMPARE(theData.lineColor, COLORREF(0x00563412));
 
         QTRY_VERIFY(theData.balloonFont.has_value());
-        QTimer::singleShot(0, this, [] {
+        QTimer::singleShot(0, this, [&] {
             auto* dialog = qobject_cast<QFontDialog*>(QApplication::activeModalWidget());
             QVERIFY(dialog);
+            fontTitle = dialog->windowTitle();
             QFont font(U("Noto Sans CJK JP"));
             font.setPointSize(9); // Qt's dialog offers whole sizes only
             font.setBold(true);
+            font.setStyleName(QStringLiteral("Bold")); // as picked from the list of styles
             dialog->setCurrentFont(font);
             // The text colour comes from the colour button beside the effects.
             SetColorDialogHook([](const QColor&) { return QColor(0, 0x80, 0); });
@@ -467,6 +485,21 @@ private slots:
         QCOMPARE(theData.fontPointSize, 9);
         QCOMPARE(theData.fontWeight, 700);
         QCOMPARE(theData.fontColor, COLORREF(0x00008000));
+        QCOMPARE(colorTitle, U("色を選択"));
+        QCOMPARE(fontTitle, U("フォントの選択"));
+
+        // Opened again on the bold font and left as it is, the dialog keeps
+        // it bold, also with Qt's texts in Japanese.
+        QTRY_VERIFY(theData.balloonFont && theData.balloonFont->weight() == QFont::Bold);
+        QTimer::singleShot(0, this, [] {
+            auto* dialog = qobject_cast<QFontDialog*>(QApplication::activeModalWidget());
+            QVERIFY(dialog);
+            dialog->accept();
+        });
+        frame()->Action(32800)->trigger();
+        QCOMPARE(theData.fontWeight, 700);
+        QCOMPARE(theData.fontPointSize, 9);
+        QCOMPARE(theData.fontFaceName, U("Noto Sans CJK JP"));
     }
 
     void closeRefusedKeepsWindowAndBalloon() {
@@ -507,15 +540,35 @@ private slots:
         QVERIFY(balloon()->isVisible());
     }
 
-    void helpOpensTheFileBesideTheProgram() {
+    // Help opens the manual beside the program in the browser; where there is
+    // none, or nothing takes it, a message says so with the balloon away.
+    void helpOpensTheManual() {
         UrlCatcher catcher;
         QDesktopServices::setUrlHandler(QStringLiteral("file"), &catcher, "open");
+        app->OpenManual(QStringLiteral(PICTRA_BINARY_DIR "/"));
+        QCOMPARE(catcher.urls.size(), 1);
+        const QString page = catcher.urls[0].toLocalFile();
+        QCOMPARE(page, QStringLiteral(PICTRA_BINARY_DIR "/manual/index.html"));
+        QVERIFY(QFileInfo(page).isFile());
+        QVERIFY(answers.texts.isEmpty());
+
+        // The test program's folder has no manual.
         frame()->Action(32782)->trigger();
         QDesktopServices::unsetUrlHandler(QStringLiteral("file"));
         QCOMPARE(catcher.urls.size(), 1);
-        QCOMPARE(catcher.urls[0].toLocalFile(),
-                 QCoreApplication::applicationDirPath() + QStringLiteral("/Pictra.chm"));
-        QCOMPARE(ModuleDirectory(), QCoreApplication::applicationDirPath() + QLatin1Char('/'));
+        QCOMPARE(answers.texts.size(), 1);
+        QVERIFY2(answers.texts[0].contains(U("が見つかりませんでした")),
+                 qPrintable(answers.texts[0]));
+        QVERIFY(answers.texts[0].contains(InstalledManualPath(ModuleDirectory())));
+        QVERIFY(!answers.balloonVisibleDuring);
+        QVERIFY(balloon()->isVisible());
+
+        // No browser: the offscreen platform opens no address.
+        answers = Answers();
+        app->OpenManual(QStringLiteral(PICTRA_BINARY_DIR "/"));
+        QCOMPARE(answers.texts, QStringList{U("マニュアル %1 をブラウザーで開けませんでした。")
+                                                .arg(PICTRA_BINARY_DIR "/manual/index.html")});
+        QVERIFY(!answers.balloonVisibleDuring);
     }
 
     void removingTheRegistrationTwiceSaysTheSame() {
@@ -558,6 +611,8 @@ private slots:
         QCOMPARE(app->RecentFiles().Files(), QStringList{a});
         QCOMPARE(answers.texts.size(), 1); // the not-found message
         QVERIFY(answers.texts[0].contains(b));
+        QVERIFY(!answers.balloonVisibleDuring);
+        QVERIFY(balloon()->isVisible());
     }
 
     void droppedFilesOpenInTurn() {
@@ -582,11 +637,175 @@ private slots:
         QVERIFY(app->InitInstance({path}));
         QCOMPARE(frame()->windowTitle(), U("guide.pictra - Nemor Pictra 0.9"));
         QTRY_COMPARE(frame()->m_pListView->topLevelItemCount(), 3);
-        // A project that cannot be opened ends the start-up after its message.
+        QVERIFY(balloon()->isVisible());
+        // A project that cannot be opened ends the start-up after its message,
+        // which the balloon does not cover.
         app.reset();
         app = std::make_unique<CPictraApp>();
         QVERIFY(!app->InitInstance({dir.filePath(QStringLiteral("missing.pictra"))}));
         QCOMPARE(answers.texts.size(), 1);
+        QVERIFY(!answers.balloonVisibleDuring);
+    }
+
+    // The start-up lines are laid out for the font of the guide opened at
+    // start-up, and again for each guide opened later.
+    void balloonFollowsTheFontOfTheGuide_data() {
+        QTest::addColumn<int>("points");
+        QTest::newRow("larger") << 20;
+        QTest::newRow("smaller") << 9;
+    }
+    void balloonFollowsTheFontOfTheGuide() {
+        QFETCH(int, points);
+        CData guide;
+        guide.fontPointSize = points;
+        guide.fontFaceName = U("Noto Sans CJK JP");
+        const QString path = dir.filePath(QStringLiteral("font.pictra"));
+        QVERIFY(WriteProject(path, guide).Ok());
+        const QStringList lines = StartupInstructions().split(QLatin1Char('\n'));
+        app.reset();
+        app = std::make_unique<CPictraApp>();
+        QVERIFY(app->InitInstance({path}));
+        QCOMPARE(balloon()->m_lines, lines);
+        QCOMPARE(balloon()->size(), MeasureBalloonText(lines, points));
+        QVERIFY(balloon()->isVisible());
+        // A guide with the default font, opened from the recent files.
+        const QString other = writeProject(QStringLiteral("plain.pictra"), 1);
+        QVERIFY(app->OpenDocumentFile(other));
+        QCOMPARE(balloon()->size(), MeasureBalloonText(lines, 12));
+        QCOMPARE(balloon()->pos(), QPoint(100, 200)); // the corner stays
+    }
+
+    // Qt's own texts are Japanese like the program's.
+    void qtTextsAreJapanese() {
+        QMessageBox box(QMessageBox::Question, U("Pictra"), U("?"),
+                        QMessageBox::Yes | QMessageBox::No | QMessageBox::Cancel);
+        QCOMPARE(box.button(QMessageBox::Yes)->text(), U("はい(&Y)"));
+        QCOMPARE(box.button(QMessageBox::No)->text(), U("いいえ(&N)"));
+        QCOMPARE(box.button(QMessageBox::Cancel)->text(), U("キャンセル"));
+        // The menu of the balloon's edit box.
+        const std::unique_ptr<QMenu> menu(balloon()->EditBox()->createStandardContextMenu());
+        QStringList items;
+        for (QAction* action : menu->actions())
+            if (!action->isSeparator())
+                items << action->text().section(QLatin1Char('\t'), 0, 0);
+        QCOMPARE(items,
+                 (QStringList{U("元に戻す(&U)"), U("やり直す(&R)"), U("切り取り(&T)"),
+                              U("コピー(&C)"), U("貼り付け(&P)"), U("削除"), U("すべてを選択")}));
+    }
+
+    // The real file dialogs speak Japanese and offer the program's own filter.
+    void fileDialogsInJapaneseWithTheProgramsFilter_data() {
+        QTest::addColumn<int>("command");
+        QTest::addColumn<QString>("title");
+        QTest::addColumn<QStringList>("filters");
+        const QStringList project{U("Nemor Pictraファイル(*.pictra)")};
+        QTest::newRow("open") << 57601 << U("開く") << project;
+        QTest::newRow("save as") << 57604 << U("名前を付けて保存") << project;
+        // The save that closing asks for, of a guide never saved.
+        QTest::newRow("save before closing")
+            << 0 << U("名前を付けて保存") << QStringList{U("Nemor Pictra Files (*.pictra)")};
+        QTest::newRow("export") << 32784 << U("名前を付けて保存")
+                                << QStringList{U("HTMLファイル(*.html)"),
+                                               U("AVIビデオファイル(*.avi)")};
+    }
+    void fileDialogsInJapaneseWithTheProgramsFilter() {
+        QFETCH(int, command);
+        QFETCH(QString, title);
+        QFETCH(QStringList, filters);
+        SetFileDialogHook(nullptr);                                              // the real dialog
+        theData.pages.emplace_back(Picture(Qt::red), 0, QStringLiteral("page")); // to export
+        frame()->GetDocument()->UpdateAllViews();
+        QString shownTitle, lookIn;
+        QStringList shownFilters;
+        bool seen = false;
+        QTimer answer; // goes with this test, whatever happens
+        answer.setSingleShot(true);
+        connect(&answer, &QTimer::timeout, this, [&] {
+            auto* dialog = qobject_cast<QFileDialog*>(QApplication::activeModalWidget());
+            QVERIFY(dialog);
+            seen = true;
+            shownTitle = dialog->windowTitle();
+            if (auto* label = dialog->findChild<QLabel*>(QStringLiteral("lookInLabel")))
+                lookIn = label->text();
+            if (auto* combo = dialog->findChild<QComboBox*>(QStringLiteral("fileTypeCombo")))
+                for (int i = 0; i < combo->count(); ++i)
+                    shownFilters << combo->itemText(i);
+            dialog->reject();
+        });
+        answer.start(0);
+        if (command) {
+            frame()->Action(command)->trigger();
+        } else {
+            frame()->GetDocument()->SetModifiedFlag(true);
+            answers.replies = {QMessageBox::Yes};
+            QVERIFY(!frame()->close());
+        }
+        QVERIFY(seen);
+        QCOMPARE(shownTitle, title);
+        QCOMPARE(lookIn, U("アドレス:"));
+        QCOMPARE(shownFilters, filters);
+    }
+
+    // Choosing a recent file and then calling the open off (or failing to save
+    // the guide in use first) keeps the entry; only a file that fails to open
+    // leaves the list.
+    void recentEntryStaysWhenTheOpenIsCalledOff_data() {
+        QTest::addColumn<QList<int>>("replies"); // to the save question, then any message
+        QTest::addColumn<bool>("kept");
+        QTest::newRow("cancel") << QList<int>{QMessageBox::Cancel} << true;
+        QTest::newRow("save first fails") << QList<int>{QMessageBox::Yes, QMessageBox::Ok} << true;
+        QTest::newRow("no, file missing") << QList<int>{QMessageBox::No, QMessageBox::Ok} << false;
+    }
+    void recentEntryStaysWhenTheOpenIsCalledOff() {
+        QFETCH(QList<int>, replies);
+        QFETCH(bool, kept);
+        const QString wanted = writeProject(QStringLiteral("wanted.pictra"), 2);
+        const QString mine = writeProject(QStringLiteral("mine.pictra"), 1);
+        QVERIFY(app->OpenDocumentFile(wanted));
+        QVERIFY(app->OpenDocumentFile(mine));
+        if (!kept)
+            QVERIFY(QFile::remove(wanted));
+        // The guide in use has changes; its save fails (a file where its folder goes).
+        QVERIFY(QFile::remove(mine));
+        QVERIFY(QDir(dir.filePath(QStringLiteral("mine"))).removeRecursively());
+        QFile blocker(dir.filePath(QStringLiteral("mine")));
+        QVERIFY(blocker.open(QIODevice::WriteOnly));
+        blocker.close();
+        frame()->GetDocument()->SetModifiedFlag(true);
+        for (int reply : replies)
+            answers.replies << QMessageBox::StandardButton(reply);
+
+        app->OnOpenRecentFile(1); // "wanted", below "mine"
+
+        QCOMPARE(answers.texts.value(0), U("mine.pictra への変更を保存しますか?"));
+        QCOMPARE(answers.texts.size(), replies.size());
+        QCOMPARE(app->RecentFiles().Files(),
+                 kept ? (QStringList{mine, wanted}) : QStringList{mine});
+        QCOMPARE(frame()->GetDocument()->GetPathName(), mine);
+        QFile::remove(dir.filePath(QStringLiteral("mine")));
+    }
+
+    // The caption shows unsaved changes; a save clears the mark and says
+    // where it went; New names no file any more.
+    void captionAndStatusFollowTheGuide() {
+        QCOMPARE(frame()->windowTitle(), U("無題 - Nemor Pictra 0.9"));
+        frame()->GetDocument()->SetModifiedFlag(true);
+        QCOMPARE(frame()->windowTitle(), U("*無題 - Nemor Pictra 0.9"));
+
+        const QString file = dir.filePath(QStringLiteral("saved.pictra"));
+        g_chosenPaths << file;
+        frame()->Action(57603)->trigger(); // Save of a guide never saved asks for a name
+        QCOMPARE(frame()->windowTitle(), U("saved.pictra - Nemor Pictra 0.9"));
+        QCOMPARE(frame()->statusBar()->currentMessage(), U("保存しました: ") + file);
+        QVERIFY(QFileInfo(file).isFile());
+
+        answers.replies = {QMessageBox::No};
+        frame()->Action(57600)->trigger(); // New
+        QCOMPARE(frame()->windowTitle(), U("無題 - Nemor Pictra 0.9"));
+        frame()->GetDocument()->SetModifiedFlag(true);
+        answers.replies = {QMessageBox::Cancel};
+        QVERIFY(!frame()->close());
+        QCOMPARE(answers.texts.last(), U("無題 への変更を保存しますか?"));
     }
 
     void f6MovesTheFocusBetweenThePanes() {

@@ -5,9 +5,9 @@
 // README (in $PICTRA_SCREENSHOT_DIR, else the build folder).
 #include "data/cdata.h"
 #include "data/projectfile.h"
+#include "programwindow.h"
 
 #include <QDir>
-#include <QElapsedTimer>
 #include <QImage>
 #include <QPainter>
 #include <QProcess>
@@ -15,23 +15,6 @@
 #include <QTest>
 
 namespace {
-// Runs a command and returns its standard output, trimmed.
-QString Run(const QString& program, const QStringList& args) {
-    QProcess process;
-    process.start(program, args);
-    if (!process.waitForFinished(20000))
-        return {};
-    return QString::fromUtf8(process.readAllStandardOutput()).trimmed();
-}
-
-QImage Screen() {
-    // A folder of its own: other runs of this test may take screenshots too.
-    const QTemporaryDir dir;
-    const QString png = dir.filePath(QStringLiteral("screen.png"));
-    Run(QStringLiteral("import"), {QStringLiteral("-window"), QStringLiteral("root"), png});
-    return QImage(png).convertToFormat(QImage::Format_RGB32);
-}
-
 // The title colours of the three pages' pictures: what the picture pane shows.
 const QRgb kTitleColors[] = {qRgb(200, 40, 40), qRgb(40, 160, 60), qRgb(40, 70, 200)};
 
@@ -67,98 +50,13 @@ int CountColor(const QImage& image, const QRect& area, QRgb color) {
     return count;
 }
 
-bool IsWhite(QRgb c) {
-    return qRed(c) > 245 && qGreen(c) > 245 && qBlue(c) > 245;
-}
-bool IsInk(QRgb c) {
-    return qGray(c) < 110;
-}
 } // namespace
 
 class TestMainWindowE2E : public QObject {
     Q_OBJECT
     QTemporaryDir dir;
     QProcess pictra;
-    QString window;
-    QPoint client;
-    QSize clientSize;
-
-    void waitForWindow(const QString& name) {
-        QElapsedTimer timer;
-        timer.start();
-        while (timer.elapsed() < 20000) {
-            window = Run(QStringLiteral("xdotool"),
-                         {QStringLiteral("search"), QStringLiteral("--name"), name})
-                         .section(QLatin1Char('\n'), 0, 0);
-            if (!window.isEmpty())
-                return;
-            QTest::qWait(100);
-        }
-    }
-
-    // The client area's position on the screen and its size.
-    void readGeometry() {
-        const QString out = Run(QStringLiteral("xwininfo"), {QStringLiteral("-id"), window});
-        auto value = [&](const char* key) {
-            const int at = out.indexOf(QLatin1String(key));
-            return at < 0 ? -1
-                          : out.mid(at + int(qstrlen(key)))
-                                .section(QLatin1Char('\n'), 0, 0)
-                                .trimmed()
-                                .toInt();
-        };
-        client = QPoint(value("Absolute upper-left X:"), value("Absolute upper-left Y:"));
-        clientSize = QSize(value("Width:"), value("Height:"));
-    }
-
-    // left, right, top, bottom decorations the window manager put around us.
-    QList<int> frameExtents() {
-        const QString out = Run(QStringLiteral("xprop"), {QStringLiteral("-id"), window,
-                                                          QStringLiteral("_NET_FRAME_EXTENTS")});
-        QList<int> values;
-        for (const QString& v : out.section(QLatin1Char('='), 1).split(QLatin1Char(',')))
-            values << v.trimmed().toInt();
-        return values.size() == 4 ? values : QList<int>{0, 0, 0, 0};
-    }
-
-    // The vertical bands of text in the page list's description column, in
-    // screen coordinates: one band per row. The list is the first tall run of
-    // white (or row-highlight blue) lines at the window's left edge; the text
-    // is looked for left of the balloon, which starts at x 100.
-    QList<QPair<int, int>> rowBands(const QImage& screen) {
-        auto listLine = [&](int y) {
-            const QRgb c = screen.pixel(client.x() + 3, y);
-            return IsWhite(c) || (qRed(c) > 150 && qBlue(c) - qRed(c) >= 8);
-        };
-        int top = -1, bottom = -1;
-        for (int y = client.y() + 30; y < client.y() + clientSize.height() / 2; ++y) {
-            if (!listLine(y)) {
-                if (top >= 0 && y - top > 30) {
-                    bottom = y - 1;
-                    break;
-                }
-                top = -1;
-            } else if (top < 0) {
-                top = y;
-            }
-        }
-        QList<QPair<int, int>> bands;
-        if (top < 0 || bottom < 0)
-            return bands;
-        int start = -1;
-        for (int y = top; y <= bottom; ++y) {
-            bool ink = false;
-            for (int x = client.x() + 6; x <= client.x() + 90 && !ink; ++x)
-                ink = IsInk(screen.pixel(x, y));
-            if (ink && start < 0)
-                start = y;
-            if (!ink && start >= 0) {
-                bands.append({start, y - 1});
-                start = -1;
-            }
-        }
-        return bands;
-    }
+    ProgramWindow win;
 
 private slots:
     void initTestCase() {
@@ -174,8 +72,8 @@ private slots:
         pictra.start(QStringLiteral(PICTRA_BINARY_DIR "/pictra"),
                      {dir.filePath(QStringLiteral("guide.pictra"))});
         QVERIFY(pictra.waitForStarted());
-        waitForWindow(QStringLiteral("Nemor Pictra 0.9"));
-        QVERIFY2(!window.isEmpty(), "the main window did not appear");
+        win.id = WaitForWindow(QStringLiteral("Nemor Pictra 0.9"), pictra.processId());
+        QVERIFY2(!win.id.isEmpty(), "the main window did not appear");
         QTest::qWait(800); // let the window manager place it and the views paint
     }
     void cleanupTestCase() {
@@ -185,31 +83,30 @@ private slots:
     }
 
     void captionNamesTheGuide() {
-        QCOMPARE(Run(QStringLiteral("xdotool"), {QStringLiteral("getwindowname"), window}),
-                 QString::fromUtf8("guide.pictra - Nemor Pictra 0.9"));
+        QCOMPARE(WindowName(win.id), QString::fromUtf8("guide.pictra - Nemor Pictra 0.9"));
     }
 
     void frameStandsAtTheTopLeftCorner() {
-        readGeometry();
-        const QList<int> e = frameExtents(); // left, right, top, bottom
-        QCOMPARE(client - QPoint(e[0], e[2]), QPoint(0, 0));
-        QCOMPARE(clientSize + QSize(e[0] + e[1], e[2] + e[3]), QSize(300, 700));
+        win.ReadGeometry();
+        const QList<int> e = win.FrameExtents(); // left, right, top, bottom
+        QCOMPARE(win.client - QPoint(e[0], e[2]), QPoint(0, 0));
+        QCOMPARE(win.clientSize + QSize(e[0] + e[1], e[2] + e[3]), QSize(300, 700));
     }
 
     void listsThreeRowsAndShowsTheClickedPicture() {
-        readGeometry();
-        const QRect picturePane(client.x(), client.y() + 260, clientSize.width(),
-                                clientSize.height() - 260);
+        win.ReadGeometry();
+        const QRect picturePane(win.client.x(), win.client.y() + 260, win.clientSize.width(),
+                                win.clientSize.height() - 260);
         QImage screen = Screen();
         QVERIFY(!screen.isNull());
-        const auto bands = rowBands(screen);
+        const auto bands = win.RowBands(screen);
         QCOMPARE(bands.size(), 3);
         // Nothing is selected yet: no page's picture is shown.
         for (const QRgb color : kTitleColors)
             QCOMPARE(CountColor(screen, picturePane, color), 0);
 
         // Drag the balloon off the picture pane, beside the window.
-        auto xdo = [](const QStringList& args) { Run(QStringLiteral("xdotool"), args); };
+        auto xdo = Xdotool;
         xdo({QStringLiteral("mousemove"), QStringLiteral("420"), QStringLiteral("250"),
              QStringLiteral("mousedown"), QStringLiteral("1")});
         for (int step = 1; step <= 10; ++step)
@@ -221,8 +118,8 @@ private slots:
         for (const int row : {1, 2}) {
             const int y = (bands[row].first + bands[row].second) / 2;
             Run(QStringLiteral("xdotool"),
-                {QStringLiteral("mousemove"), QString::number(client.x() + 60), QString::number(y),
-                 QStringLiteral("click"), QStringLiteral("1")});
+                {QStringLiteral("mousemove"), QString::number(win.client.x() + 60),
+                 QString::number(y), QStringLiteral("click"), QStringLiteral("1")});
             QTest::qWait(400);
             screen = Screen();
             for (int page = 0; page < 3; ++page) {

@@ -12,11 +12,13 @@
 #include <map>
 
 Q_DECLARE_METATYPE(CRect)
+Q_DECLARE_METATYPE(Desktop::Activation)
 
 namespace {
 struct FakeWindow {
     QRect rect;
     bool minimized = false;
+    QString title;
 };
 
 // A desktop whose windows are a table; every call is answered from it.
@@ -28,6 +30,8 @@ public:
     std::vector<WId> oursSeen;
     QList<std::pair<WId, QSize>> resizes;
     QList<QPoint> copies;
+    Activation activation = Activation::AlreadyActive;
+    QStringList* log = nullptr; // the host's, for the order of events
 
     bool IsAvailable() const override { return true; }
     WId ForegroundWindow(const std::vector<WId>& ours) override {
@@ -40,12 +44,18 @@ public:
     }
     bool IsMinimized(WId w) override { return windows.count(w) && windows[w].minimized; }
     bool Exists(WId w) override { return windows.count(w) != 0; }
+    QString WindowTitle(WId w) override { return windows.count(w) ? windows[w].title : QString(); }
     std::optional<QRect> ResizeWindow(WId w, QSize size) override {
         resizes << std::pair{w, size};
         if (!windows.count(w))
             return std::nullopt;
         windows[w].rect.setSize(size);
         return windows[w].rect;
+    }
+    Activation ActivateWindow(WId w) override {
+        if (log)
+            *log << QStringLiteral("activate %1").arg(w);
+        return activation;
     }
     QRect ScreenRect() override { return screen; }
     bool CopyScreen(QPoint topLeft, CImage& image) override {
@@ -94,6 +104,7 @@ public:
         log << "message";
         messages << text;
     }
+    void ShowStatus(const QString& text) override { log << "status " + text; }
     void Pause(int ms) override { log << QStringLiteral("pause %1").arg(ms); }
     CTargetWnd* TargetWnd() const override { return target; }
     WId TargetHandle() const override { return handle; }
@@ -121,16 +132,18 @@ private slots:
         host = FakeHost();
         host.data = &data;
         host.desktop = &desktop;
+        desktop.log = &host.log;
         data = CData();
-        desktop.windows[42] = {QRect(100, 50, 400, 300)};
+        desktop.windows[42] = {QRect(100, 50, 400, 300), false, QStringLiteral("エディタ")};
     }
 
     void pickTakesTheForegroundWindowAndResizes() {
         desktop.foreground = 42;
         host.entered = QSize(640, 480);
         PickForegroundWindow(host, desktop, data);
-        QCOMPARE(host.log, QStringList({"hide frame", "hide balloon", "size dialog", "show balloon",
-                                        "show frame"}));
+        QCOMPARE(host.log,
+                 QStringList({"hide frame", "hide balloon", "size dialog", "show balloon",
+                              "show frame", "status ターゲット: 「エディタ」 640 x 480"}));
         QCOMPARE(desktop.oursSeen, std::vector<WId>({7, 8}));
         QCOMPARE(host.handle, WId(42));
         QCOMPARE(host.target, CTargetWnd::FromHandle(42));
@@ -152,7 +165,7 @@ private slots:
         PickForegroundWindow(host, desktop, data);
         QVERIFY(desktop.resizes.isEmpty());
         QCOMPARE(data.targetRect, (CRect{100, 50, 500, 350}));
-        QCOMPARE(host.log.last(), QStringLiteral("show frame"));
+        QCOMPARE(host.log.last(), QStringLiteral("status ターゲット: 「エディタ」 400 x 300"));
     }
 
     // No window, a minimized one, or one gone before its rectangle was read:
@@ -182,6 +195,27 @@ private slots:
         const bool gone = foreground == 99;
         QCOMPARE(data.targetRect, (gone ? CRect{0, 0, 300, 200} : CRect{0, 0, 1280, 1024}));
         QCOMPARE(desktop.resizes.isEmpty(), !gone);
+    }
+
+    void targetStatus_data() {
+        QTest::addColumn<WId>("target");
+        QTest::addColumn<QString>("title");
+        QTest::addColumn<bool>("minimized");
+        QTest::addColumn<QString>("status");
+        QTest::newRow("titled") << WId(5) << "xterm" << false << "ターゲット: 「xterm」 640 x 480";
+        QTest::newRow("untitled") << WId(5) << "" << false
+                                  << "ターゲット: 名前のないウィンドウ 640 x 480";
+        QTest::newRow("minimized")
+            << WId(5) << "電卓" << true << "ターゲット: 「電卓」 (最小化されています)";
+        QTest::newRow("none") << WId(0) << "" << false
+                              << "ターゲットのウィンドウが見つかりませんでした";
+    }
+    void targetStatus() {
+        QFETCH(WId, target);
+        QFETCH(QString, title);
+        QFETCH(bool, minimized);
+        QFETCH(QString, status);
+        QCOMPARE(TargetStatus(target, title, minimized, {10, 20, 650, 500}), status);
     }
 
     void zeroWidthMakesTheCaptureRefuse() {
@@ -235,13 +269,37 @@ private slots:
         data.targetRect = {100, 50, 500, 350};
         desktop.windows[42].rect = QRect(120, 70, 333, 222); // moved and resized
         CaptureTarget(host, desktop, data);
-        QCOMPARE(host.log, QStringList({"close editing", "hide frame", "pause 300",
+        QCOMPARE(host.log, QStringList({"close editing", "hide frame", "pause 300", "activate 42",
                                         "capture 120,70 333x222", "update views", "show frame"}));
         QCOMPARE(data.targetRect, (CRect{120, 70, 453, 292}));
         QCOMPARE(desktop.copies, QList<QPoint>{QPoint(120, 70)});
         QCOMPARE(data.PageCount(), 1);
         QCOMPARE(data.pages[0].image.GetWidth(), 333);
         QCOMPARE(data.pages[0].image.GetHeight(), 222);
+    }
+
+    // A target that the window manager left inactive is activated before the
+    // copy, and given the time to repaint as active; one it will not activate
+    // is still copied.
+    void captureActivatesTheTarget_data() {
+        QTest::addColumn<Desktop::Activation>("activation");
+        QTest::addColumn<QStringList>("beforeCopy");
+        QTest::newRow("already active") << Desktop::Activation::AlreadyActive << QStringList();
+        QTest::newRow("activated") << Desktop::Activation::Activated << QStringList{"pause 250"};
+        QTest::newRow("refused") << Desktop::Activation::Refused << QStringList();
+    }
+    void captureActivatesTheTarget() {
+        QFETCH(Desktop::Activation, activation);
+        QFETCH(QStringList, beforeCopy);
+        host.SetTarget(CTargetWnd::FromHandle(42), 42);
+        data.targetRect = {100, 50, 500, 350};
+        desktop.activation = activation;
+        CaptureTarget(host, desktop, data);
+        QCOMPARE(host.log,
+                 QStringList({"close editing", "hide frame", "pause 300", "activate 42"}) +
+                     beforeCopy +
+                     QStringList({"capture 100,50 400x300", "update views", "show frame"}));
+        QCOMPARE(data.PageCount(), 1);
     }
 
     void pagesAreNumberedAndSelected() {

@@ -4,8 +4,11 @@
 #include "capture/ctutorialdlg.h"
 #include "data/cdata.h"
 
+#include <QApplication>
 #include <QPlainTextEdit>
+#include <QScrollBar>
 #include <QTest>
+#include <QTimer>
 
 namespace {
 const QString kInstructions = QString::fromUtf8("一行目の説明です。\n二行目");
@@ -28,6 +31,8 @@ private slots:
     void commitKeepsCorner();
     void keysNeverEndIt();
     void mouseReachesHandlers();
+    void editBoxKeepsItsClicks_data();
+    void editBoxKeepsItsClicks();
     void ownMoveWithoutWindowManager();
     void paintRebuildsFont();
 };
@@ -214,6 +219,57 @@ void TestCTutorialDlg::mouseReachesHandlers() {
     QVERIFY(dlg.EditBox()->isVisible());
     QTest::mouseDClick(&dlg, Qt::LeftButton, {}, QPoint(280, 100));
     QVERIFY(!dlg.EditBox()->isVisible());
+}
+
+void TestCTutorialDlg::editBoxKeepsItsClicks_data() {
+    QTest::addColumn<QString>("part");
+    QTest::addColumn<int>("button");
+    for (const char* part : {"text", "vertical scroll bar", "horizontal scroll bar", "corner"}) {
+        QTest::addRow("right-click, %s", part) << QString::fromLatin1(part) << int(Qt::RightButton);
+        QTest::addRow("double-click, %s", part) << QString::fromLatin1(part) << int(Qt::LeftButton);
+    }
+}
+
+void TestCTutorialDlg::editBoxKeepsItsClicks() {
+    QFETCH(QString, part);
+    QFETCH(int, button);
+    CTutorialDlg dlg;
+    dlg.SetBalloonText(QString(), false);
+    QVERIFY(QTest::qWaitForWindowExposed(&dlg));
+    dlg.OnNcLButtonDblClk();
+    QPlainTextEdit* edit = dlg.EditBox();
+    QVERIFY(edit->isVisible());
+    const QPoint origin = dlg.pos();
+    QWidget* target = edit;
+    QPoint at(edit->width() - 3, edit->height() - 3); // between the two scroll bars
+    if (part == QLatin1String("text")) {
+        target = edit->viewport();
+        at = target->rect().center();
+    } else if (part == QLatin1String("vertical scroll bar")) {
+        target = edit->verticalScrollBar();
+        at = target->rect().center();
+    } else if (part == QLatin1String("horizontal scroll bar")) {
+        target = edit->horizontalScrollBar();
+        at = target->rect().center();
+    }
+    QCOMPARE(edit->childAt(target->mapTo(edit, at)), target == edit ? nullptr : target);
+    // The box's own menus may open: they are closed again at once.
+    QTimer closer;
+    connect(&closer, &QTimer::timeout, [] {
+        if (QWidget* popup = QApplication::activePopupWidget())
+            popup->close();
+    });
+    closer.start(20);
+    if (button == Qt::RightButton) {
+        QTest::mouseClick(target, Qt::RightButton, {}, at);
+        QTest::mouseClick(target, Qt::RightButton, {}, at);
+    } else {
+        QTest::mouseDClick(target, Qt::LeftButton, {}, at);
+    }
+    QCOMPARE(dlg.m_nTail, int(TailNone));
+    QVERIFY(edit->isVisible());
+    QCOMPARE(dlg.size(), QSize(300, 130));
+    QCOMPARE(dlg.pos(), origin);
 }
 
 void TestCTutorialDlg::ownMoveWithoutWindowManager() {

@@ -8,10 +8,14 @@
 #include "platform/filedialog.h"
 #include "platform/messagebox.h"
 
+#include <QDir>
 #include <QFile>
 #include <QSignalSpy>
 #include <QTemporaryDir>
 #include <QtTest>
+
+#include <csignal>
+#include <sys/resource.h>
 
 namespace {
 // What the user answers, in order, and what the program asked.
@@ -149,8 +153,8 @@ private slots:
             QCOMPARE(theData.selectedIndex, -1);
             QVERIFY(m_doc->GetPathName().isEmpty());
             QVERIFY(!m_doc->IsModified());
-            // The caption keeps the name of the last file.
-            QCOMPARE(m_doc->GetTitle(), saveAs.isEmpty() ? QStringLiteral("last.pictra") : saveAs);
+            // The file is no longer open: the caption and the next save name no file.
+            QCOMPARE(m_doc->GetTitle(), QString::fromUtf8("無題"));
         } else {
             QCOMPARE(descriptions(), QStringList({"A", "B", "C"}));
             QCOMPARE(theData.selectedIndex, 1);
@@ -315,20 +319,204 @@ private slots:
         QCOMPARE(recent.size(), 0);
     }
 
-    void failedSaveAsReportsAndKeepsPath() {
+    // A Save As that fails keeps the guide's name, its place in the recent-file
+    // list and the disk as they were: nothing of the failed copy stays behind.
+    void failedSaveAsKeepsThePreviousNameAndLeavesNothing_data() {
+        QTest::addColumn<bool>("diskFull");
+        QTest::newRow("folder is a file") << false;
+        QTest::newRow("disk full while writing") << true;
+    }
+    void failedSaveAsKeepsThePreviousNameAndLeavesNothing() {
+        QFETCH(bool, diskFull);
         writeBytes(path("plain"), "not a folder");
-        const QString target = path("plain/x.pictra");
-        theData.pages.emplace_back(SolidPicture(5, 5, qRgb(1, 2, 3)), 0, QStringLiteral("x"));
+        const QString target = diskFull ? path("full/x.pictra") : path("plain/x.pictra");
+        QVERIFY(QDir().mkpath(path("full")));
+        theData = threePages();
+        theData.pages.emplace_back(SolidPicture(400, 300, qRgb(9, 9, 9)), 3, QStringLiteral("D"));
+        m_doc->SetPathName(path("mine.pictra"), false);
         m_doc->SetModifiedFlag(true);
+        QSignalSpy recent(m_doc.get(), &CPictraDoc::RecentFileAdded);
+        QSignalSpy titles(m_doc.get(), &CPictraDoc::TitleChanged);
         g_paths << target;
 
+        rlimit old{};
+        QCOMPARE(getrlimit(RLIMIT_FSIZE, &old), 0);
+        if (diskFull) { // the small pictures fit, the large one does not
+            std::signal(SIGXFSZ, SIG_IGN);
+            rlimit limited = old;
+            limited.rlim_cur = 100000;
+            QCOMPARE(setrlimit(RLIMIT_FSIZE, &limited), 0);
+        }
         m_doc->OnFileSaveAs();
+        QCOMPARE(setrlimit(RLIMIT_FSIZE, &old), 0);
 
         QCOMPARE(g_asked.size(), 1);
-        QCOMPARE(g_asked[0].text,
-                 QString::fromUtf8("%1 に正しくないパスが含まれています。").arg(target));
-        QCOMPARE(m_doc->GetPathName(), target);
+        QCOMPARE(
+            g_asked[0].text,
+            diskFull
+                ? QString::fromUtf8("%1 へのアクセス中にディスクがいっぱいになりました。")
+                      .arg(path("full/x/Capture3.bmp"))
+                : QString::fromUtf8("%1 に正しくないパスが含まれています。").arg(path("plain/x")));
+        QCOMPARE(m_doc->GetPathName(), path("mine.pictra"));
+        QCOMPARE(m_doc->GetTitle(), QStringLiteral("mine.pictra"));
+        QVERIFY(titles.isEmpty());
+        QVERIFY(recent.isEmpty());
         QVERIFY(m_doc->IsModified());
+        QVERIFY(!QFileInfo::exists(target));
+        QVERIFY(!QFileInfo::exists(path("full/x")));
+        QCOMPARE(
+            QDir(path("full")).entryList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden),
+            QStringList());
+    }
+
+    // Save in place that fails: the path is kept and the recent list untouched.
+    void failedSaveKeepsRecentList() {
+        writeBytes(path("wall"), "x");
+        m_doc->SetPathName(path("wall/g.pictra"), false);
+        m_doc->SetModifiedFlag(true);
+        QSignalSpy recent(m_doc.get(), &CPictraDoc::RecentFileAdded);
+        QSignalSpy saved(m_doc.get(), &CPictraDoc::Saved);
+        m_doc->OnFileSave();
+        QCOMPARE(g_asked.size(), 1);
+        QVERIFY(recent.isEmpty());
+        QVERIFY(saved.isEmpty());
+        QCOMPARE(m_doc->GetPathName(), path("wall/g.pictra"));
+    }
+
+    // Another program (or another copy of this one) replaced the file after it
+    // was opened here: saving asks before writing over it.
+    void saveAsksWhenTheFileChangedOnDisk_data() {
+        QTest::addColumn<QString>("change"); // what happens to the file meanwhile
+        QTest::addColumn<int>("answer");
+        QTest::addColumn<bool>("asked");
+        QTest::addColumn<bool>("written");
+        QTest::newRow("unchanged") << "none" << int(QMessageBox::No) << false << true;
+        QTest::newRow("replaced, no") << "replace" << int(QMessageBox::No) << true << false;
+        QTest::newRow("replaced, yes") << "replace" << int(QMessageBox::Yes) << true << true;
+        QTest::newRow("written in place, no") << "append" << int(QMessageBox::No) << true << false;
+        QTest::newRow("deleted") << "delete" << int(QMessageBox::No) << false << true;
+    }
+    void saveAsksWhenTheFileChangedOnDisk() {
+        QFETCH(QString, change);
+        QFETCH(int, answer);
+        QFETCH(bool, asked);
+        QFETCH(bool, written);
+        const QString file = savedProject("shared.pictra");
+        g_paths << file;
+        m_doc->OnFileOpen();
+        QCOMPARE(m_doc->GetPathName(), file);
+        // A save here first: the check follows the file as this copy left it.
+        m_doc->OnFileSave();
+        QVERIFY(g_asked.isEmpty());
+
+        CData theirs = threePages();
+        theirs.pages.pop_back(); // the other copy deleted a page and saved
+        if (change == "replace")
+            QVERIFY(WriteProject(file, theirs).Ok());
+        if (change == "append") {
+            QFile f(file);
+            QVERIFY(f.open(QIODevice::Append));
+            f.write("x");
+        }
+        if (change == "delete")
+            QVERIFY(QFile::remove(file));
+        const QByteArray onDisk = QFileInfo::exists(file) ? [&] {
+            QFile f(file);
+            return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+        }() : QByteArray();
+
+        theData.pages[0].description = QStringLiteral("mine");
+        m_doc->SetModifiedFlag(true);
+        g_answers << QMessageBox::StandardButton(answer);
+        QSignalSpy saved(m_doc.get(), &CPictraDoc::Saved);
+        m_doc->OnFileSave();
+
+        QCOMPARE(g_asked.size(), asked ? 1 : 0);
+        if (asked) {
+            QCOMPARE(g_asked[0].buttons, QMessageBox::Yes | QMessageBox::No);
+            QVERIFY(g_asked[0].text.startsWith(file + QString::fromUtf8(" は、")));
+            QVERIFY(g_asked[0].text.contains(QString::fromUtf8("上書きしますか?")));
+        }
+        QCOMPARE(saved.size(), written ? 1 : 0);
+        QCOMPARE(m_doc->IsModified(), !written);
+        CData back;
+        if (written) {
+            QVERIFY(ReadProject(file, back).Ok());
+            QCOMPARE(back.pages[0].description, QStringLiteral("mine"));
+            // Once saved, the next save asks nothing.
+            g_asked.clear();
+            m_doc->OnFileSave();
+            QVERIFY(g_asked.isEmpty());
+        } else {
+            QFile f(file);
+            QVERIFY(f.open(QIODevice::ReadOnly));
+            QCOMPARE(f.readAll(), onDisk); // their version is kept
+        }
+    }
+
+    // A closing question answered Yes does not write over a changed file
+    // unasked either, and No to the overwrite keeps the program open.
+    void closeDoesNotOverwriteAChangedFileUnasked() {
+        const QString file = savedProject("closing.pictra");
+        QCOMPARE(m_doc->OpenDocumentFile(file), CPictraDoc::OpenOutcome::Opened);
+        CData theirs = threePages();
+        theirs.pages.pop_back();
+        QVERIFY(WriteProject(file, theirs).Ok());
+        m_doc->SetModifiedFlag(true);
+        g_answers << QMessageBox::Yes << QMessageBox::No;
+        QVERIFY(!m_doc->SaveModified());
+        QCOMPARE(g_asked.size(), 2);
+        CData back;
+        QVERIFY(ReadProject(file, back).Ok());
+        QCOMPARE(back.pages.size(), size_t(2));
+    }
+
+    // A guide that another running copy has open: opening it says so, and
+    // still opens it. The mark follows the document's path.
+    void openTellsWhenAnotherCopyHasTheGuideOpen_data() {
+        QTest::addColumn<bool>("byMenu");
+        QTest::newRow("open command") << true;
+        QTest::newRow("recent file or command line") << false;
+    }
+    void openTellsWhenAnotherCopyHasTheGuideOpen() {
+        QFETCH(bool, byMenu);
+        const QString file = savedProject("busy.pictra");
+        const QString free = savedProject("free.pictra");
+        FileInUseMark other; // another copy of the program
+        QVERIFY(!other.Take(file));
+
+        auto open = [&](const QString& which) {
+            if (byMenu) {
+                g_paths << which;
+                m_doc->OnFileOpen();
+            } else {
+                QCOMPARE(m_doc->OpenDocumentFile(which), CPictraDoc::OpenOutcome::Opened);
+            }
+        };
+        open(free);
+        QVERIFY(g_asked.isEmpty());
+        open(file);
+        QCOMPARE(g_asked.size(), 1);
+        QCOMPARE(g_asked[0].text,
+                 QString::fromUtf8("%1 は、ほかに起動している Nemor Pictra でも開かれています。")
+                     .arg(file));
+        QCOMPARE(descriptions(), QStringList({"A", "B", "C"}));
+        QCOMPARE(m_doc->GetPathName(), file);
+        // The other copy sees this one now, until New lets the file go.
+        QVERIFY(other.MarkedElsewhere(file));
+        QVERIFY(!other.MarkedElsewhere(free));
+        m_doc->OnNewDocument();
+        QVERIFY(!other.MarkedElsewhere(file));
+    }
+
+    void modifiedFlagAnnouncesItsChanges() {
+        QSignalSpy changes(m_doc.get(), &CPictraDoc::ModifiedChanged);
+        m_doc->SetModifiedFlag(true);
+        m_doc->SetModifiedFlag(true);
+        m_doc->SetModifiedFlag(false);
+        QCOMPARE(changes.size(), 2);
+        QCOMPARE(changes[0][0].toBool(), true);
+        QCOMPARE(changes[1][0].toBool(), false);
     }
 
     void moveRules_data() {
@@ -411,7 +599,8 @@ private slots:
         g_paths << path("asked.pictra"); // the name asked for by Yes
         QSignalSpy initial(m_doc.get(), &CPictraDoc::InitialUpdateRequested);
 
-        QCOMPARE(m_doc->OpenDocumentFile(file), opened);
+        QCOMPARE(m_doc->OpenDocumentFile(file),
+                 opened ? CPictraDoc::OpenOutcome::Opened : CPictraDoc::OpenOutcome::Declined);
 
         QCOMPARE(g_asked[0].text, QString::fromUtf8("無題 への変更を保存しますか?"));
         if (answer == QMessageBox::Yes) {
@@ -432,15 +621,15 @@ private slots:
         savedProject("relative.pictra");
         const QString before = QDir::currentPath();
         QDir::setCurrent(m_dir.path());
-        const bool missing = m_doc->OpenDocumentFile(QStringLiteral("nothing.pictra"));
-        const bool opened = m_doc->OpenDocumentFile(QStringLiteral("relative.pictra"));
+        const auto missing = m_doc->OpenDocumentFile(QStringLiteral("nothing.pictra"));
+        const auto opened = m_doc->OpenDocumentFile(QStringLiteral("relative.pictra"));
         QDir::setCurrent(before);
 
-        QVERIFY(!missing);
+        QCOMPARE(missing, CPictraDoc::OpenOutcome::Failed);
         QCOMPARE(g_asked.size(), 1);
         QCOMPARE(g_asked[0].text,
                  QString::fromUtf8("%1 が見つかりませんでした。").arg(path("nothing.pictra")));
-        QVERIFY(opened);
+        QCOMPARE(opened, CPictraDoc::OpenOutcome::Opened);
         QCOMPARE(m_doc->GetPathName(), path("relative.pictra"));
         QCOMPARE(theData.pages[0].image.GetWidth(), 30); // pictures found beside it
     }
@@ -455,9 +644,8 @@ private slots:
 
         QCOMPARE(g_asked.size(), 2);
         QCOMPARE(g_asked[0].text, QString::fromUtf8("g.pictra への変更を保存しますか?"));
-        QCOMPARE(
-            g_asked[1].text,
-            QString::fromUtf8("%1 に正しくないパスが含まれています。").arg(path("block/g.pictra")));
+        QCOMPARE(g_asked[1].text,
+                 QString::fromUtf8("%1 に正しくないパスが含まれています。").arg(path("block/g")));
         QVERIFY(m_doc->IsModified());
     }
 };

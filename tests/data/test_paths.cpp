@@ -1,4 +1,4 @@
-// Path operations with both separators and double-byte names.
+// Path operations: "/" separates folders, "\\" is part of a name; double-byte names.
 #include "data/paths.h"
 #include "data/projectfile.h"
 
@@ -10,16 +10,20 @@ private slots:
     void extension_data() {
         QTest::addColumn<QString>("path");
         QTest::addColumn<QString>("ext");
-        QTest::newRow("backslash") << "D:\\Guides\\Setup.pictra" << "pictra";
-        QTest::newRow("slash") << "/home/u/Setup.PICTRA" << "PICTRA";
-        QTest::newRow("dot in folder") << "D:\\Guides 2.0\\Setup" << "";
-        QTest::newRow("dot in folder slash") << "/a/b.c/Setup" << "";
-        QTest::newRow("no separator") << "Setup.old.pictra" << "pictra";
-        QTest::newRow("empty") << "" << "";
-        QTest::newRow("trailing dot") << "/a/b." << "";
+        QTest::newRow("slash") << "/home/u/Setup.PICTRA"
+                               << "PICTRA";
+        QTest::newRow("dot in folder") << "/a/b.c/Setup"
+                                       << "";
+        QTest::newRow("backslash in the name") << "/a/b.c\\Setup"
+                                               << "c\\Setup";
+        QTest::newRow("no separator") << "Setup.old.pictra"
+                                      << "pictra";
+        QTest::newRow("empty") << ""
+                               << "";
+        QTest::newRow("trailing dot") << "/a/b."
+                                      << "";
         QTest::newRow("japanese") << QString::fromUtf8("/資料/表示.pictra") << "pictra";
-        // 0x5C is the second byte of "表" in code page 932: never a separator.
-        QTest::newRow("5C trail byte") << QString::fromUtf8("D:\\表.html") << "html";
+        QTest::newRow("5C trail byte") << QString::fromUtf8("/資料/表.html") << "html";
     }
     void extension() {
         QFETCH(QString, path);
@@ -33,7 +37,8 @@ private slots:
         QTest::addColumn<QString>("path");
         QTest::addColumn<bool>("ok");
         QTest::addColumn<QString>("base");
-        QTest::newRow("two dots") << "D:\\Guides\\Setup.old.pictra" << true << "Setup.old";
+        QTest::newRow("two dots") << "/g/Setup.old.pictra" << true << "Setup.old";
+        QTest::newRow("backslash in the name") << "/tmp/a\\b.pictra" << true << "a\\b";
         QTest::newRow("slash") << "/home/u/Setup.pictra" << true << "Setup";
         QTest::newRow("no dot") << "/home/u/Setup" << true << "Setup";
         QTest::newRow("no folder") << "Setup.pictra" << true << "Setup";
@@ -42,8 +47,8 @@ private slots:
         QTest::newRow("empty") << "" << false << "";
         QTest::newRow("japanese") << QString::fromUtf8("/資料/設定手順.pictra") << true
                                   << QString::fromUtf8("設定手順");
-        QTest::newRow("5C trail byte") << QString::fromUtf8("D:\\表示\\表.pictra") << true
-                                       << QString::fromUtf8("表");
+        QTest::newRow("5C trail byte")
+            << QString::fromUtf8("/表示/表.pictra") << true << QString::fromUtf8("表");
     }
     void baseName() {
         QFETCH(QString, path);
@@ -59,9 +64,9 @@ private slots:
         QTest::addColumn<QString>("path");
         QTest::addColumn<bool>("ok");
         QTest::addColumn<QString>("folder");
-        QTest::newRow("backslash") << "D:\\Guides\\Setup.pictra" << true << "D:\\Guides/";
         QTest::newRow("slash") << "/home/u/Setup.pictra" << true << "/home/u/";
-        QTest::newRow("mixed") << "D:/Guides\\Setup.pictra" << true << "D:/Guides/";
+        QTest::newRow("backslash is no separator") << "/tmp/a\\b.pictra" << true << "/tmp/";
+        QTest::newRow("only backslashes") << "D:\\Guides\\Setup.pictra" << false << "";
         QTest::newRow("root") << "/Setup.pictra" << true << "/";
         QTest::newRow("double separator") << "/home//Setup.pictra" << true << "/home/";
         QTest::newRow("no separator") << "Setup.pictra" << false << "";
@@ -81,8 +86,15 @@ private slots:
     void projectFolderAndPictures() {
         QCOMPARE(ProjectFolder(QStringLiteral("/g/Setup.pictra")), QStringLiteral("/g/Setup"));
         QCOMPARE(ProjectFolder(QStringLiteral("/g/.pictra")), QString());
-        QCOMPARE(PictureFile(QStringLiteral("/g/Setup"), 0), QStringLiteral("/g/Setup/Capture0.bmp"));
-        QCOMPARE(PictureFile(QStringLiteral("/g/Setup"), -3), QStringLiteral("/g/Setup/Capture-3.bmp"));
+        // Its own folder, not /tmp/a/b that another guide may use.
+        QCOMPARE(ProjectFolder(QStringLiteral("/tmp/a\\b.pictra")), QStringLiteral("/tmp/a\\b"));
+        // A bare name's folder stands in the current folder.
+        QCOMPARE(ProjectFolder(QStringLiteral("Setup.pictra")), QStringLiteral("Setup"));
+        QCOMPARE(ProjectFolder(QString()), QString());
+        QCOMPARE(PictureFile(QStringLiteral("/g/Setup"), 0),
+                 QStringLiteral("/g/Setup/Capture0.bmp"));
+        QCOMPARE(PictureFile(QStringLiteral("/g/Setup"), -3),
+                 QStringLiteral("/g/Setup/Capture-3.bmp"));
     }
 };
 

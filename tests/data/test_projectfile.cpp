@@ -2,6 +2,7 @@
 // and what a failed save or a damaged project leaves behind.
 #include "data/archive.h"
 #include "data/projectfile.h"
+#include "unprivileged.h"
 
 #include <QDir>
 #include <QFile>
@@ -202,20 +203,111 @@ private slots:
         QVERIFY(filesIn(m_dir.path()).filter(QStringLiteral("Capture")).isEmpty());
     }
 
-    // A picture that cannot be written fails the save with its own path; the
-    // other pictures and the project file are still written.
-    void pictureFailureIsReported() {
-        CData data = guideWithNumbers({0, 1, 2});
+    // A picture that cannot be written fails the save with its own path before
+    // the project file is touched: the previous project stays as it was, and
+    // the pictures that save added are gone again.
+    void pictureFailureKeepsThePreviousProject() {
+        CData before = guideWithNumbers({0, 2});
+        QVERIFY(WriteProject(path("Blocked.pictra"), before).Ok());
+        const QByteArray project = contents(path("Blocked.pictra"));
+        CData data = guideWithNumbers({0, 1, 2, 3});
         QVERIFY(QDir().mkpath(path("Blocked/Capture1.bmp"))); // a folder where the file goes
         const ProjectError error = WriteProject(path("Blocked.pictra"), data);
         QCOMPARE(error.kind, ProjectError::Kind::File);
         QCOMPARE(error.path, path("Blocked/Capture1.bmp"));
         QVERIFY(error.cause != FileCause::none);
-        QVERIFY(QFileInfo(path("Blocked/Capture0.bmp")).isFile());
-        QVERIFY(QFileInfo(path("Blocked/Capture2.bmp")).isFile());
+        QCOMPARE(contents(path("Blocked.pictra")), project);
+        QCOMPARE(filesIn(path("Blocked")), QStringList({"Capture0.bmp", "Capture2.bmp"}));
         CData read;
         QVERIFY(ReadProject(path("Blocked.pictra"), read).Ok());
-        QCOMPARE(read.pages.size(), size_t(3));
+        LoadPictures(path("Blocked.pictra"), read);
+        QCOMPARE(read.pages.size(), size_t(2));
+        QVERIFY(!read.pages[1].image.IsNull());
+    }
+
+    // Pages that share a capture number (a file written elsewhere) write their
+    // one picture file once: the last page with a picture, in page order, wins.
+    void sharedCaptureNumberIsWrittenOnce_data() {
+        QTest::addColumn<int>("pages");
+        QTest::newRow("three pages") << 3;
+        QTest::newRow("two hundred pages") << 200;
+    }
+    void sharedCaptureNumberIsWrittenOnce() {
+        QFETCH(int, pages);
+        CData data;
+        for (int i = 0; i < pages; ++i)
+            data.pages.emplace_back(picture(300, 200, qRgb(i % 256, 255 - i % 256, 7)), 5,
+                                    QStringLiteral("page %1").arg(i));
+        data.pages.emplace_back(CImage(), 5, QStringLiteral("no picture")); // writes nothing
+        data.pages.emplace_back(picture(10, 10, qRgb(1, 2, 3)), 6, QStringLiteral("other"));
+        for (int round = 0; round < 5; ++round) {
+            QVERIFY(WriteProject(path("Shared.pictra"), data).Ok());
+            CImage back;
+            QVERIFY(back.Load(path("Shared/Capture5.bmp")));
+            QCOMPARE(back.image(), data.pages[size_t(pages - 1)].image.image());
+        }
+        QCOMPARE(filesIn(path("Shared")), QStringList({"Capture5.bmp", "Capture6.bmp"}));
+    }
+
+    // A bare file name (as typed in the guide's own folder) finds its pictures
+    // in the current folder, as "./Bare.pictra" does.
+    void bareNameUsesTheCurrentFolder() {
+        CData data = guideWithNumbers({0, 1});
+        const QString before = QDir::currentPath();
+        QDir::setCurrent(m_dir.path());
+        const bool saved = WriteProject(QStringLiteral("Bare.pictra"), data).Ok();
+        CData read;
+        const bool opened = ReadProject(QStringLiteral("Bare.pictra"), read).Ok();
+        LoadPictures(QStringLiteral("Bare.pictra"), read);
+        QDir::setCurrent(before);
+        QVERIFY(saved);
+        QVERIFY(opened);
+        QCOMPARE(filesIn(path("Bare")), QStringList({"Capture0.bmp", "Capture1.bmp"}));
+        QCOMPARE(read.pages[1].image.image(), data.pages[1].image.image());
+    }
+
+    // "\\" is part of a file name: the guide gets a folder of its own, not the
+    // folder "b" inside "a" that another guide could share.
+    void backslashIsPartOfTheName() {
+        CData data = guideWithNumbers({0});
+        QVERIFY(QDir().mkpath(path("a")));
+        QVERIFY(WriteProject(path("a\\b.pictra"), data).Ok());
+        QVERIFY(QFileInfo(path("a\\b/Capture0.bmp")).isFile());
+        QVERIFY(!QFileInfo::exists(path("a/b")));
+        CData read;
+        QVERIFY(ReadProject(path("a\\b.pictra"), read).Ok());
+        LoadPictures(path("a\\b.pictra"), read);
+        QVERIFY(!read.pages[0].image.IsNull());
+    }
+
+    // A writable project in a folder that takes no new files (a shared folder
+    // the user may only edit in) is saved in place instead of refused.
+    void readOnlyFolderIsWrittenInPlace() {
+        QTemporaryDir own;
+        const QString file = own.filePath(QStringLiteral("Locked.pictra"));
+        CData data = guideWithNumbers({0, 1});
+        QVERIFY(WriteProject(file, data).Ok());
+        data.pages[0].description = QStringLiteral("edited");
+        data.pages[1].image.image().fill(qRgb(9, 99, 199));
+        ProjectError error;
+        {
+            Unprivileged user(own.path());
+            QVERIFY(user.Ok());
+            QVERIFY(QFile::setPermissions(own.path(), QFile::ReadOwner | QFile::ExeOwner));
+            QVERIFY(QFile::setPermissions(own.filePath(QStringLiteral("Locked")),
+                                          QFile::ReadOwner | QFile::ExeOwner));
+            error = WriteProject(file, data);
+            QFile::setPermissions(own.path(),
+                                  QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+            QFile::setPermissions(own.filePath(QStringLiteral("Locked")),
+                                  QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+        }
+        QVERIFY2(error.Ok(), qPrintable(FileErrorText(error.cause, error.path)));
+        CData read;
+        QVERIFY(ReadProject(file, read).Ok());
+        LoadPictures(file, read);
+        QCOMPARE(read.pages[0].description, QStringLiteral("edited"));
+        QCOMPARE(read.pages[1].image.image(), data.pages[1].image.image());
     }
 
     // A save that fails half way leaves the previous project file as it was.

@@ -24,6 +24,20 @@ bool ForeignWindow::StartPattern(const QRect& rect, const QString& title) {
     return m_id != 0 && WaitViewable(m_id);
 }
 
+bool ForeignWindow::StartProgram(const QString& program, const QStringList& args) {
+    Kill();
+    m_process = std::make_unique<QProcess>();
+    m_process->start(program, args);
+    if (!m_process->waitForStarted(5000))
+        return false;
+    const QString pid = QString::number(m_process->processId());
+    const QByteArray found =
+        RunTool(QStringLiteral("xdotool"), {"search", "--sync", "--onlyvisible", "--pid", pid},
+                nullptr, 20000);
+    m_id = QString::fromLatin1(found).section('\n', 0, 0).trimmed().toULongLong();
+    return m_id != 0 && WaitViewable(m_id);
+}
+
 void ForeignWindow::Kill() {
     if (m_process && m_process->state() != QProcess::NotRunning) {
         m_process->kill();
@@ -40,6 +54,19 @@ QByteArray RunTool(const QString& program, const QStringList& args, bool* ok, in
     if (ok)
         *ok = done;
     return done ? process.readAllStandardOutput() : QByteArray();
+}
+
+bool RunToolServingEvents(const QString& program, const QStringList& args, int timeoutMs) {
+    QProcess process;
+    process.start(program, args);
+    if (!process.waitForStarted(5000))
+        return false;
+    if (!QTest::qWaitFor([&] { return process.state() == QProcess::NotRunning; }, timeoutMs)) {
+        process.kill();
+        process.waitForFinished(5000);
+        return false;
+    }
+    return process.exitStatus() == QProcess::NormalExit && process.exitCode() == 0;
 }
 
 bool WaitViewable(WId window, int timeoutMs) {
@@ -67,15 +94,24 @@ bool QueryWithXTools(WId window, XToolGeometry& out) {
     if (x == INT_MIN || y == INT_MIN || w == INT_MIN || h == INT_MIN)
         return false;
     out.client = QRect(x, y, w, h);
-    const QString extents = QString::fromUtf8(
-        RunTool(QStringLiteral("xprop"), {QStringLiteral("-id"), id, "_NET_FRAME_EXTENTS"}));
-    const auto match =
-        QRegularExpression(QStringLiteral("= (\\d+), (\\d+), (\\d+), (\\d+)")).match(extents);
-    if (match.hasMatch()) {
-        out.left = match.captured(1).toInt();
-        out.right = match.captured(2).toInt();
-        out.top = match.captured(3).toInt();
-        out.bottom = match.captured(4).toInt();
-    }
+    // Left, right, top, bottom, as both properties have them.
+    const QString props = QString::fromUtf8(
+        RunTool(QStringLiteral("xprop"),
+                {QStringLiteral("-id"), id, "_NET_FRAME_EXTENTS", "_GTK_FRAME_EXTENTS"}));
+    auto margins = [&](const char* property) {
+        const auto match =
+            QRegularExpression(QString::fromLatin1(property) +
+                               QStringLiteral("\\(CARDINAL\\) = (\\d+), (\\d+), (\\d+), (\\d+)"))
+                .match(props);
+        return match.hasMatch() ? QMargins(match.captured(1).toInt(), match.captured(3).toInt(),
+                                           match.captured(2).toInt(), match.captured(4).toInt())
+                                : QMargins();
+    };
+    const QMargins extents = margins("_NET_FRAME_EXTENTS");
+    out.left = extents.left();
+    out.right = extents.right();
+    out.top = extents.top();
+    out.bottom = extents.bottom();
+    out.shadows = margins("_GTK_FRAME_EXTENTS");
     return true;
 }

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QMargins>
 #include <QProcess>
 #include <QRect>
 #include <QString>
@@ -19,6 +20,8 @@ public:
     // Starts the pattern window with its client area at rect and waits until
     // the window manager shows it. False when it did not come up.
     bool StartPattern(const QRect& rect, const QString& title = QStringLiteral("pattern"));
+    // Starts any X program and waits until its first window is on view.
+    bool StartProgram(const QString& program, const QStringList& args = {});
     void Kill();
 
     WId Id() const { return m_id; }
@@ -33,7 +36,11 @@ private:
 struct XToolGeometry {
     QRect client; // xwininfo: absolute upper-left corner, width and height
     int left = 0, right = 0, top = 0, bottom = 0; // xprop _NET_FRAME_EXTENTS
-    QRect Outer() const { return client.adjusted(-left, -top, right, bottom); }
+    QMargins shadows;                             // xprop _GTK_FRAME_EXTENTS
+    // The window as the user sees it.
+    QRect Outer() const {
+        return client.adjusted(-left, -top, right, bottom).marginsRemoved(shadows);
+    }
 };
 bool QueryWithXTools(WId window, XToolGeometry& out);
 
@@ -41,6 +48,10 @@ bool QueryWithXTools(WId window, XToolGeometry& out);
 // says whether it ran and exited with 0.
 QByteArray RunTool(const QString& program, const QStringList& args, bool* ok = nullptr,
                    int timeoutMs = 10000);
+// Runs a command to its end while this process keeps handling its events, as
+// it would for a user's input (xdotool's clicks and drags on our windows);
+// true when it exited with 0.
+bool RunToolServingEvents(const QString& program, const QStringList& args, int timeoutMs = 20000);
 // Waits until the window manager has mapped the window (xwininfo says IsViewable).
 bool WaitViewable(WId window, int timeoutMs = 5000);
 // The path of the pattern window program.

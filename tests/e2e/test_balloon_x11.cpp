@@ -5,8 +5,11 @@
 #include "capture/balloongeometry.h"
 #include "capture/ctutorialdlg.h"
 #include "data/cdata.h"
+#include "xdotool.h"
 
+#include <QApplication>
 #include <QGuiApplication>
+#include <QMenu>
 #include <QPainter>
 #include <QPlainTextEdit>
 #include <QProcess>
@@ -27,17 +30,6 @@ protected:
     void paintEvent(QPaintEvent*) override { QPainter(this).fillRect(rect(), kUnder); }
     void mousePressEvent(QMouseEvent*) override { ++presses; }
 };
-
-// Runs xdotool while this process keeps handling its events, as it would for
-// a user's input.
-void xdotool(const QStringList& args) {
-    QProcess p;
-    p.start(QStringLiteral("xdotool"), args);
-    QVERIFY(p.waitForStarted());
-    QTRY_VERIFY_WITH_TIMEOUT(p.state() == QProcess::NotRunning, 20000);
-    QCOMPARE(p.exitStatus(), QProcess::NormalExit);
-    QCOMPARE(p.exitCode(), 0);
-}
 
 QColor screenPixel(QPoint p) {
     return QGuiApplication::primaryScreen()
@@ -66,6 +58,7 @@ private slots:
     void dragMoves();
     void doubleClickEditsAndKeepsTip();
     void rightClickWithNothingTypedEmpties();
+    void rightClickOnTheEditBoxIsItsOwn();
 
 private:
     Backdrop m_backdrop;
@@ -313,6 +306,35 @@ void TestBalloonX11::rightClickWithNothingTypedEmpties() {
     QTRY_COMPARE(balloon.geometry(), QRect(300, 300, 100, 70));
     QTRY_COMPARE(screenPixel(QPoint(350, 320)), kUnder); // beside the new tail
     QTRY_COMPARE(screenPixel(QPoint(350, 350)), kFill);
+}
+
+void TestBalloonX11::rightClickOnTheEditBoxIsItsOwn() {
+    CTutorialDlg balloon;
+    balloon.m_nLeft = 300;
+    balloon.m_nTop = 300;
+    balloon.SetBalloonText(QString(), false);
+    QTRY_COMPARE(screenPixel(QPoint(350, 315)), kFill);
+    xdotool({"mousemove", "350", "315", "click", "--repeat", "2", "--delay", "80", "1"});
+    QTRY_VERIFY(balloon.EditBox()->isVisible());
+    const QRect box = balloon.EditBox()->geometry().translated(balloon.pos()); // 310,310 240x100
+
+    // On the text: the edit box's own menu, and the tail stays.
+    xdotool({"mousemove", QString::number(box.left() + 60), QString::number(box.top() + 30),
+             "click", "3"});
+    QTRY_VERIFY(qobject_cast<QMenu*>(QApplication::activePopupWidget()));
+    xdotool({"key", "Escape"});
+    QTRY_VERIFY(!QApplication::activePopupWidget());
+    // On the corner between the two scroll bars: nothing at all.
+    xdotool({"mousemove", QString::number(box.right() - 3), QString::number(box.bottom() - 3),
+             "click", "3"});
+    QTest::qWait(300);
+    QCOMPARE(balloon.m_nTail, int(TailNone));
+    QCOMPARE(balloon.geometry(), QRect(300, 300, 300, 130));
+    QVERIFY(balloon.EditBox()->isVisible());
+    // Beside the box the balloon still turns its tail.
+    xdotool({"mousemove", QString::number(box.right() + 20), QString::number(box.top() + 30),
+             "click", "3"});
+    QTRY_COMPARE(balloon.m_nTail, int(TailUpLeft));
 }
 
 QTEST_MAIN(TestBalloonX11)

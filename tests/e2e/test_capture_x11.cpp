@@ -1,14 +1,16 @@
 // Picking and capturing on a real X server with a real window manager, through
 // the main window's own commands: the pattern window of another process is the
 // target, the balloon floats over it, and the pages' pictures are compared
-// with what ImageMagick's import reads from the screen. Run plain and with QT_SCALE_FACTOR=2:
-// the pictures are in physical pixels either way.
+// with what ImageMagick's import reads from the screen. Run plain and with
+// QT_SCALE_FACTOR 1.5 and 2: the pictures are in physical pixels either way.
+#include "../common/messagerecorder.h"
 #include "app/cmainframe.h"
 #include "app/commandids.h"
 #include "app/cpictraapp.h"
 #include "capture/capturecommands.h"
 #include "capture/csizedlg.h"
 #include "capture/ctutorialdlg.h"
+#include "capturedriver.h"
 #include "data/cdata.h"
 #include "data/cpictradoc.h"
 #include "foreignwindow.h"
@@ -18,10 +20,12 @@
 
 #include <QAction>
 #include <QApplication>
+#include <QLabel>
 #include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QSettings>
+#include <QStatusBar>
 #include <QTemporaryDir>
 #include <QTimer>
 #include <QtTest>
@@ -29,35 +33,7 @@
 #include <memory>
 
 namespace {
-QStringList g_messages;
-QMessageBox::StandardButton Record(const QString& text, QMessageBox::StandardButtons,
-                                   const QString&) {
-    g_messages << text;
-    return QMessageBox::Ok;
-}
-
-// How the test answers the size dialog, and what it saw while it was open.
-struct SizeAnswer {
-    QSize enter; // typed into the fields when valid
-    bool ok = true;
-    bool seen = false;
-    QSize shown; // what the fields held
-    bool frameVisible = true;
-    bool balloonVisible = true;
-};
-
 const QColor kFill(255, 250, 230); // the default balloon colour
-
-// The screen as ImageMagick's import reads it: the independent copy. (xwd
-// would not do here: with windows of several visuals on screen it reads each
-// window whole, shaped ones included, unlike what the screen shows.)
-QImage ScreenByImport() {
-    QTemporaryDir dir;
-    const QString png = dir.filePath("root.png");
-    bool ok = false;
-    RunTool("import", {"-window", "root", png}, &ok);
-    return ok ? QImage(png).convertToFormat(QImage::Format_RGB32) : QImage();
-}
 
 // Where two pictures differ, for the failure message; empty when they match.
 QString Difference(const QImage& a, const QImage& b) {
@@ -105,30 +81,7 @@ class TestCaptureX11 : public QObject {
     CMainFrame* Frame() const { return m_app->GetMainWnd(); }
     CTutorialDlg* Balloon() const { return Frame()->m_pBalloon; }
 
-    // Runs command 32777 and answers its size dialog.
-    void Pick(SizeAnswer& answer) {
-        QTimer timer;
-        timer.setInterval(50);
-        connect(&timer, &QTimer::timeout, this, [&] {
-            auto* dialog = qobject_cast<CSizeDlg*>(QApplication::activeModalWidget());
-            if (!dialog)
-                return;
-            timer.stop();
-            auto* width = dialog->findChild<QLineEdit*>("1001");
-            auto* height = dialog->findChild<QLineEdit*>("1002");
-            answer.seen = true;
-            answer.shown = QSize(width->text().toInt(), height->text().toInt());
-            answer.frameVisible = Frame()->isVisible();
-            answer.balloonVisible = Balloon()->isVisible();
-            if (answer.enter.isValid()) {
-                width->setText(QString::number(answer.enter.width()));
-                height->setText(QString::number(answer.enter.height()));
-            }
-            dialog->findChild<QPushButton*>(answer.ok ? "1" : "2")->click();
-        });
-        timer.start();
-        Frame()->Action(ID_FOREGROUND_WINDOW)->trigger();
-    }
+    void Pick(SizeAnswer& answer) { PickAnswering(Frame(), answer); }
 
     void Capture() { Frame()->Action(ID_CAPTURE)->trigger(); }
 
@@ -143,17 +96,8 @@ class TestCaptureX11 : public QObject {
         QTRY_COMPARE(TheDesktop().WindowRect(Balloon()->winId())->topLeft(), expected);
     }
 
-    // Runs command 32771 while import reads the screen in the middle of its pause,
-    // when the screen shows what the capture is about to copy.
     QImage CaptureReadingTheScreen(bool* frameVisibleDuringPause = nullptr) {
-        QImage screen;
-        QTimer::singleShot(kCapturePauseMs / 2, this, [&] {
-            if (frameVisibleDuringPause)
-                *frameVisibleDuringPause = Frame()->isVisible();
-            screen = ScreenByImport();
-        });
-        Capture();
-        return screen;
+        return ::CaptureReadingTheScreen(Frame(), frameVisibleDuringPause);
     }
 
 private slots:
@@ -167,7 +111,7 @@ private slots:
     void init() {
         theData = CData();
         g_messages.clear();
-        SetMessageBoxHook(Record);
+        SetMessageBoxHook(RecordMessage);
         m_app = std::make_unique<CPictraApp>();
         QVERIFY(m_app->InitInstance({}));
         QVERIFY(QTest::qWaitForWindowExposed(Frame()));
@@ -199,6 +143,10 @@ private slots:
         QVERIFY(QueryWithXTools(pattern.Id(), after));
         QCOMPARE(after.Outer(), QRect(before.Outer().topLeft(), QSize(450, 330)));
         QCOMPARE(theData.targetRect, CRect::fromQRect(after.Outer()));
+        // The status bar names the window picked.
+        auto* pane = Frame()->statusBar()->findChild<QLabel*>("target");
+        QVERIFY(pane && pane->isVisible());
+        QCOMPARE(pane->text(), QString::fromUtf8("ターゲット: 「pattern」 450 x 330"));
     }
 
     void minimizedTargetGivesTheDesktop() {
@@ -230,6 +178,8 @@ private slots:
         QCOMPARE(answer.shown, QSize(1280, 1024));
         QVERIFY(!Frame()->m_pTargetWnd);
         QCOMPARE(Frame()->m_hTargetWnd, WId(0));
+        QCOMPARE(Frame()->statusBar()->findChild<QLabel*>("target")->text(),
+                 QString::fromUtf8("ターゲットのウィンドウが見つかりませんでした"));
         Capture();
         QCOMPARE(g_messages, QStringList{NoTargetMessage()});
         QCOMPARE(theData.PageCount(), 0);
@@ -274,7 +224,12 @@ private slots:
         QCOMPARE(page.image.GetWidth(), tools.Outer().width());
         QCOMPARE(page.image.GetHeight(), tools.Outer().height());
         QVERIFY(!screen.isNull());
-        QCOMPARE(Difference(Picture(page), screen.copy(tools.Outer())), QString());
+        // The typing left the focus on the balloon, so the window manager's
+        // title bar of the target turns active only after the pause, when the
+        // capture activates it: the window's own area is what the screen showed.
+        const QRect clientInPicture = tools.client.translated(-tools.Outer().topLeft());
+        QCOMPARE(Difference(Picture(page).copy(clientInPicture), screen.copy(tools.client)),
+                 QString());
 
         // The balloon is in the picture where it stands on screen.
         const QImage picture = Picture(page);

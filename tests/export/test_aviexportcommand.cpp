@@ -41,6 +41,7 @@ private slots:
     void usage();
     void failures_data();
     void failures();
+    void movieThatCannotStartKeepsOldFile();
 };
 
 void TestAviExportCommand::movies_data() {
@@ -162,6 +163,23 @@ void TestAviExportCommand::failures() {
     QVERIFY(out.isEmpty());
     QVERIFY(QFileInfo::exists("/dev/full"));
     QVERIFY(!QFileInfo::exists(dir.filePath("o.avi")));
+}
+
+// A frame size the movie cannot have is refused before an existing file of
+// that name is touched.
+void TestAviExportCommand::movieThatCannotStartKeepsOldFile() {
+    const QString target = dir.filePath("old.avi");
+    QFile old(target);
+    QVERIFY(old.open(QIODevice::WriteOnly));
+    old.write("the movie of yesterday");
+    old.close();
+    QString out, err;
+    QCOMPARE(
+        RunAviExportCommand({target, dir.filePath("guide.pictra"), "--width", "40000"}, out, err),
+        1);
+    QVERIFY2(err.contains("編集用ストリームが作られませんでした。"), qPrintable(err));
+    QVERIFY(old.open(QIODevice::ReadOnly));
+    QCOMPARE(old.readAll(), QByteArray("the movie of yesterday"));
 }
 
 QTEST_GUILESS_MAIN(TestAviExportCommand)

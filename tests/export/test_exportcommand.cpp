@@ -74,6 +74,8 @@ private slots:
     void htmlFileCannotBeWritten();
     void quickExportShowsNoProgress();
     void cancelLeavesPicturesOut();
+    void picturesThatCannotBeMadeAreReported_data();
+    void picturesThatCannotBeMadeAreReported();
 
 private:
     QTemporaryDir* m_dir = nullptr;
@@ -242,6 +244,48 @@ void TestExportCommand::cancelLeavesPicturesOut() {
     QFile html(g_chosenPath);
     QVERIFY(html.open(QIODevice::ReadOnly));
     QVERIFY(html.readAll().endsWith("</html>\r\n"));
+    QCOMPARE(balloon.m_log, QStringList({"hide", "commit"}));
+}
+
+void TestExportCommand::picturesThatCannotBeMadeAreReported_data() {
+    QTest::addColumn<QSize>("size");
+    QTest::addColumn<bool>("blockFolder"); // a file named "images" where the folder goes
+    QTest::addColumn<QString>("message");
+    QTest::addColumn<bool>("pageWritten");
+    QTest::newRow("too large") << QSize(99999, 99999) << false
+                               << QString::fromUtf8("画像の大きさ 99999 x 99999 は大きすぎます。")
+                               << false;
+    QTest::newRow("no width") << QSize(0, 24) << false
+                              << QString::fromUtf8("画像の大きさ 0 x 24 は使えません。") << false;
+    QTest::newRow("folder cannot be made")
+        << QSize(32, 24) << true << QString::fromUtf8("2 枚の画像を書き出せませんでした。\n")
+        << true;
+}
+
+// An export whose pictures cannot be made says so: a size no picture can have
+// before anything is written, pictures that fail while writing afterwards.
+void TestExportCommand::picturesThatCannotBeMadeAreReported() {
+    QFETCH(QSize, size);
+    QFETCH(bool, blockFolder);
+    QFETCH(QString, message);
+    QFETCH(bool, pageWritten);
+    g_chosenPath = m_dir->filePath(QStringLiteral("guide.html"));
+    g_settingsSize = size;
+    const QString images = m_dir->filePath(QStringLiteral("images"));
+    if (blockFolder) {
+        QFile blocker(images);
+        QVERIFY(blocker.open(QIODevice::WriteOnly));
+    }
+    CData data = guide(2);
+    Balloon balloon;
+    RunExportCommand(data, &balloon, nullptr);
+    QCOMPARE(g_messages.size(), 1);
+    QVERIFY2(g_messages[0].startsWith(message), qPrintable(g_messages[0]));
+    if (blockFolder) // the cause names the picture's file
+        QVERIFY2(g_messages[0].contains(images + QStringLiteral("/image0.jpg")),
+                 qPrintable(g_messages[0]));
+    QCOMPARE(QFile::exists(g_chosenPath), pageWritten);
+    QCOMPARE(QFileInfo(images).isDir(), false);
     QCOMPARE(balloon.m_log, QStringList({"hide", "commit"}));
 }
 

@@ -6,6 +6,7 @@
 #include "capture/ctutorialdlg.h"
 #include "data/cdata.h"
 #include "data/cpictradoc.h"
+#include "data/projectfile.h"
 #include "export/cexportdlg.h"
 #include "export/exportcommand.h"
 #include "guidefixture.h"
@@ -13,9 +14,14 @@
 #include "platform/messagebox.h"
 
 #include <QAction>
+#include <QDragEnterEvent>
+#include <QDropEvent>
 #include <QFile>
+#include <QMimeData>
 #include <QTemporaryDir>
 #include <QTest>
+#include <QTimer>
+#include <QUrl>
 
 #include <memory>
 
@@ -89,6 +95,57 @@ private slots:
         QVERIFY(QFile::exists(dir.filePath(QStringLiteral("images/image0.jpg"))));
         QCOMPARE(theData.title, QStringLiteral("confirmed"));
         QVERIFY(!frame->GetDocument()->IsModified());
+    }
+
+    // While the pictures are written (before the progress dialog is up, when
+    // only user input is held back), a dropped file and a recent file do not
+    // replace the guide being exported; the recent entry stays. Afterwards a
+    // drop is taken again.
+    void guideKeptWhileExporting() {
+        QTemporaryDir dir;
+        CData other;
+        AddPage(other, SolidPicture(8, 8, Qt::blue), 0, QStringLiteral("other"));
+        const QString otherPath = dir.filePath(QStringLiteral("other.pictra"));
+        QVERIFY(WriteProject(otherPath, other).Ok());
+        app->AddToRecentFileList(otherPath);
+        for (int i = 0; i < 3; ++i)
+            AddPage(theData, SolidPicture(40, 30, Qt::red), i, QStringLiteral("page"));
+        CMainFrame* frame = app->GetMainWnd();
+        frame->GetDocument()->UpdateAllViews();
+        g_path = dir.filePath(QStringLiteral("guide.html"));
+
+        QMimeData mime;
+        mime.setUrls({QUrl::fromLocalFile(otherPath)});
+        const auto dragAccepted = [&] {
+            QDragEnterEvent enter(QPoint(5, 5), Qt::CopyAction, &mime, Qt::LeftButton,
+                                  Qt::NoModifier);
+            enter.setAccepted(false);
+            QCoreApplication::sendEvent(frame, &enter);
+            return enter.isAccepted();
+        };
+        bool enterAccepted = true, dropAccepted = true;
+        int pagesDuring = -1;
+        QTimer::singleShot(0, frame, [&] {
+            enterAccepted = dragAccepted();
+            QDropEvent drop(QPointF(5, 5), Qt::CopyAction, &mime, Qt::LeftButton, Qt::NoModifier);
+            drop.setAccepted(false);
+            QCoreApplication::sendEvent(frame, &drop);
+            dropAccepted = drop.isAccepted();
+            app->OnOpenRecentFile(0);
+            QCoreApplication::processEvents(); // what the drop would have queued
+            pagesDuring = theData.PageCount();
+        });
+        frame->Action(ID_EXPORT)->trigger();
+        QCoreApplication::processEvents();
+
+        QCOMPARE(pagesDuring, 3); // the timer ran during the export
+        QVERIFY(!enterAccepted);
+        QVERIFY(!dropAccepted);
+        QCOMPARE(theData.PageCount(), 3);
+        QVERIFY(frame->GetDocument()->GetPathName().isEmpty());
+        QCOMPARE(app->RecentFiles().Files().value(0), otherPath);
+        QVERIFY(QFile::exists(dir.filePath(QStringLiteral("images/image2.jpg"))));
+        QVERIFY(dragAccepted());
     }
 };
 

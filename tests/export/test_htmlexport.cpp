@@ -1,5 +1,6 @@
 #include "data/cdata.h"
 #include "export/htmlexport.h"
+#include "export/pagepicture.h"
 #include "export/utf8text.h"
 #include "guidefixture.h"
 
@@ -10,6 +11,8 @@
 #include <QTest>
 
 #include <climits>
+#include <csignal>
+#include <sys/resource.h>
 #include <unistd.h>
 
 namespace {
@@ -72,6 +75,10 @@ private slots:
     void pageWithoutPictureIsBlack();
     void unusableSizeLeavesPictureOut();
     void threadsGiveSameFiles();
+    void picturesInFlightFitTheBudget_data();
+    void picturesInFlightFitTheBudget();
+    void missingPicturesAreReported();
+    void fullDiskLeavesNoBrokenPicture();
     void failsOnlyWhenHtmlCannotBeWritten();
     void cancelStopsBeforeNextPicture();
 };
@@ -251,13 +258,25 @@ void TestHtmlExport::pageWithoutPictureIsBlack() {
 void TestHtmlExport::unusableSizeLeavesPictureOut() {
     QTemporaryDir dir;
     const QString path = dir.filePath(QStringLiteral("g.html"));
-    QVERIFY(ExportHtml(threePageGuide(), path, kTitle, 0, 30));
+    HtmlPictureReport report;
+    QVERIFY(ExportHtml(threePageGuide(), path, kTitle, 0, 30, nullptr, 0, &report));
     QVERIFY(readAll(path).contains("image2.jpg"));
     QVERIFY(QFileInfo(dir.filePath(QStringLiteral("images"))).isDir());
     QVERIFY(pictureFiles(dir.filePath(QStringLiteral("images"))).isEmpty());
+    QCOMPARE(report.missing, 3);
+    QCOMPARE(report.firstMissing, 0);
+    QCOMPARE(report.fault, PictureFault::EmptySize);
+    QCOMPARE(PictureReportMessage(report, 0, 30),
+             QString::fromUtf8(
+                 "3 枚の画像を書き出せませんでした。\n画像の大きさ 0 x 30 は使えません。"));
     // The largest sizes the fields take: no picture, and nothing overflows.
-    QVERIFY(ExportHtml(threePageGuide(), path, kTitle, INT_MAX, INT_MAX));
-    QVERIFY(ExportHtml(threePageGuide(), path, kTitle, 2000000000, 2));
+    for (const QSize size : {QSize(INT_MAX, INT_MAX), QSize(2000000000, 2), QSize(99999, 99999)}) {
+        QVERIFY(ExportHtml(threePageGuide(), path, kTitle, size.width(), size.height(), nullptr, 0,
+                           &report));
+        QCOMPARE(report.missing, 3);
+        QCOMPARE(report.fault, PictureFault::TooLarge);
+        QCOMPARE(HtmlPictureSizeFault(size.width(), size.height()), PictureFault::TooLarge);
+    }
     QVERIFY(pictureFiles(dir.filePath(QStringLiteral("images"))).isEmpty());
 }
 
@@ -280,6 +299,108 @@ void TestHtmlExport::threadsGiveSameFiles() {
         QVERIFY(!a.isEmpty());
         QVERIFY2(a == readAll(many.filePath("images/" + f)), qPrintable(f));
     }
+}
+
+void TestHtmlExport::picturesInFlightFitTheBudget_data() {
+    QTest::addColumn<double>("pictures"); // the budget, in pictures of the largest kind
+    QTest::newRow("one at a time") << 0.5;
+    QTest::newRow("two and a half") << 2.5;
+    QTest::newRow("all") << 100.0;
+}
+
+// However many threads there are, the pictures under way never take more
+// memory together than the budget allows (one larger than the budget goes
+// alone), and the files are those of a run on one thread.
+void TestHtmlExport::picturesInFlightFitTheBudget() {
+    QFETCH(double, pictures);
+    CData data;
+    for (int i = 0; i < 24; ++i) {
+        // Stretched pages cost more than those of the exported size.
+        CImage picture = RowPicture(i % 3 ? 160 : 200, 120);
+        picture.image().setPixelColor(i, i, QColor(255, 10 * i, 0));
+        AddPage(data, std::move(picture), i, QString::number(i));
+    }
+    const int64_t largest = ExportPictureBytes(data.pages[0].image, 160, 120);
+    QVERIFY(largest > ExportPictureBytes(data.pages[1].image, 160, 120));
+    const int64_t budget = int64_t(pictures * double(largest));
+
+    QTemporaryDir one, many;
+    HtmlPictureReport alone, report;
+    QVERIFY(ExportHtml(data, one.filePath(QStringLiteral("g.html")), kTitle, 160, 120, nullptr, 1,
+                       &alone));
+    QCOMPARE(alone.peakBytes, largest);
+    QVERIFY(ExportHtml(data, many.filePath(QStringLiteral("g.html")), kTitle, 160, 120, nullptr, 8,
+                       &report, budget));
+    QCOMPARE(report.missing, 0);
+    QVERIFY2(report.peakBytes <= std::max(budget, largest),
+             qPrintable(QStringLiteral("%1 > %2").arg(report.peakBytes).arg(budget)));
+    if (pictures < 1)
+        QCOMPARE(report.peakBytes, largest);
+    const QStringList files = pictureFiles(one.filePath(QStringLiteral("images")));
+    QCOMPARE(files.size(), 24);
+    QCOMPARE(pictureFiles(many.filePath(QStringLiteral("images"))), files);
+    for (const QString& f : files)
+        QVERIFY2(readAll(one.filePath("images/" + f)) == readAll(many.filePath("images/" + f)),
+                 qPrintable(f));
+}
+
+// A picture that cannot be saved is counted and explained by its file, and an
+// earlier export's picture of that name does not stay in its place.
+void TestHtmlExport::missingPicturesAreReported() {
+    QTemporaryDir dir;
+    const QString path = dir.filePath(QStringLiteral("g.html"));
+    const QString images = dir.filePath(QStringLiteral("images"));
+    QVERIFY(ExportHtml(threePageGuide(), path, kTitle, 8, 8));
+    QCOMPARE(pictureFiles(images).size(), 3);
+    HtmlPictureReport report;
+    QVERIFY(ExportHtml(threePageGuide(), path, kTitle, -1, 8, nullptr, 0, &report));
+    QCOMPARE(report.missing, 3);
+    QVERIFY(pictureFiles(images).isEmpty());
+
+    // No folder for the pictures: a file holds its name.
+    QVERIFY(QDir(images).removeRecursively());
+    QFile blocker(images);
+    QVERIFY(blocker.open(QIODevice::WriteOnly));
+    blocker.close();
+    QVERIFY(ExportHtml(threePageGuide(), path, kTitle, 8, 8, nullptr, 2, &report));
+    QCOMPARE(report.missing, 3);
+    QCOMPARE(report.firstMissing, 0);
+    QCOMPARE(report.fault, PictureFault::NotSaved);
+    QCOMPARE(report.file, images + QStringLiteral("/image0.jpg"));
+    QVERIFY(report.cause != FileCause::none);
+    QCOMPARE(PictureReportMessage(report, 8, 8),
+             QString::fromUtf8("3 枚の画像を書き出せませんでした。\n") +
+                 FileErrorText(report.cause, report.file));
+}
+
+// The disk fills up halfway: the pictures that did not fit are reported, and
+// none is left behind cut short.
+void TestHtmlExport::fullDiskLeavesNoBrokenPicture() {
+    CData data;
+    for (int i = 0; i < 6; ++i) {
+        CImage noise = SolidPicture(200, 150, Qt::black);
+        for (int y = 0; y < 150; ++y)
+            for (int x = 0; x < 600; ++x)
+                noise.image().scanLine(y)[x] =
+                    uchar((x * 131 + y * 71 + i * 17) * 2654435761u >> 24);
+        AddPage(data, std::move(noise), i, QString());
+    }
+    QTemporaryDir dir;
+    rlimit saved{};
+    QVERIFY(getrlimit(RLIMIT_FSIZE, &saved) == 0);
+    const auto oldHandler = std::signal(SIGXFSZ, SIG_IGN);
+    rlimit small = saved;
+    small.rlim_cur = 8 * 1024; // the page fits, a picture of noise does not
+    QVERIFY(setrlimit(RLIMIT_FSIZE, &small) == 0);
+    HtmlPictureReport report;
+    const bool written = ExportHtml(data, dir.filePath(QStringLiteral("g.html")), kTitle, 200, 150,
+                                    nullptr, 3, &report);
+    setrlimit(RLIMIT_FSIZE, &saved);
+    std::signal(SIGXFSZ, oldHandler);
+    QVERIFY(written);
+    QCOMPARE(report.missing, 6);
+    QCOMPARE(report.fault, PictureFault::NotSaved);
+    QVERIFY(pictureFiles(dir.filePath(QStringLiteral("images"))).isEmpty());
 }
 
 void TestHtmlExport::failsOnlyWhenHtmlCannotBeWritten() {

@@ -3,6 +3,7 @@
 #include "export/htmlexportcommand.h"
 #include "guidefixture.h"
 
+#include <QDir>
 #include <QFile>
 #include <QImage>
 #include <QTemporaryDir>
@@ -34,6 +35,7 @@ private slots:
     void sizes_data();
     void sizes();
     void titleOption();
+    void bareProjectName();
     void failures();
     void fixtures_data();
     void fixtures();
@@ -99,6 +101,23 @@ void TestHtmlExportCommand::titleOption() {
     QVERIFY(page.contains(QString::fromUtf8("<br />最初</p>").toUtf8()));
 }
 
+// Run in the guide's own folder with the bare file name, the export finds the
+// pictures beside it, as with "./guide.pictra".
+void TestHtmlExportCommand::bareProjectName() {
+    QTemporaryDir out;
+    const QString html = out.filePath(QStringLiteral("page.html"));
+    const QString before = QDir::currentPath();
+    QDir::setCurrent(m_dir.path());
+    QString stdOut, stdErr;
+    const int code = RunHtmlExportCommand({html, QStringLiteral("guide.pictra")}, stdOut, stdErr);
+    QDir::setCurrent(before);
+    QVERIFY2(code == 0, qPrintable(stdErr));
+    const QImage first(out.filePath(QStringLiteral("images/image0.jpg")));
+    const QImage second(out.filePath(QStringLiteral("images/image1.jpg")));
+    QVERIFY(qRed(first.pixel(320, 240)) > 200 && qBlue(first.pixel(320, 240)) < 60);
+    QVERIFY(qBlue(second.pixel(320, 240)) > 200 && qRed(second.pixel(320, 240)) < 60);
+}
+
 void TestHtmlExportCommand::failures() {
     QString stdOut, stdErr;
     // A project that does not exist: the message of opening a project.
@@ -126,6 +145,18 @@ void TestHtmlExportCommand::failures() {
                                   stdOut, stdErr),
              1);
     QVERIFY(stdErr.contains(QStringLiteral("too large")));
+    // Pictures that cannot be written: a file holds the name of their folder.
+    stdErr.clear();
+    stdOut.clear();
+    QTemporaryDir blocked;
+    QFile blocker(blocked.filePath(QStringLiteral("images")));
+    QVERIFY(blocker.open(QIODevice::WriteOnly));
+    blocker.close();
+    QCOMPARE(RunHtmlExportCommand({blocked.filePath("out.html"), m_project}, stdOut, stdErr), 1);
+    QVERIFY2(stdErr.contains(QString::fromUtf8("枚の画像を書き出せませんでした。")) &&
+                 stdErr.contains(blocked.filePath(QStringLiteral("images/image0.jpg"))),
+             qPrintable(stdErr));
+    QVERIFY(stdOut.isEmpty());
 }
 
 // Guides as they were found: the sizes their target rectangles give are

@@ -173,13 +173,14 @@ void TestMovieFile::repeatedSampleSameFile_data() {
 }
 
 // Writing a page's sample five times gives the file that encoding each of the
-// five frames gives.
+// five frames gives; so does coding one frame at a time, as a picture budget
+// smaller than a frame makes it.
 void TestMovieFile::repeatedSampleSameFile() {
     QFETCH(bool, mjpg);
     QTemporaryDir dir;
     const QString once = dir.filePath("once.avi"), each = dir.filePath("each.avi");
     const std::vector<CImage> pages = {picture(42, 30, 0), picture(42, 20, 1), picture(50, 50, 2)};
-    MovieFile a, b;
+    MovieFile a, b(AviWriter::kDefaultRiffLimit, 1);
     QCOMPARE(a.Open(once, 42, 30, compressor(mjpg)), kNoStep);
     QCOMPARE(b.Open(each, 42, 30, compressor(mjpg)), kNoStep);
     for (const CImage& page : pages) {
@@ -244,25 +245,33 @@ void TestMovieFile::openFailures_data() {
     QTest::addColumn<int>("height");
     QTest::addColumn<int>("forced");
     QTest::addColumn<int>("expected");
+    QTest::addColumn<bool>("beforeFile"); // the step needs no file
     auto s = [](MovieStep m) { return int(m); };
     QTest::newRow("missing folder")
-        << "no/such/m.avi" << 8 << 8 << s(kNoStep) << s(MovieStep::OpenFile);
+        << "no/such/m.avi" << 8 << 8 << s(kNoStep) << s(MovieStep::OpenFile) << false;
     QTest::newRow("frame too wide")
-        << "m.avi" << 40000 << 8 << s(kNoStep) << s(MovieStep::CreateStream);
-    QTest::newRow("width 0") << "m.avi" << 0 << 8 << s(kNoStep) << s(MovieStep::MakeSurface);
-    QTest::newRow("height 0") << "m.avi" << 8 << 0 << s(kNoStep) << s(MovieStep::MakeSurface);
-    for (MovieStep step : {MovieStep::MakeCompressor, MovieStep::SetFormat, MovieStep::GetWindowDC,
-                           MovieStep::MakeMemoryDC, MovieStep::ReleaseWindowDC})
-        QTest::addRow("forced %d", s(step)) << "m.avi" << 8 << 8 << s(step) << s(step);
+        << "m.avi" << 40000 << 8 << s(kNoStep) << s(MovieStep::CreateStream) << true;
+    QTest::newRow("width 0") << "m.avi" << 0 << 8 << s(kNoStep) << s(MovieStep::MakeSurface)
+                             << true;
+    QTest::newRow("height 0") << "m.avi" << 8 << 0 << s(kNoStep) << s(MovieStep::MakeSurface)
+                              << true;
+    for (MovieStep step :
+         {MovieStep::CreateStream, MovieStep::MakeCompressor, MovieStep::GetWindowDC,
+          MovieStep::MakeMemoryDC, MovieStep::ReleaseWindowDC, MovieStep::MakeSurface})
+        QTest::addRow("forced %d", s(step)) << "m.avi" << 8 << 8 << s(step) << s(step) << true;
+    QTest::addRow("forced %d", s(MovieStep::SetFormat))
+        << "m.avi" << 8 << 8 << s(MovieStep::SetFormat) << s(MovieStep::SetFormat) << false;
 }
 
-// A failing step is named, and it leaves nothing open and no file behind.
+// A failing step is named, and it leaves nothing open and no file behind; a
+// step that needs no file leaves an existing movie of that name as it was.
 void TestMovieFile::openFailures() {
     QFETCH(QString, name);
     QFETCH(int, width);
     QFETCH(int, height);
     QFETCH(int, forced);
     QFETCH(int, expected);
+    QFETCH(bool, beforeFile);
     QTemporaryDir dir;
     g_failStep = MovieStep(forced);
     SetMovieFaultHook(failChosenStep);
@@ -273,6 +282,22 @@ void TestMovieFile::openFailures() {
     QVERIFY(!movie.WriteFrames(1));
     QVERIFY(QDir(dir.path()).entryList(QDir::NoDotAndDotDot | QDir::AllEntries).isEmpty());
     QVERIFY(!MovieStepMessage(MovieStep(expected)).isEmpty());
+
+    if (!name.contains('/')) {
+        const QString old = dir.filePath("old.avi");
+        QFile file(old);
+        QVERIFY(file.open(QIODevice::WriteOnly));
+        file.write("the movie of yesterday");
+        file.close();
+        QCOMPARE(int(movie.Open(old, width, height, compressor(false))), expected);
+        if (beforeFile) {
+            QVERIFY(file.open(QIODevice::ReadOnly));
+            QCOMPARE(file.readAll(), QByteArray("the movie of yesterday"));
+        } else {
+            QVERIFY(!QFileInfo::exists(old));
+        }
+        QFile::remove(old);
+    }
     // The same object opens a movie afterwards.
     SetMovieFaultHook(nullptr);
     QCOMPARE(movie.Open(dir.filePath("ok.avi"), 8, 8, compressor(false)), kNoStep);

@@ -1,9 +1,11 @@
 // The recording run in the main window: the recorder's messages, the timer
 // under the prompt, the list following the pages, the movie export branch.
 #include "app/cmainframe.h"
+#include "app/commandids.h"
 #include "app/cpictraapp.h"
 #include "data/cdata.h"
 #include "data/cpictradoc.h"
+#include "data/projectfile.h"
 #include "export/ccompressordlg.h"
 #include "export/cmoviedlg.h"
 #include "export/exportcommand.h"
@@ -16,6 +18,7 @@
 #include "views/cpictraview.h"
 
 #include <QAbstractButton>
+#include <QAction>
 #include <QApplication>
 #include <QElapsedTimer>
 #include <QMessageBox>
@@ -39,6 +42,10 @@ QList<Message> g_messages;
 // What the user does while the prompt is up; by default waits for the end.
 std::function<bool()> g_pressOkWhen;
 QList<int> g_listRows; // the list's current row at each change seen under the prompt
+// The movie file as it is on disk when OK is pressed: a crash at that moment
+// would leave exactly these bytes.
+QString g_moviePath;
+QByteArray g_movieAtOk;
 
 MovieCompressor g_choice;
 bool g_chooseOk = true;
@@ -77,6 +84,8 @@ QMessageBox::StandardButton answer(const QString& text, QMessageBox::StandardBut
         if (const int row = list()->currentIndex().row(); g_listRows.last() != row)
             g_listRows << row;
     }
+    if (QFile movie(g_moviePath); !g_moviePath.isEmpty() && movie.open(QIODevice::ReadOnly))
+        g_movieAtOk = movie.readAll();
     return QMessageBox::Ok;
 }
 
@@ -121,6 +130,12 @@ QStringList texts() {
     return out;
 }
 
+bool near(QColor a, QColor b, int tolerance) {
+    return std::abs(a.red() - b.red()) <= tolerance &&
+           std::abs(a.green() - b.green()) <= tolerance &&
+           std::abs(a.blue() - b.blue()) <= tolerance;
+}
+
 QColor centre(const QImage& frame) {
     return frame.pixelColor(frame.width() / 2, 5);
 }
@@ -150,6 +165,7 @@ private slots:
     void completeRun();
     void realPromptDeliversTheTicks();
     void stopEarlyKeepsWholePages();
+    void guideKeptWhileRecording();
     void noSecondsStillStepsThrough();
     void openFailureShowsOnlyItsMessage_data();
     void openFailureShowsOnlyItsMessage();
@@ -164,6 +180,8 @@ void TestMovieRecording::init() {
     theData = CData();
     g_messages.clear();
     g_listRows.clear();
+    g_moviePath.clear();
+    g_movieAtOk.clear();
     g_pressOkWhen = nullptr;
     g_choice = MovieCompressor{};
     g_chooseOk = true;
@@ -197,47 +215,55 @@ void TestMovieRecording::completeRun_data() {
     QTest::newRow("MJPG") << true;
 }
 
-// Three pages of 5 seconds: the run ends by itself after the last page, the
-// list follows every page, and selectedIndex ends at the page count.
+// Three pages of 5 seconds: the run ends by itself with the last page, the
+// list follows every page, and the last page stays selected and shown. The
+// movie is complete before the prompt is answered: OK changes no byte of it.
 void TestMovieRecording::completeRun() {
     QFETCH(bool, mjpg);
     threePages();
     theData.frameSeconds = 5;
     g_choice = mjpg ? MovieCompressor{AviCodec::Mjpg, 90} : MovieCompressor{};
+    g_moviePath = path("run.avi");
     QVERIFY(view()->RecordMovie(path("run.avi")));
 
     QCOMPARE(g_messages.size(), 1);
     QCOMPARE(g_messages[0].text, kPrompt);
     QCOMPARE(g_messages[0].caption, QString("Pictra"));
-    QCOMPARE(theData.selectedIndex, 3);
-    QVERIFY(!theData.HasSelection());
+    QCOMPARE(theData.selectedIndex, 2);
     QCOMPARE(g_listRows, QList<int>({0, 1, 2}));
-    QCOMPARE(list()->currentIndex().row(), 2); // the last page still shows as selected
+    QCOMPARE(list()->currentIndex().row(), 2);
     QVERIFY(!view()->m_pRecorder);
     QVERIFY(!recordTimer()->isActive());
     QCOMPARE(view()->GetTotalSize(), QSize(90, 70)); // the last page drawn set the scroll size
+    // The page the list shows selected is the one shown and acted on.
+    QVERIFY(near(view()->viewport()->grab().toImage().pixelColor(10, 10), Qt::blue, 0));
+    QVERIFY(GetMainFrame()->Action(ID_MOVE_UP)->isEnabled());
+    QVERIFY(!GetMainFrame()->Action(ID_MOVE_DOWN)->isEnabled());
 
-    const ProbedMovie probe = ProbeMovie(path("run.avi"));
+    // What a crash at the prompt would have left is the whole movie.
+    QFile movie(path("run.avi")), atOk(path("at-ok.avi"));
+    QVERIFY(movie.open(QIODevice::ReadOnly));
+    QVERIFY(!g_movieAtOk.isEmpty());
+    QVERIFY(movie.readAll() == g_movieAtOk);
+    QVERIFY(atOk.open(QIODevice::WriteOnly) && atOk.write(g_movieAtOk) == g_movieAtOk.size());
+    atOk.close();
+    const ProbedMovie probe = ProbeMovie(path("at-ok.avi"));
     QVERIFY2(probe.ok, qPrintable(probe.error));
     QCOMPARE(probe.codec, QString(mjpg ? "mjpeg" : "rawvideo"));
     QCOMPARE(probe.frames, 15);
     QCOMPARE(probe.duration, 15.0);
-    const std::vector<QImage> frames = DecodeMovie(path("run.avi"), 64, 48);
+    const std::vector<QImage> frames = DecodeMovie(path("at-ok.avi"), 64, 48);
     QCOMPARE(frames.size(), size_t(15));
     const int tolerance = mjpg ? 12 : 0;
-    auto near = [tolerance](QColor a, QColor b) {
-        return std::abs(a.red() - b.red()) <= tolerance &&
-               std::abs(a.green() - b.green()) <= tolerance &&
-               std::abs(a.blue() - b.blue()) <= tolerance;
-    };
     for (int i = 0; i < 15; ++i) {
         const QColor expected[] = {Qt::red, Qt::green, Qt::blue};
-        QVERIFY2(near(centre(frames[size_t(i)]), expected[i / 5]), qPrintable(QString::number(i)));
+        QVERIFY2(near(centre(frames[size_t(i)]), expected[i / 5], tolerance),
+                 qPrintable(QString::number(i)));
     }
     // Below the less tall second page the first page's rows remain; the
     // stretched third page fills the whole frame.
-    QVERIFY(near(frames[7].pixelColor(30, 40), Qt::red));
-    QVERIFY(near(frames[12].pixelColor(63, 47), Qt::blue));
+    QVERIFY(near(frames[7].pixelColor(30, 40), Qt::red, tolerance));
+    QVERIFY(near(frames[12].pixelColor(63, 47), Qt::blue, tolerance));
 }
 
 // Without the test's hook: the real modal message box's event loop delivers
@@ -258,7 +284,7 @@ void TestMovieRecording::realPromptDeliversTheTicks() {
     user.start(10);
     QVERIFY(view()->RecordMovie(path("real.avi")));
     QCOMPARE(promptText, kPrompt);
-    QCOMPARE(theData.selectedIndex, 3);
+    QCOMPARE(theData.selectedIndex, 2);
     QCOMPARE(ProbeMovie(path("real.avi")).frames, 6);
 }
 
@@ -274,11 +300,33 @@ void TestMovieRecording::stopEarlyKeepsWholePages() {
     QCOMPARE(probe.frames, 8);
 }
 
+// Under the prompt nothing replaces the guide being recorded.
+void TestMovieRecording::guideKeptWhileRecording() {
+    CData other;
+    other.pages.emplace_back(picture(8, 8, Qt::yellow), 0, "other");
+    const QString otherPath = path("other.pictra");
+    QVERIFY(WriteProject(otherPath, other).Ok());
+    threePages();
+    theData.frameSeconds = 1;
+    bool opened = true;
+    g_pressOkWhen = [&] {
+        opened = app->OpenDocumentFile(otherPath);
+        return runFinished();
+    };
+    QVERIFY(view()->RecordMovie(path("kept.avi")));
+    QVERIFY(!opened);
+    QCOMPARE(theData.PageCount(), 3);
+    QCOMPARE(ProbeMovie(path("kept.avi")).frames, 3);
+    // Once the run is over the file opens.
+    QVERIFY(app->OpenDocumentFile(otherPath));
+    QCOMPARE(theData.PageCount(), 1);
+}
+
 void TestMovieRecording::noSecondsStillStepsThrough() {
     threePages();
     theData.frameSeconds = 0;
     QVERIFY(view()->RecordMovie(path("none.avi")));
-    QCOMPARE(theData.selectedIndex, 3);
+    QCOMPARE(theData.selectedIndex, 2);
     QCOMPARE(g_listRows, QList<int>({0, 1, 2}));
     const ProbedMovie probe = ProbeMovie(path("none.avi"));
     QVERIFY2(probe.ok, qPrintable(probe.error));

@@ -82,6 +82,22 @@ private slots:
         QVERIFY(!m_desktop->IsMinimized(pattern.Id()));
     }
 
+    void titles() {
+        ForeignWindow pattern;
+        QVERIFY(pattern.StartPattern({100, 100, 200, 100}, QStringLiteral("pattern title")));
+        QCOMPARE(m_desktop->WindowTitle(pattern.Id()), QStringLiteral("pattern title")); // WM_NAME
+        // xdotool writes _NET_WM_NAME, and WM_NAME too, in UTF-8.
+        const QString japanese = QString::fromUtf8("エディタ – 無題");
+        bool ok = false;
+        RunTool("xdotool", {"set_window", "--name", japanese, QString::number(pattern.Id())}, &ok);
+        QVERIFY(ok);
+        QTRY_COMPARE(m_desktop->WindowTitle(pattern.Id()), japanese);
+        RunTool("xprop", {"-id", QString::number(pattern.Id()), "-remove", "_NET_WM_NAME"}, &ok);
+        QVERIFY(ok);
+        QTRY_COMPARE(m_desktop->WindowTitle(pattern.Id()), japanese);
+        QCOMPARE(m_desktop->WindowTitle(0), QString());
+    }
+
     void minimizedWindow() {
         ForeignWindow pattern;
         QVERIFY(pattern.StartPattern({100, 100, 200, 100}));

@@ -157,7 +157,7 @@ private slots:
         QVERIFY(m_list->selectedItems().isEmpty());
     }
 
-    void clicksSelectKeysOnlyHighlight() {
+    void clicksSelect() {
         threePages();
         m_doc->UpdateAllViews();
         QSignalSpy selections(m_list, &CNameView::SelectionChanged);
@@ -177,27 +177,64 @@ private slots:
 
         QTest::mouseClick(m_list->viewport(), Qt::LeftButton, {}, rowCentre(0));
         QCOMPARE(theData.selectedIndex, 0);
-        QTest::keyClick(m_list, Qt::Key_Down);
-        QCOMPARE(m_list->currentItem(), m_list->topLevelItem(1));
-        QCOMPARE(theData.selectedIndex, 0);
         QCOMPARE(pane().pixel(5, 5), kColours[0]);
         QVERIFY(!m_doc->IsModified());
     }
 
-    void deleteFromContextMenu_data() {
+    // The row the keys move the highlight to is the selected page: the
+    // picture and the commands follow it.
+    void keysSelect_data() {
+        QTest::addColumn<int>("start"); // row clicked first, -1 for none
+        QTest::addColumn<int>("key");
+        QTest::addColumn<int>("selected");
+        QTest::newRow("down") << 0 << int(Qt::Key_Down) << 1;
+        QTest::newRow("up") << 2 << int(Qt::Key_Up) << 1;
+        QTest::newRow("end") << 0 << int(Qt::Key_End) << 2;
+        QTest::newRow("home") << 2 << int(Qt::Key_Home) << 0;
+        QTest::newRow("up at the top") << 0 << int(Qt::Key_Up) << 0;
+        QTest::newRow("down at the bottom") << 2 << int(Qt::Key_Down) << 2;
+        QTest::newRow("down with nothing selected") << -1 << int(Qt::Key_Down) << 0;
+    }
+    void keysSelect() {
+        QFETCH(int, start);
+        QFETCH(int, key);
+        QFETCH(int, selected);
+        threePages();
+        m_doc->UpdateAllViews();
+        if (start >= 0)
+            QTest::mouseClick(m_list->viewport(), Qt::LeftButton, {}, rowCentre(start));
+        QSignalSpy selections(m_list, &CNameView::SelectionChanged);
+        QTest::keyClick(m_list, Qt::Key(key));
+        QCOMPARE(m_list->currentItem(), m_list->topLevelItem(selected));
+        QCOMPARE(theData.selectedIndex, selected);
+        QCOMPARE(selections.size(), selected == start ? 0 : 1);
+        QCOMPARE(pane().pixel(5, 5), kColours[selected]);
+        QVERIFY(!m_doc->IsModified());
+        // Commands act on the highlighted row: F2 edits it.
+        QTest::keyClick(m_list, Qt::Key_F2);
+        QTRY_VERIFY(m_list->viewport()->findChild<QLineEdit*>());
+        QCOMPARE(m_list->EditIndex(), selected);
+    }
+
+    // The context menu's "画像消去(&D)", and the Delete key that does the same.
+    void deletePage_data() {
         QTest::addColumn<int>("clicked"); // row clicked last, -1 for none
-        QTest::addColumn<bool>("menuBelowRows");
+        QTest::addColumn<int>("how");     // 0: menu on the row, 1: menu below the rows, 2: key
         QTest::addColumn<QStringList>("left");
         QTest::addColumn<int>("selectedRow"); // -1: none
-        QTest::newRow("middle") << 1 << false << QStringList{"A", "C"} << 1;
-        QTest::newRow("last") << 2 << false << QStringList{"A", "B"} << -1;
+        QTest::newRow("middle") << 1 << 0 << QStringList{"A", "C"} << 1;
+        QTest::newRow("last") << 2 << 0 << QStringList{"A", "B"} << -1;
         QTest::newRow("menu below the rows deletes the page clicked last")
-            << 0 << true << QStringList{"B", "C"} << 0;
-        QTest::newRow("no page selected") << -1 << true << QStringList{"A", "B", "C"} << -1;
+            << 0 << 1 << QStringList{"B", "C"} << 0;
+        QTest::newRow("no page selected") << -1 << 1 << QStringList{"A", "B", "C"} << -1;
+        QTest::newRow("middle, Delete key") << 1 << 2 << QStringList{"A", "C"} << 1;
+        QTest::newRow("last, Delete key") << 2 << 2 << QStringList{"A", "B"} << -1;
+        QTest::newRow("no page selected, Delete key")
+            << -1 << 2 << QStringList{"A", "B", "C"} << -1;
     }
-    void deleteFromContextMenu() {
+    void deletePage() {
         QFETCH(int, clicked);
-        QFETCH(bool, menuBelowRows);
+        QFETCH(int, how);
         QFETCH(QStringList, left);
         QFETCH(int, selectedRow);
         threePages();
@@ -206,12 +243,14 @@ private slots:
             QTest::mouseClick(m_list->viewport(), Qt::LeftButton, {}, rowCentre(clicked));
         pane(); // the selected page's picture sets the scroll range
         const QSize shownRange = m_image->GetTotalSize();
-        QStringList shown;
-        chooseFromNextMenu(&shown);
-
-        rightClickMenu(menuBelowRows ? belowLastRow() : rowCentre(clicked));
-
-        QCOMPARE(shown, QStringList{QString::fromUtf8("画像消去(&D)")});
+        if (how == 2) {
+            QTest::keyClick(m_list, Qt::Key_Delete);
+        } else {
+            QStringList shown;
+            chooseFromNextMenu(&shown);
+            rightClickMenu(how == 1 ? belowLastRow() : rowCentre(clicked));
+            QCOMPARE(shown, QStringList{QString::fromUtf8("画像消去(&D)")});
+        }
         QCOMPARE(descriptions(), left);
         QCOMPARE(rowTexts(*m_list, 0), left);
         QVERIFY(m_doc->IsModified()); // also when nothing was removed
@@ -227,6 +266,10 @@ private slots:
             QVERIFY(paneIsBlank());
             QCOMPARE(m_image->GetTotalSize(), shownRange);
         }
+        // With a modifier the key is not the delete command.
+        const int count = theData.PageCount();
+        QTest::keyClick(m_list, Qt::Key_Delete, Qt::ShiftModifier);
+        QCOMPARE(theData.PageCount(), count);
     }
 
     void labelEdit_data() {

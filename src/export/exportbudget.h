@@ -1,0 +1,13 @@
+#pragma once
+
+#include <cstdint>
+
+// The memory that the pictures an export is making at the same time may take
+// together, beside the guide itself: an eighth of the machine's memory, at
+// least 256 MiB and at most 4 GiB. Pictures are started on more threads only
+// while they fit it; a picture larger than all of it is made alone.
+int64_t DefaultExportBudget();
+
+// How many pictures of `bytes` each fit `budget` at once: at least 1, at most
+// `most`.
+int PicturesWithin(int64_t budget, int64_t bytes, int most);

@@ -1,0 +1,2 @@
+pictra_add_test(test_dialogframe_x11 X11 SOURCES test_dialogframe_x11.cpp LIBS pictra_ui)
+pictra_use_foreign_windows(test_dialogframe_x11)
