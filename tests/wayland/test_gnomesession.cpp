@@ -7,6 +7,7 @@
 #include "platform/layoutcopy.h"
 #include "platform/portalscreenshot.h"
 #include "platform/sessiontype.h"
+#include "platform/wlrscreencopy.h"
 #include "sessiontools.h"
 
 #include <QDirIterator>
@@ -77,6 +78,13 @@ private slots:
         }
         // GNOME's portal saves each copy in the user's folders: none is left.
         QCOMPARE(FilesUnder(QDir::homePath()), before);
+    }
+
+    // GNOME has no wlroots screen copy: the portal is the way there.
+    void noWlrScreenCopy() {
+        QString why;
+        QVERIFY(!WlrScreenCopy::Open(&why));
+        QCOMPARE(why, QStringLiteral("the compositor offers no wlroots screen copy"));
     }
 
     void storedNoIsARefusal() {

@@ -1,7 +1,8 @@
 // Inside a headless sway (with-sway.sh): the session is recognised, sway's IPC
 // tells where a native Wayland window is, and the desktop portal's screen copy
 // cut to that window equals grim's copy of the region and the window's own
-// pattern, pixel for pixel. (The wlroots portal of this Debian release does
+// pattern, pixel for pixel, and so does the compositor's own copy of just
+// the rectangle (the wlroots screen copy). (The wlroots portal of this Debian release does
 // not consult the stored permission for programs outside a sandbox, so the
 // refusal is tested in the GNOME session and against the stand-in.)
 #include "platform/cimage.h"
@@ -9,6 +10,8 @@
 #include "platform/portalscreenshot.h"
 #include "platform/sessiontype.h"
 #include "platform/swayipc.h"
+#include "platform/wlrscreencopy.h"
+#include "platform/x11desktop.h"
 #include "sessiontools.h"
 
 #include <QtTest>
@@ -98,6 +101,75 @@ private slots:
         QVERIFY(page.Create(kTarget.width(), kTarget.height()));
         QVERIFY(CopyLayoutArea(layout, kTarget.topLeft(), page));
         const QString mismatch = PatternMismatch(page.image(), {0, 0}, kTarget.size());
+        QVERIFY2(mismatch.isEmpty(), qPrintable(mismatch));
+    }
+
+    // The compositor's own copy of a rectangle: the window's pattern, and
+    // the same pixels as the portal's copy around it and past the output's
+    // edge (black there).
+    void wlrCopyEqualsThePortalCopy() {
+        QString why;
+        const std::unique_ptr<WlrScreenCopy> copy = WlrScreenCopy::Open(&why);
+        QVERIFY2(copy, qPrintable(why));
+        QCOMPARE(copy->Layout(), QRect(QPoint(0, 0), kOutput));
+
+        CImage page;
+        QVERIFY(page.Create(kTarget.width(), kTarget.height()));
+        QVERIFY(copy->CopyArea(kTarget.topLeft(), page));
+        const QString mismatch = PatternMismatch(page.image(), {0, 0}, kTarget.size());
+        QVERIFY2(mismatch.isEmpty(), qPrintable(mismatch));
+
+        const PortalScreenshot::Result portal = PortalCopy();
+        QCOMPARE(portal.failure, PortalScreenshot::Failure::None);
+        const LayoutPicture layout{portal.picture, QRect(QPoint(0, 0), kOutput)};
+        for (const QRect& area :
+             {kTarget.adjusted(-30, -20, 30, 20), QRect(kOutput.width() - 50, 100, 100, 60),
+              QRect(-10, -10, 40, 30)}) {
+            CImage fromCompositor, fromPortal;
+            QVERIFY(fromCompositor.Create(area.width(), area.height()));
+            QVERIFY(fromPortal.Create(area.width(), area.height()));
+            QVERIFY(copy->CopyArea(area.topLeft(), fromCompositor));
+            QVERIFY(CopyLayoutArea(layout, area.topLeft(), fromPortal));
+            QCOMPARE(fromCompositor.image(), fromPortal.image());
+        }
+    }
+
+    // The output scaled by 2 (last, since it changes the layout): XWayland
+    // and sway count in logical coordinates, the portal's picture is in
+    // device pixels. The factor between the two sizes maps the window back
+    // to its own pixels, through the portal and the compositor alike.
+    void scaledOutput() {
+        const std::optional<QByteArray> scaled = m_ipc->Request(0, "output HEADLESS-1 scale 2");
+        QVERIFY(scaled && scaled->contains("\"success\": true"));
+        const QSize logical = kOutput / 2;
+        QTRY_COMPARE_WITH_TIMEOUT(WlrScreenCopy::Open()->Layout(), QRect(QPoint(0, 0), logical),
+                                  5000);
+        QVERIFY(m_ipc->Request(0, QStringLiteral("[app_id=\"pictra-pattern\"] move position %1 %2")
+                                      .arg(kTarget.x())
+                                      .arg(kTarget.y())
+                                      .toUtf8()));
+        QTRY_VERIFY_WITH_TIMEOUT(PatternWindow() && PatternWindow()->rect == kTarget, 5000);
+        QTest::qWait(100);
+
+        const std::unique_ptr<X11Desktop> x11 = X11Desktop::Open();
+        QVERIFY(x11);
+        QTRY_COMPARE_WITH_TIMEOUT(x11->ScreenRect(), QRect(QPoint(0, 0), logical), 5000);
+
+        const PortalScreenshot::Result portal = PortalCopy();
+        QCOMPARE(portal.failure, PortalScreenshot::Failure::None);
+        QCOMPARE(portal.picture.size(), kOutput);
+        const LayoutPicture layout{portal.picture, x11->ScreenRect()};
+        QCOMPARE(layout.ScaleX(), 2.0);
+        CImage fromPortal;
+        QVERIFY(fromPortal.Create(kTarget.width(), kTarget.height()));
+        QVERIFY(CopyLayoutArea(layout, kTarget.topLeft(), fromPortal));
+        QString mismatch = PatternMismatch(fromPortal.image(), {0, 0}, kTarget.size());
+        QVERIFY2(mismatch.isEmpty(), qPrintable(mismatch));
+
+        CImage fromCompositor;
+        QVERIFY(fromCompositor.Create(kTarget.width(), kTarget.height()));
+        QVERIFY(WlrScreenCopy::Open()->CopyArea(kTarget.topLeft(), fromCompositor));
+        mismatch = PatternMismatch(fromCompositor.image(), {0, 0}, kTarget.size());
         QVERIFY2(mismatch.isEmpty(), qPrintable(mismatch));
     }
 
