@@ -697,23 +697,30 @@ private slots:
     void fileDialogsInJapaneseWithTheProgramsFilter_data() {
         QTest::addColumn<int>("command");
         QTest::addColumn<QString>("title");
-        QTest::addColumn<QString>("filter");
-        QTest::newRow("open") << 57601 << U("開く") << U("Nemor Pictraファイル(*.pictra)");
-        QTest::newRow("save as") << 57604 << U("名前を付けて保存")
-                                 << U("Nemor Pictraファイル(*.pictra)");
+        QTest::addColumn<QStringList>("filters");
+        const QStringList project{U("Nemor Pictraファイル(*.pictra)")};
+        QTest::newRow("open") << 57601 << U("開く") << project;
+        QTest::newRow("save as") << 57604 << U("名前を付けて保存") << project;
         // The save that closing asks for, of a guide never saved.
         QTest::newRow("save before closing")
-            << 0 << U("名前を付けて保存") << U("Nemor Pictra Files (*.pictra)");
+            << 0 << U("名前を付けて保存") << QStringList{U("Nemor Pictra Files (*.pictra)")};
+        QTest::newRow("export") << 32784 << U("名前を付けて保存")
+                                << QStringList{U("HTMLファイル(*.html)"),
+                                               U("AVIビデオファイル(*.avi)")};
     }
     void fileDialogsInJapaneseWithTheProgramsFilter() {
         QFETCH(int, command);
         QFETCH(QString, title);
-        QFETCH(QString, filter);
-        SetFileDialogHook(nullptr); // the real dialog
+        QFETCH(QStringList, filters);
+        SetFileDialogHook(nullptr);                                              // the real dialog
+        theData.pages.emplace_back(Picture(Qt::red), 0, QStringLiteral("page")); // to export
+        frame()->GetDocument()->UpdateAllViews();
         QString shownTitle, lookIn;
-        QStringList filters;
+        QStringList shownFilters;
         bool seen = false;
-        QTimer::singleShot(0, this, [&] {
+        QTimer answer; // goes with this test, whatever happens
+        answer.setSingleShot(true);
+        connect(&answer, &QTimer::timeout, this, [&] {
             auto* dialog = qobject_cast<QFileDialog*>(QApplication::activeModalWidget());
             QVERIFY(dialog);
             seen = true;
@@ -722,9 +729,10 @@ private slots:
                 lookIn = label->text();
             if (auto* combo = dialog->findChild<QComboBox*>(QStringLiteral("fileTypeCombo")))
                 for (int i = 0; i < combo->count(); ++i)
-                    filters << combo->itemText(i);
+                    shownFilters << combo->itemText(i);
             dialog->reject();
         });
+        answer.start(0);
         if (command) {
             frame()->Action(command)->trigger();
         } else {
@@ -735,7 +743,7 @@ private slots:
         QVERIFY(seen);
         QCOMPARE(shownTitle, title);
         QCOMPARE(lookIn, U("アドレス:"));
-        QCOMPARE(filters, QStringList{filter});
+        QCOMPARE(shownFilters, filters);
     }
 
     // Choosing a recent file and then calling the open off (or failing to save

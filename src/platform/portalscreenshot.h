@@ -1,0 +1,120 @@
+#pragma once
+
+#include <QDBusConnection>
+#include <QDBusMessage>
+#include <QHash>
+#include <QImage>
+#include <QObject>
+#include <QString>
+#include <QTimer>
+
+#include <memory>
+
+class QDBusPendingCallWatcher;
+class QDBusServiceWatcher;
+
+// One screen copy through the desktop portal (org.freedesktop.portal.Screenshot,
+// non-interactive) on a D-Bus connection, the session bus by default.
+//
+// Asynchronous: Start() returns at once and Finished is emitted exactly once
+// for every copy started, always from the event loop, never from inside
+// Start(). The portal's Response signals are subscribed to before the call
+// (the handle_token names the request's path in advance), so an answer cannot
+// be missed, not even one that comes before the call's reply. The copy
+// fails at once when no portal is on the bus or can be started, and when the
+// portal leaves the bus before it answered. While the portal is there the
+// desktop may be asking the user (Asking is emitted once the answer is late),
+// so the copy waits for the answer: only after AnswerLimitMs() without one does
+// it fail with NoAnswer (some portals drop the user's answer when their own
+// dialog call times out, and then none ever comes). The file the portal
+// returns is read and then removed.
+class PortalScreenshot : public QObject {
+    Q_OBJECT
+public:
+    enum class Failure {
+        None,
+        NoPortal,      // no portal service, or one without the Screenshot interface
+        Refused,       // the desktop or the user said no
+        PortalStopped, // the portal left the bus before it answered
+        Unreadable,    // the answer named no picture that could be read
+        Failed,        // any other error or answer of the portal
+        NoAnswer,      // nothing came within AnswerLimitMs()
+        Cancelled,     // Cancel() was called
+    };
+    struct Result {
+        // The whole screen layout in the portal's pixels (device pixels),
+        // null on failure.
+        QImage picture;
+        Failure failure = Failure::None;
+        // The D-Bus error, the portal's answer code or the file, for the message.
+        QString detail;
+        // How long the portal took to answer, in milliseconds.
+        qint64 elapsedMs = 0;
+    };
+
+    static constexpr const char* kService = "org.freedesktop.portal.Desktop";
+    static constexpr const char* kPath = "/org/freedesktop/portal/desktop";
+    static constexpr const char* kInterface = "org.freedesktop.portal.Screenshot";
+    static constexpr const char* kRequestInterface = "org.freedesktop.portal.Request";
+    // After this long without an answer the desktop is probably asking the user.
+    static constexpr int kAskingAfterMs = 1000;
+    // Long enough for a person to read and answer the desktop's question.
+    static constexpr int kDefaultAnswerLimitMs = 120000;
+
+    explicit PortalScreenshot(QDBusConnection bus = QDBusConnection::sessionBus(),
+                              QObject* parent = nullptr);
+    ~PortalScreenshot() override;
+
+    // Starts one copy. False (and nothing is emitted) while one is running.
+    bool Start();
+    // Gives up the running copy: the portal's request is closed and Finished
+    // comes with Failure::Cancelled.
+    void Cancel();
+    bool IsRunning() const { return m_running; }
+    int AnswerLimitMs() const { return m_answerLimit.interval(); }
+    // For the next Start().
+    void SetAnswerLimitMs(int ms) { m_answerLimit.setInterval(ms); }
+    // The request path the running copy listens on.
+    QString RequestPath() const { return m_requestPath; }
+
+    // The sentence to show for a failure, in the program's language; empty
+    // for None and Cancelled.
+    static QString FailureMessage(const Result& result);
+    // The status-bar text while the desktop may be asking the user.
+    static QString AskingMessage();
+
+signals:
+    void Asking();
+    void Finished(const PortalScreenshot::Result& result);
+
+private slots:
+    void OnResponse(const QDBusMessage& message);
+
+private:
+    void OnReply(QDBusPendingCallWatcher* call);
+    void Subscribe(const QString& path);
+    void Unsubscribe();
+    void Finish(Result result);
+    void CloseRequest(const QString& path);
+    void FinishLater(Failure failure, const QString& detail);
+
+    QDBusConnection m_bus;
+    bool m_running = false;
+    QString m_requestPath;
+    bool m_subscribed = false;
+    // Answers on paths not (yet) known to be this request's.
+    QHash<QString, QDBusMessage> m_early;
+    QTimer m_asking;
+    QTimer m_answerLimit;
+    qint64 m_startedMs = 0;
+    std::unique_ptr<QDBusServiceWatcher> m_watcher;
+    std::unique_ptr<QDBusPendingCallWatcher> m_call;
+};
+
+Q_DECLARE_METATYPE(PortalScreenshot::Result)
+
+// Reads the picture a portal handed over as a file URI and removes the file.
+// A URI that names no local regular file, or a file that is no picture, gives
+// a null image and why in `why`; such a file is removed all the same, since it
+// was made for this one request.
+QImage TakePortalPicture(const QString& uri, QString& why);
