@@ -1,8 +1,9 @@
 #!/usr/bin/env bash
 # Installs what is missing, builds, and runs every test: first a Release build,
 # then the same suite built with address and undefined-behaviour sanitizers,
-# then a short fuzzing run of the project file reader.
-# Environment: PICTRA_FUZZ_SECONDS (default 60; 0 skips the fuzzing run),
+# then a short fuzzing run of each file reader (project files, pictures).
+# Environment: PICTRA_FUZZ_SECONDS (seconds per reader, default 30; 0 skips
+# the fuzzing runs),
 # PICTRA_SKIP_SANITIZE=1 skips the sanitizer build.
 set -euo pipefail
 cd "$(dirname "$0")"
@@ -41,18 +42,24 @@ if [[ "${PICTRA_SKIP_SANITIZE:-0}" != 1 ]]; then
     unset ASAN_OPTIONS LSAN_OPTIONS UBSAN_OPTIONS
 fi
 
-seconds=${PICTRA_FUZZ_SECONDS:-60}
+seconds=${PICTRA_FUZZ_SECONDS:-30}
 if [[ "$seconds" != 0 ]]; then
-    echo "== Fuzzing the project file reader for ${seconds}s"
     CXX=clang++ cmake -S . -B build-fuzz "${generator[@]}" -DCMAKE_BUILD_TYPE=RelWithDebInfo \
         -DPICTRA_FUZZ=ON >/dev/null
-    cmake --build build-fuzz --parallel "$jobs" --target fuzz_projectfile
-    corpus=build-fuzz/corpus
-    mkdir -p "$corpus"
-    cp -n fuzz/corpus/* "$corpus"/
-    ./build-fuzz/fuzz/fuzz_projectfile -max_total_time="$seconds" -rss_limit_mb=1024 \
-        -max_len=4096 -print_final_stats=1 "$corpus" 2>build-fuzz/fuzz.log ||
-        { tail -50 build-fuzz/fuzz.log; echo "fuzzing found a failure"; exit 1; }
-    grep -E "stat::number_of_executed_units" build-fuzz/fuzz.log || true
+    cmake --build build-fuzz --parallel "$jobs" --target fuzz_projectfile fuzz_picture
+    # Each reader from its own seeds: project files, then picture files.
+    for pair in projectfile:corpus picture:corpus-picture; do
+        target=${pair%%:*}
+        seeds=${pair#*:}
+        echo "== Fuzzing the $target reader for ${seconds}s"
+        corpus=build-fuzz/$seeds
+        mkdir -p "$corpus"
+        cp -n fuzz/"$seeds"/* "$corpus"/
+        log=build-fuzz/fuzz-$target.log
+        ./build-fuzz/fuzz/fuzz_"$target" -max_total_time="$seconds" -rss_limit_mb=1024 \
+            -max_len=4096 -print_final_stats=1 "$corpus" 2>"$log" ||
+            { tail -50 "$log"; echo "fuzzing the $target reader found a failure"; exit 1; }
+        grep -E "stat::number_of_executed_units" "$log" || true
+    done
 fi
 echo "== All tests passed"

@@ -9,11 +9,21 @@
 #include <QJsonDocument>
 #include <QJsonObject>
 
+#include <charconv>
+
 namespace {
 const char* const kUsage = "usage: pictra --info [--json] FILE.pictra\n";
 
 QString hex(COLORREF c) {
     return QStringLiteral("0x%1").arg(c, 8, 16, QChar(u'0'));
+}
+
+// The shortest decimal text that reads back as the same single-precision
+// value: 0.9 for the stored 0.9f, not the 0.8999999761581421 of its double.
+QString shortest(float value) {
+    char text[64];
+    const auto end = std::to_chars(text, text + sizeof text, value).ptr;
+    return QString::fromLatin1(text, end - text);
 }
 
 QJsonObject toJson(const CData& d) {
@@ -26,7 +36,7 @@ QJsonObject toJson(const CData& d) {
     }
     const CRect& r = d.targetRect;
     return QJsonObject{
-        {"formatVersion", double(formatVersion)},
+        {"formatVersion", shortest(formatVersion).toDouble()},
         {"nextCaptureNumber", d.nextCaptureNumber},
         {"balloonColor", qint64(d.balloonColor)},
         {"lineColor", qint64(d.lineColor)},
@@ -47,7 +57,7 @@ QJsonObject toJson(const CData& d) {
 QString toText(const CData& d) {
     QString s;
     const CRect& r = d.targetRect;
-    s += QStringLiteral("formatVersion: %1\n").arg(double(formatVersion));
+    s += QStringLiteral("formatVersion: %1\n").arg(shortest(formatVersion));
     s += QStringLiteral("nextCaptureNumber: %1\n").arg(d.nextCaptureNumber);
     s += QStringLiteral("balloonColor: %1\n").arg(hex(d.balloonColor));
     s += QStringLiteral("lineColor: %1\n").arg(hex(d.lineColor));

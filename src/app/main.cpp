@@ -62,6 +62,26 @@ int runRegistration(int argc, char** argv) {
     }
     return -1;
 }
+
+const char* const kUsage = "usage: pictra [FILE.pictra]\n"
+                           "       pictra --info [--json] FILE.pictra\n"
+                           "       pictra --export OUT.html|OUT.avi FILE.pictra [options]\n"
+                           "       pictra --register | --unregister\n"
+                           "       pictra --help | --version\n";
+
+// Exit code 2 with the reason and the usage for a command line the program
+// does not take (an unknown option, more than one guide); -1 to go on.
+int checkCommandLine(QCommandLineParser& parser) {
+    QString why;
+    if (!parser.parse(QCoreApplication::arguments()))
+        why = parser.errorText();
+    else if (parser.positionalArguments().size() > 1)
+        why = QStringLiteral("only one guide can be opened");
+    if (why.isEmpty())
+        return -1;
+    print(stderr, QStringLiteral("pictra: %1\n%2").arg(why, QString::fromLatin1(kUsage)));
+    return 2;
+}
 } // namespace
 
 int main(int argc, char** argv) {
@@ -92,7 +112,13 @@ int main(int argc, char** argv) {
     parser.addPositionalArgument(QStringLiteral("project"),
                                  QStringLiteral("The guide (.pictra) to open."),
                                  QStringLiteral("[project]"));
-    parser.process(app);
+    // Qt has taken its own options (-platform, -style, ...) out by now.
+    if (const int code = checkCommandLine(parser); code >= 0)
+        return code;
+    if (parser.isSet(QStringLiteral("help")))
+        parser.showHelp(0);
+    if (parser.isSet(QStringLiteral("version")))
+        parser.showVersion();
 
     CPictraApp pictra;
     if (!pictra.InitInstance(parser.positionalArguments()))

@@ -6,15 +6,28 @@
 #include <cstring>
 #include <new>
 
-static_assert(std::endian::native == std::endian::little, "the archive assumes a little-endian host");
+static_assert(std::endian::native == std::endian::little,
+              "the archive assumes a little-endian host");
 
 CArchive::CArchive() : m_storing(true) {}
 
-CArchive::CArchive(const char* data, qint64 size) : m_storing(false), m_data(data), m_size(size) {}
+CArchive::CArchive(const char* data, qint64 size, qint64 memoryLimit)
+    : m_storing(false), m_data(data), m_size(size), m_memoryLeft(memoryLimit) {}
 
 void CArchive::Fail(Error error) {
     if (m_error == Error::None)
         m_error = error;
+}
+
+bool CArchive::Reserve(qint64 bytes) {
+    if (!Ok())
+        return false;
+    if (bytes < 0 || bytes > m_memoryLeft) {
+        Fail(Error::Memory);
+        return false;
+    }
+    m_memoryLeft -= bytes;
+    return true;
 }
 
 void CArchive::WriteBytes(const void* data, qint64 size) {
@@ -33,8 +46,12 @@ bool CArchive::ReadBytes(void* data, qint64 size) {
     return true;
 }
 
-void CArchive::WriteU16(uint16_t v) { WriteBytes(&v, 2); }
-void CArchive::WriteU32(uint32_t v) { WriteBytes(&v, 4); }
+void CArchive::WriteU16(uint16_t v) {
+    WriteBytes(&v, 2);
+}
+void CArchive::WriteU32(uint32_t v) {
+    WriteBytes(&v, 4);
+}
 
 template <typename T> bool CArchive::readLE(T& value) {
     T v;
@@ -161,6 +178,9 @@ void CArchive::String(QString& text) {
         Fail(Error::EndOfFile);
         return;
     }
+    // A decoded text takes at most two bytes a character, and its header.
+    if (length > 0 && !Reserve(qint64(length) * 2 + 32))
+        return;
     try {
         const char* start = m_data + m_pos;
         m_pos += qint64(bytes);

@@ -6,17 +6,22 @@
 #include <QString>
 
 #include <cstdint>
+#include <limits>
 
 // The project file's byte stream: little-endian values one after another, with
 // no header, tags or gaps. A storing archive appends to a buffer; a loading
 // archive reads from a block of bytes that must outlive it. The first failure
 // of a loading archive sticks: later reads leave their values untouched.
+// A loading archive also keeps count of the memory that what it reads takes,
+// against a limit: more than that fails the read with the memory error.
 class CArchive {
 public:
     enum class Error { None, EndOfFile, Generic, Memory };
 
     CArchive(); // storing
-    CArchive(const char* data, qint64 size); // loading
+    // loading; memoryLimit bounds what reading may allocate
+    CArchive(const char* data, qint64 size,
+             qint64 memoryLimit = std::numeric_limits<qint64>::max());
 
     bool IsStoring() const { return m_storing; }
     bool IsLoading() const { return !m_storing; }
@@ -24,6 +29,9 @@ public:
     Error GetError() const { return m_error; }
     void Fail(Error error);
     qint64 BytesLeft() const { return m_size - m_pos; }
+    // Counts bytes that reading is about to allocate; false, failing the
+    // archive with the memory error, when the limit leaves less than that.
+    bool Reserve(qint64 bytes);
     const QByteArray& Buffer() const { return m_out; }
 
     // Each writes the value when storing and reads into it when loading.
@@ -51,5 +59,6 @@ private:
     const char* m_data = nullptr;
     qint64 m_size = 0;
     qint64 m_pos = 0;
+    qint64 m_memoryLeft = std::numeric_limits<qint64>::max();
     Error m_error = Error::None;
 };

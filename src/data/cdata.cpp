@@ -2,11 +2,14 @@
 
 #include "data/archive.h"
 
+#include <new>
 #include <utility>
 
 CData theData;
 
-CData::CData(const CData& other) { *this = other; }
+CData::CData(const CData& other) {
+    *this = other;
+}
 
 CData& CData::operator=(const CData& other) {
     if (this == &other)
@@ -57,8 +60,17 @@ void CData::Serialize(CArchive& ar) {
         ar.Fail(CArchive::Error::EndOfFile);
         return;
     }
+    // Each page costs far more in memory than in the file: a count that fits
+    // the file may still ask for more memory than can be had.
+    if (!ar.Reserve(qint64(count) * qint64(sizeof(CDataList))))
+        return;
     pages.clear();
-    pages.resize(size_t(count));
+    try {
+        pages.resize(size_t(count));
+    } catch (const std::bad_alloc&) {
+        ar.Fail(CArchive::Error::Memory);
+        return;
+    }
     for (auto& page : pages) {
         page.Serialize(ar);
         if (!ar.Ok())

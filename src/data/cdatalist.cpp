@@ -9,16 +9,9 @@ CDataList::CDataList(CImage&& img, int32_t number, const QString& text)
 // a copy behaves as a deep copy without paying for it up front.
 CDataList::CDataList(const CDataList& other) = default;
 
-// A source without a picture leaves the target's picture as it was.
-CDataList& CDataList::operator=(const CDataList& other) {
-    if (this == &other)
-        return *this;
-    captureNumber = other.captureNumber;
-    description = other.description;
-    if (!other.image.IsNull())
-        image = other.image;
-    return *this;
-}
+// A copy is exactly the source: a source without a picture leaves the target
+// without one, never with a picture of another page.
+CDataList& CDataList::operator=(const CDataList& other) = default;
 
 void CDataList::Serialize(CArchive& ar) {
     ar.Int32(captureNumber);

@@ -2,6 +2,9 @@
 
 #include "data/archive.h"
 #include "data/paths.h"
+#include "platform/memorylimit.h"
+#include "platform/picturebudget.h"
+#include "platform/regularfile.h"
 
 #include <QDir>
 #include <QFile>
@@ -10,6 +13,7 @@
 
 #include <cerrno>
 #include <map>
+#include <new>
 #include <sys/stat.h>
 #include <vector>
 
@@ -168,38 +172,42 @@ ProjectError WriteProject(const QString& path, CData& data) {
 }
 
 ProjectError ReadProject(const QString& path, CData& data) {
-    QFile file(path);
-    errno = 0;
-    if (!file.open(QIODevice::ReadOnly))
-        return ProjectError::FileError(CauseFromFileDevice(file, errno), path);
-    const qint64 size = file.size();
-    if (size == 0 && file.atEnd())
-        return fromArchive(CArchive::Error::None, path);
-    // Mapping keeps memory bounded whatever the file's size.
-    const uchar* mapped = size > 0 ? file.map(0, size) : nullptr;
-    QByteArray contents;
-    const char* bytes = reinterpret_cast<const char*>(mapped);
-    qint64 length = size;
-    if (!mapped) {
-        errno = 0;
-        contents = file.readAll();
-        if (file.error() != QFileDevice::NoError)
-            return ProjectError::FileError(CauseFromFileDevice(file, errno), path);
-        bytes = contents.constData();
-        length = contents.size();
-        if (length == 0)
+    // Ordinary reads, not a mapping: a file cut short while it is read, or a
+    // network folder that fails, then gives an error rather than SIGBUS.
+    try {
+        QByteArray contents;
+        FileCause cause = FileCause::none;
+        if (!ReadRegularFile(path, contents, &cause))
+            return ProjectError::FileError(cause, path);
+        if (contents.isEmpty())
             return fromArchive(CArchive::Error::None, path);
+        CArchive ar(contents.constData(), contents.size(), AvailableMemory());
+        SerializeProject(ar, data);
+        return fromArchive(ar.GetError(), path);
+    } catch (const std::bad_alloc&) {
+        // Whatever ran out, the read ends with the memory error.
+        return fromArchive(CArchive::Error::Memory, path);
     }
-    CArchive ar(bytes, length);
-    SerializeProject(ar, data);
-    return fromArchive(ar.GetError(), path);
 }
 
 void LoadPictures(const QString& path, CData& data) {
-    const QString folder = ProjectFolder(path);
-    QtConcurrent::blockingMap(data.pages, [&](CDataList& page) {
+    for (CDataList& page : data.pages)
         page.image.Destroy();
-        if (!folder.isEmpty())
-            page.image.Load(PictureFile(folder, page.captureNumber));
+    const QString folder = ProjectFolder(path);
+    if (folder.isEmpty())
+        return;
+    // One read per file: pages that name the same capture share its picture.
+    std::map<int32_t, CImage> pictures;
+    for (const CDataList& page : data.pages)
+        pictures.try_emplace(page.captureNumber);
+    std::vector<std::pair<const int32_t, CImage>*> files;
+    files.reserve(pictures.size());
+    for (auto& entry : pictures)
+        files.push_back(&entry);
+    PictureBudget budget(AvailableMemory());
+    QtConcurrent::blockingMap(files, [&](std::pair<const int32_t, CImage>* file) {
+        file->second.Load(PictureFile(folder, file->first), &budget);
     });
+    for (CDataList& page : data.pages)
+        page.image = pictures[page.captureNumber];
 }

@@ -49,7 +49,12 @@ ProjectError WriteProject(const QString& path, CData& data);
 
 // Reads the project file into data (which the caller has reset). Fields read
 // before a failure keep their values. A zero-length file is an empty guide.
+// Only a regular file is read, and what the read may allocate is bounded by
+// the memory the process can have: beyond it, or whenever memory runs out,
+// the read fails with the memory error.
 ProjectError ReadProject(const QString& path, CData& data);
 // Loads every page's picture from the project folder; a missing or unreadable
-// picture leaves its page without one.
+// picture leaves its page without one. Each file is read once: pages naming
+// the same capture number share one picture (until one of them is drawn
+// into), and the pictures together take no more than the memory there is.
 void LoadPictures(const QString& path, CData& data);

@@ -74,6 +74,8 @@ int RunAviExportCommand(const QStringList& args, QString& out, QString& err) {
                   .arg(shown, MovieStepMessage(failed))
                   .arg(width)
                   .arg(height);
+        if (failed == MovieStep::OpenFile && movie.Error() != FileCause::none)
+            err += FileErrorText(movie.Error(), shown) + u'\n'; // why it cannot be made
         return 1;
     }
     for (const CDataList& page : data.pages) {

@@ -59,6 +59,15 @@ int StartExportCommand(bool parsed, const char* usage, const QString& project, C
         return 1;
     }
     LoadPictures(project, data);
+    // Such a page is still exported, black or left out: say which it is.
+    const QString folder = ProjectFolder(project);
+    for (int i = 0; i < data.PageCount(); ++i) {
+        const CDataList& page = data.pages[size_t(i)];
+        if (page.image.IsNull())
+            err += QStringLiteral("pictra: page %1 has no picture: %2 cannot be read\n")
+                       .arg(i)
+                       .arg(PictureFile(folder, page.captureNumber));
+    }
     return 0;
 }
 

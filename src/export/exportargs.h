@@ -32,9 +32,10 @@ struct ExportArgs {
 std::optional<ExportArgs> SplitExportArgs(const QStringList& args, const QStringList& options);
 
 // The start of a command-line export: reads the guide with its pictures once
-// its arguments were parsed. Returns 0 to go on, or the exit code: 2 with
-// usage in err when they were not, 1 with the open error's message and a line
-// end in err when the project cannot be opened.
+// its arguments were parsed. Returns 0 to go on, with a warning line in err
+// for each page whose picture cannot be read, or the exit code: 2 with usage
+// in err when they were not, 1 with the open error's message and a line end
+// in err when the project cannot be opened.
 int StartExportCommand(bool parsed, const char* usage, const QString& project, CData& data,
                        QString& err);
 

@@ -242,8 +242,8 @@ QString HtmlImageFolder(const QString& htmlPath) {
 PictureFault HtmlPictureSizeFault(int width, int height) {
     if (width < 1 || height < 1)
         return PictureFault::EmptySize;
-    // The pixel count alone decides, before any byte count could overflow.
-    if (height > CImage::kMaxBytes / 4 / width)
+    // The one size check of every picture, which the command line uses too.
+    if (!CImage::SizeFits(width, height))
         return PictureFault::TooLarge;
     return PictureFault::None;
 }

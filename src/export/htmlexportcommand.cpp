@@ -43,23 +43,27 @@ int RunHtmlExportCommand(const QStringList& args, QString& out, QString& err) {
 
     int width, height;
     CommandLineExportSize(data, o.width, o.height, SizeFormula::RatioFirst, width, height);
-    if (data.PageCount() > 0 && (width < 1 || height < 1)) {
-        err = QStringLiteral("pictra: the picture size %1x%2 is empty; give --width and --height\n")
+    // The writer's own size check, before anything is written.
+    const PictureFault fault =
+        data.PageCount() > 0 ? HtmlPictureSizeFault(width, height) : PictureFault::None;
+    if (fault != PictureFault::None) {
+        err = QString::fromLatin1(fault == PictureFault::EmptySize
+                                      ? "pictra: the picture size %1x%2 is empty; give --width "
+                                        "and --height\n"
+                                      : "pictra: the picture size %1x%2 is too large\n")
                   .arg(width)
                   .arg(height);
-        return 1;
-    }
-    if (width > 0 && height > CImage::kMaxBytes / 3 / width) {
-        err =
-            QStringLiteral("pictra: the picture size %1x%2 is too large\n").arg(width).arg(height);
         return 1;
     }
 
     const QString title = o.title.value_or(data.title);
     HtmlPictureReport report;
     if (!ExportHtml(data, o.output, title, width, height, nullptr, 0, &report)) {
-        err = QStringLiteral("%1: %2\n")
-                  .arg(QDir::toNativeSeparators(o.output), QStringLiteral("失敗しました"));
+        // The message says why, as the file-error messages do.
+        const QString shown = QDir::toNativeSeparators(o.output);
+        err = QStringLiteral("%1: %2 %3\n")
+                  .arg(shown, QStringLiteral("失敗しました。"),
+                       FileErrorText(CauseFromFileError(o.output), shown));
         return 1;
     }
     if (report.missing > 0) {

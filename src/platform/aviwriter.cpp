@@ -88,8 +88,8 @@ bool AviWriter::Create(const QString& path) {
     m_fd = ::open(name.constData(), O_RDWR | O_CREAT | O_TRUNC | O_CLOEXEC, 0666);
     if (m_fd < 0 && errno == EACCES)
         m_fd = ::open(name.constData(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0666);
-    if (m_fd < 0)
-        return failErrno(errno);
+    if (m_fd < 0) // a missing folder is a bad path, not a missing file
+        return fail(CauseFromErrno(errno, path));
     struct stat st {};
     m_regularFile = ::fstat(m_fd, &st) == 0 && S_ISREG(st.st_mode);
     return true;

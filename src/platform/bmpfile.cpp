@@ -1,16 +1,16 @@
 #include "platform/bmpfile.h"
 
 #include "platform/cimage.h"
+#include "platform/picturebudget.h"
+#include "platform/regularfile.h"
 
-#include <QFile>
 #include <QIODevice>
 
-#include <cerrno>
+#include <algorithm>
+#include <climits>
 #include <cstring>
-#include <fcntl.h>
+#include <iterator>
 #include <memory>
-#include <sys/stat.h>
-#include <unistd.h>
 
 namespace {
 constexpr int kFileHeader = 14;
@@ -24,30 +24,11 @@ void put32(uchar* p, quint32 v) {
     for (int i = 0; i < 4; ++i)
         p[i] = uchar(v >> (8 * i));
 }
-quint16 get16(const uchar* p) { return quint16(p[0] | (p[1] << 8)); }
+quint16 get16(const uchar* p) {
+    return quint16(p[0] | (p[1] << 8));
+}
 quint32 get32(const uchar* p) {
     return quint32(p[0]) | (quint32(p[1]) << 8) | (quint32(p[2]) << 16) | (quint32(p[3]) << 24);
-}
-
-struct Fd {
-    int fd = -1;
-    ~Fd() {
-        if (fd >= 0)
-            ::close(fd);
-    }
-};
-
-bool readAll(int fd, uchar* data, size_t size) {
-    while (size > 0) {
-        const ssize_t n = ::read(fd, data, size);
-        if (n < 0 && errno == EINTR)
-            continue;
-        if (n <= 0)
-            return false;
-        data += n;
-        size -= size_t(n);
-    }
-    return true;
 }
 } // namespace
 
@@ -80,53 +61,113 @@ bool WriteBmp24(QIODevice& device, const QImage& image) {
            device.write(reinterpret_cast<const char*>(image.constBits()), pixelBytes) == pixelBytes;
 }
 
-bool ReadBmp24(const QString& path, QImage& image) {
-    image = QImage();
-    const QByteArray name = QFile::encodeName(path);
-    Fd file;
-    file.fd = ::open(name.constData(), O_RDONLY | O_CLOEXEC);
-    if (file.fd < 0)
-        return false;
-    struct stat st {};
-    if (::fstat(file.fd, &st) != 0 || !S_ISREG(st.st_mode))
-        return false;
-    uchar header[kFileHeader + kInfoHeader];
-    if (!readAll(file.fd, header, sizeof header) || header[0] != 'B' || header[1] != 'M')
-        return false;
-    const uchar* info = header + kFileHeader;
-    const quint32 offset = get32(header + 10);
-    const quint32 infoSize = get32(info);
-    const qint32 width = qint32(get32(info + 4));
-    const qint32 rawHeight = qint32(get32(info + 8));
-    const quint16 planes = get16(info + 12);
-    const quint16 bpp = get16(info + 14);
-    const quint32 compression = get32(info + 16);
-    if (infoSize < kInfoHeader || planes != 1 || bpp != 24 || compression != 0 || width < 1 ||
-        rawHeight == 0 || rawHeight == INT32_MIN)
-        return false;
-    const bool topDown = rawHeight < 0;
-    const qint64 height = topDown ? -qint64(rawHeight) : rawHeight;
-    const qint64 pitch = (qint64(width) * 3 + 3) / 4 * 4;
-    if (pitch * height > CImage::kMaxBytes || offset < kFileHeader + infoSize ||
-        qint64(offset) + pitch * height > qint64(st.st_size))
-        return false;
+namespace {
+// What the headers of a BMP file say, as far as reading needs it.
+struct BmpHeader {
+    quint32 infoSize = 0;
+    quint64 offset = 0; // where the pixels start
+    qint64 width = 0;
+    qint64 height = 0; // rows, counted positive
+    bool topDown = false;
+    quint16 bpp = 0;
+    quint32 compression = 0;
+};
 
-    QImage result(width, int(height), QImage::Format_BGR888);
-    if (result.isNull() || result.bytesPerLine() != pitch)
+constexpr quint32 kRgb = 0;       // uncompressed
+constexpr quint32 kBitFields = 3; // uncompressed, with colour masks
+
+// Reads the headers; false for headers no reader can take.
+bool parseHeader(const uchar* bytes, qint64 count, BmpHeader& h) {
+    if (count < kFileHeader + 4)
         return false;
-    if (::lseek(file.fd, offset, SEEK_SET) != off_t(offset) ||
-        !readAll(file.fd, result.bits(), size_t(pitch * height)))
+    const uchar* info = bytes + kFileHeader;
+    h.offset = get32(bytes + 10);
+    h.infoSize = get32(info);
+    quint16 planes = 0;
+    if (h.infoSize == 12) { // the oldest header: 16-bit sizes, rows bottom-up
+        if (count < kFileHeader + 12)
+            return false;
+        h.width = get16(info + 4);
+        h.height = get16(info + 6);
+        planes = get16(info + 8);
+        h.bpp = get16(info + 10);
+        h.compression = kRgb;
+    } else {
+        // The later headers all begin with the 40 bytes of the first of them.
+        static constexpr quint32 known[] = {40, 52, 56, 64, 108, 124};
+        if (std::find(std::begin(known), std::end(known), h.infoSize) == std::end(known) ||
+            count < kFileHeader + kInfoHeader)
+            return false;
+        const qint32 rawHeight = qint32(get32(info + 8));
+        h.width = qint32(get32(info + 4));
+        h.topDown = rawHeight < 0;
+        h.height = h.topDown ? -qint64(rawHeight) : qint64(rawHeight);
+        planes = get16(info + 12);
+        h.bpp = get16(info + 14);
+        h.compression = get32(info + 16);
+    }
+    static constexpr quint16 depths[] = {1, 4, 8, 16, 24, 32};
+    if (planes != 1 || std::find(std::begin(depths), std::end(depths), h.bpp) == std::end(depths))
         return false;
-    if (!topDown) {
+    // Only uncompressed pixels: run-length coded files leave pixels unset when
+    // they skip or end early, and nothing short of decoding them shows whether
+    // they are complete.
+    if (h.compression != kRgb && !(h.compression == kBitFields && (h.bpp == 16 || h.bpp == 32)))
+        return false;
+    if (h.topDown && h.infoSize == 12)
+        return false;
+    if (h.width > INT_MAX || h.height > INT_MAX || !CImage::SizeFits(int(h.width), int(h.height)))
+        return false;
+    // The pixels come after the headers (and the colour masks that follow a
+    // 40-byte header), never out of them.
+    quint64 headersEnd = quint64(kFileHeader) + h.infoSize;
+    if (h.compression == kBitFields && h.infoSize == kInfoHeader)
+        headersEnd += 12;
+    return h.offset >= headersEnd;
+}
+
+// The bytes of one row: the pixels, padded to a multiple of 4.
+qint64 rowBytes(const BmpHeader& h) {
+    return (h.width * h.bpp + 31) / 32 * 4;
+}
+} // namespace
+
+BmpRead ReadBmp(RegularFile& file, QImage& image, PictureBudget* budget) {
+    image = QImage();
+    uchar header[kFileHeader + kInfoHeader];
+    const qint64 count = file.ReadAt(0, header, sizeof header);
+    if (count < 2 || header[0] != 'B' || header[1] != 'M')
+        return BmpRead::NotBmp;
+    BmpHeader h;
+    if (!parseHeader(header, count, h))
+        return BmpRead::Broken;
+    // Sizes are bounded above, so none of this can overflow.
+    const qint64 pitch = rowBytes(h);
+    const qint64 pixelBytes = pitch * h.height;
+    if (h.offset + quint64(pixelBytes) > quint64(file.Size()))
+        return BmpRead::Broken; // cut short: the missing rows would be made up
+    if (h.bpp != 24 || h.compression != kRgb)
+        return BmpRead::OtherBmp;
+
+    if (budget && !budget->Take(pixelBytes))
+        return BmpRead::Broken;
+    QImage result(int(h.width), int(h.height), QImage::Format_BGR888);
+    if (result.isNull() || result.bytesPerLine() != pitch ||
+        file.ReadAt(qint64(h.offset), result.bits(), pixelBytes) != pixelBytes) {
+        if (budget)
+            budget->Give(pixelBytes);
+        return BmpRead::Broken;
+    }
+    if (!h.topDown) {
         const auto row = std::make_unique<uchar[]>(size_t(pitch));
-        for (qint64 y = 0; y < height / 2; ++y) {
+        for (qint64 y = 0; y < h.height / 2; ++y) {
             uchar* a = result.scanLine(int(y));
-            uchar* b = result.scanLine(int(height - 1 - y));
+            uchar* b = result.scanLine(int(h.height - 1 - y));
             std::memcpy(row.get(), a, size_t(pitch));
             std::memcpy(a, b, size_t(pitch));
             std::memcpy(b, row.get(), size_t(pitch));
         }
     }
     image = std::move(result);
-    return true;
+    return BmpRead::Done;
 }

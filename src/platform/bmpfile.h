@@ -1,7 +1,5 @@
 #pragma once
 
-#include "platform/fileerror.h"
-
 #include <QImage>
 #include <QString>
 
@@ -9,14 +7,30 @@ class QIODevice;
 
 // 24-bit uncompressed BMP files, the project folder's picture format. The writer
 // stores rows top-down (a negative height), so the image's rows go to the file
-// in one write; the reader takes both row orders.
+// in one write; the reader takes both row orders, and checks every other BMP
+// before a general decoder may see it: such decoders make up the pixels a
+// damaged file lacks.
 
 // Writes a Format_BGR888 image to an open device. False when the image cannot
 // be stored as one (another format, more than 4 GB) or the device refused a
 // write: the device's own error then says why.
 bool WriteBmp24(QIODevice& device, const QImage& image);
 
-// Reads a 24-bit uncompressed BMP straight into a Format_BGR888 image. Returns
-// false, with image left null, for any other file: the caller may then try a
-// general decoder.
-bool ReadBmp24(const QString& path, QImage& image);
+class PictureBudget;
+class RegularFile;
+
+// What reading a file as a BMP gave.
+enum class BmpRead {
+    Done,     // a 24-bit uncompressed BMP, read into the image
+    NotBmp,   // not a BMP file: another decoder may know it
+    OtherBmp, // an uncompressed BMP of another depth whose file holds all its
+              // pixels: a general decoder may read it
+    Broken,   // a BMP that must not be decoded: damaged headers, pixels that
+              // would come from the headers, a file cut short, a size beyond
+              // CImage::SizeFits, run-length coding, or no budget left
+};
+
+// Reads a 24-bit uncompressed BMP, either row order, straight into a
+// Format_BGR888 image; for any other file the image is left null. The pixels
+// are taken from the budget, when one is given, before they are allocated.
+BmpRead ReadBmp(RegularFile& file, QImage& image, PictureBudget* budget = nullptr);

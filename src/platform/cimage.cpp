@@ -1,8 +1,12 @@
 #include "platform/cimage.h"
 
 #include "platform/bmpfile.h"
+#include "platform/picturebudget.h"
+#include "platform/regularfile.h"
 
+#include <QFile>
 #include <QFileInfo>
+#include <QImageReader>
 #include <QImageWriter>
 #include <QPainter>
 #include <QSaveFile>
@@ -26,10 +30,7 @@ QImage::Format formatFor(int bitsPerPixel) {
 bool CImage::Create(int width, int height, int bitsPerPixel) {
     Destroy();
     const QImage::Format format = formatFor(bitsPerPixel);
-    if (width < 1 || height < 1 || format == QImage::Format_Invalid)
-        return false;
-    const qint64 pitch = (qint64(width) * bitsPerPixel / 8 + 3) / 4 * 4;
-    if (pitch > kMaxBytes / height) // also keeps the product from overflowing
+    if (!SizeFits(width, height) || format == QImage::Format_Invalid)
         return false;
     QImage image(width, height, format);
     if (image.isNull()) // the allocation failed
@@ -131,13 +132,46 @@ bool CImage::Save(const QString& path, FileCause* cause) const {
     return true;
 }
 
-bool CImage::Load(const QString& path) {
-    Destroy();
+namespace {
+// Decodes the open file with Qt's readers. Their failure is believed: a
+// picture they could not finish holds made-up pixels.
+QImage decodeOther(RegularFile& file, bool bmp, PictureBudget* budget) {
+    QFile device;
+    if (!device.open(file.Handle(), QIODevice::ReadOnly, QFileDevice::DontCloseHandle) ||
+        !device.seek(0))
+        return QImage();
+    QImageReader reader(&device, bmp ? "bmp" : QByteArray());
+    // Decoders may work in 32 bits before the picture becomes 24-bit.
+    const QSize size = reader.size();
+    if (size.isValid() && !CImage::SizeFits(size.width(), size.height()))
+        return QImage();
+    const qint64 taken = size.isValid() ? qint64(size.width()) * size.height() * 4 : 0;
+    if (budget && !budget->Take(taken))
+        return QImage();
     QImage image;
-    if (!ReadBmp24(path, image)) {
-        if (!image.load(path))
-            return false;
-    }
+    const bool read = reader.read(&image);
+    if (budget)
+        budget->Give(taken);
+    if (!read || image.isNull() || !CImage::SizeFits(image.width(), image.height()))
+        return QImage();
+    const qint64 kept = qint64(image.width()) * image.height() * 3;
+    if (budget && !budget->Take(kept))
+        return QImage();
+    return image;
+}
+} // namespace
+
+bool CImage::Load(const QString& path, PictureBudget* budget) {
+    Destroy();
+    RegularFile file;
+    if (!file.Open(path))
+        return false;
+    QImage image;
+    const BmpRead bmp = ReadBmp(file, image, budget);
+    if (bmp == BmpRead::Broken)
+        return false;
+    if (bmp != BmpRead::Done)
+        image = decodeOther(file, bmp == BmpRead::OtherBmp, budget);
     Attach(std::move(image));
     return !IsNull();
 }

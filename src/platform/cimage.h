@@ -6,6 +6,7 @@
 
 #include "platform/fileerror.h"
 
+class PictureBudget;
 class QPainter;
 
 // The picture of a page: an uncompressed 24-bit bitmap. Pixels are kept in
@@ -16,8 +17,9 @@ class CImage {
 public:
     CImage() = default;
 
-    // Makes a black image. Fails, leaving the image empty, for a width or height
-    // below 1, for a depth other than 24 or 32, or when the memory cannot be had.
+    // Makes a black image. Fails, leaving the image empty, for a size that
+    // SizeFits refuses, for a depth other than 24 or 32, or when the memory
+    // cannot be had.
     bool Create(int width, int height, int bitsPerPixel = 24);
     void Destroy() { m_image = QImage(); }
 
@@ -48,16 +50,28 @@ public:
     // a folder where no file can be added it is written in place. On failure
     // the old file is as it was and cause (when given) says why.
     bool Save(const QString& path, FileCause* cause = nullptr) const;
-    // Any format Qt decodes; on failure the image is empty.
-    bool Load(const QString& path);
+    // Reads a picture file: a 24-bit BMP by the program's own reader, any other
+    // format Qt decodes (another BMP only once its file proved complete). Only
+    // a regular file is opened, and that without waiting. On failure, a damaged
+    // or cut-short file included, the image is empty. With a budget, the
+    // pixels are taken from it and the read fails when it has too little left.
+    bool Load(const QString& path, PictureBudget* budget = nullptr);
 
     const QImage& image() const { return m_image; }
     QImage& image() { return m_image; }
     // Takes over a QImage, converted to 24 bits; a null image empties this one.
     void Attach(QImage image);
 
-    // The largest picture Create accepts, in bytes of pixel data.
+    // The largest picture, in bytes of pixel data, and in pixels: a picture of
+    // kMaxPixels fits kMaxBytes at either depth.
     static constexpr qint64 kMaxBytes = qint64(2047) * 1024 * 1024;
+    static constexpr qint64 kMaxPixels = kMaxBytes / 4;
+    // Whether a picture of width x height can be had: both at least 1, and no
+    // more than kMaxPixels pixels. The one size check of every picture the
+    // program makes or reads: pages, export pictures, movie frames.
+    static bool SizeFits(int width, int height) {
+        return width >= 1 && height >= 1 && qint64(width) * height <= kMaxPixels;
+    }
 
 private:
     QImage m_image;

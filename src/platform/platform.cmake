@@ -5,4 +5,6 @@ target_sources(pictra_core PRIVATE
     fileerror.cpp
     fileinuse.cpp
     filestamp.cpp
+    memorylimit.cpp
+    regularfile.cpp
 )

@@ -1,5 +1,6 @@
 // "pictra --info": the guide printed without any window, in text and JSON,
 // and the program's behaviour when there is no display at all.
+#include "app/exportcommandline.h"
 #include "app/infocommand.h"
 #include "data/projectfile.h"
 
@@ -9,6 +10,8 @@
 #include <QProcess>
 #include <QTemporaryDir>
 #include <QtTest>
+
+#include <sys/stat.h>
 
 class TestInfoCommand : public QObject {
     Q_OBJECT
@@ -23,6 +26,31 @@ class TestInfoCommand : public QObject {
         return env;
     }
     static QString pictra() { return QStringLiteral(PICTRA_BINARY_DIR "/pictra"); }
+
+    // The real program in folder, given at most 20 seconds.
+    static int run(const QStringList& args, const QString& folder, QString* err = nullptr) {
+        QProcess p;
+        p.setProcessEnvironment(noDisplay());
+        p.setWorkingDirectory(folder);
+        p.start(pictra(), args);
+        if (!p.waitForFinished(20000)) {
+            p.kill();
+            p.waitForFinished();
+            return -1;
+        }
+        if (err)
+            *err = QString::fromUtf8(p.readAllStandardError());
+        return p.exitStatus() == QProcess::NormalExit ? p.exitCode() : -2;
+    }
+
+    // A guide of one page, capture 0, whose picture file is to be placed.
+    QString guideOfOnePage(const QString& name) {
+        CData data;
+        data.pages.emplace_back(CImage(), 0, QStringLiteral("page 0"));
+        data.nextCaptureNumber = 1;
+        const QString file = m_dir.filePath(name + QStringLiteral(".pictra"));
+        return WriteProject(file, data).Ok() ? file : QString();
+    }
 
 private slots:
     void initTestCase() {
@@ -49,6 +77,29 @@ private slots:
         QVERIFY(out.contains(QString::fromUtf8("title: 手順\n")));
         QVERIFY(out.contains(QString::fromUtf8("page 0: capture 4, 32x24, 設定を開く<br />OK\n")));
         QVERIFY(out.contains(QStringLiteral("page 1: capture 7, no picture, no image\n")));
+    }
+
+    // The stored single-precision version is printed as it was written.
+    void versionAsStored_data() {
+        QTest::addColumn<float>("version");
+        QTest::addColumn<QString>("shown");
+        QTest::newRow("0.9") << 0.9f << "0.9";
+        QTest::newRow("1.1") << 1.1f << "1.1";
+        QTest::newRow("1.5") << 1.5f << "1.5";
+    }
+    void versionAsStored() {
+        QFETCH(float, version);
+        QFETCH(QString, shown);
+        formatVersion = version;
+        CData data;
+        const QString file = m_dir.filePath(QStringLiteral("version.pictra"));
+        QVERIFY(WriteProject(file, data).Ok());
+        formatVersion = 0.9f;
+        QString out, err;
+        QCOMPARE(RunInfoCommand({file}, out, err), 0);
+        QVERIFY2(out.startsWith("formatVersion: " + shown + "\n"), qPrintable(out));
+        QCOMPARE(RunInfoCommand({QStringLiteral("--json"), file}, out, err), 0);
+        QVERIFY2(out.contains("\"formatVersion\": " + shown + ",\n"), qPrintable(out));
     }
 
     void json() {
@@ -114,6 +165,106 @@ private slots:
         QString out, err;
         QCOMPARE(RunInfoCommand({bad}, out, err), 1);
         QCOMPARE(err, QString::fromUtf8("予期しないファイル形式です。\n"));
+    }
+
+    // Damaged pictures, each as the picture of a page: the page has no
+    // picture, the exports say so and still finish; nothing made of memory or
+    // header bytes, and no undefined behaviour (this runs under sanitizers).
+    void damagedPictures_data() {
+        QTest::addColumn<QString>("fixture");
+        QTest::newRow("size overflows") << "bmp-pitch-overflow-1.bmp";
+        QTest::newRow("garbage sizes") << "bmp-pitch-overflow-2.bmp";
+        QTest::newRow("info size wraps") << "bmp-infosize-wrap.bmp";
+        QTest::newRow("cut short") << "bmp-truncated.bmp";
+    }
+    void damagedPictures() {
+        QFETCH(QString, fixture);
+        const QString guide = guideOfOnePage(QStringLiteral("Damaged"));
+        QVERIFY(!guide.isEmpty());
+        const QString picture = m_dir.filePath(QStringLiteral("Damaged/Capture0.bmp"));
+        QFile::remove(picture);
+        QVERIFY(QFile::copy(QStringLiteral(PICTRA_SOURCE_DIR "/tests/platform/fixtures/") + fixture,
+                            picture));
+        QString out, err;
+        QCOMPARE(RunInfoCommand({guide}, out, err), 0);
+        QVERIFY2(out.contains(QStringLiteral("page 0: capture 0, no picture, page 0\n")),
+                 qPrintable(out));
+        const QString warning =
+            QStringLiteral("pictra: page 0 has no picture: %1 cannot be read\n").arg(picture);
+        out.clear();
+        QCOMPARE(RunExportCommandLine({m_dir.filePath(QStringLiteral("damaged.html")), guide,
+                                       QStringLiteral("--width"), QStringLiteral("64"),
+                                       QStringLiteral("--height"), QStringLiteral("48")},
+                                      out, err),
+                 0);
+        QCOMPARE(err, warning);
+        // The page keeps its place with a black picture.
+        const QImage black(m_dir.filePath(QStringLiteral("images/image0.jpg")));
+        QCOMPARE(black.size(), QSize(64, 48));
+        QVERIFY(qGray(black.pixel(32, 24)) < 8);
+        err.clear();
+        QCOMPARE(RunExportCommandLine({m_dir.filePath(QStringLiteral("damaged.avi")), guide,
+                                       QStringLiteral("--width"), QStringLiteral("64"),
+                                       QStringLiteral("--height"), QStringLiteral("48")},
+                                      out, err),
+                 0);
+        QCOMPARE(err, warning);
+        QVERIFY2(out.contains(QStringLiteral("0 frames")), qPrintable(out));
+    }
+
+    // A FIFO in place of the picture or of the project: the real program must
+    // not block in open(), and says what it can.
+    void fifosDoNotBlock() {
+        const QString guide = guideOfOnePage(QStringLiteral("Fifo"));
+        QVERIFY(!guide.isEmpty());
+        const QString picture = m_dir.filePath(QStringLiteral("Fifo/Capture0.bmp"));
+        QCOMPARE(mkfifo(QFile::encodeName(picture).constData(), 0600), 0);
+        QString err;
+        QCOMPARE(run({QStringLiteral("--info"), QStringLiteral("Fifo.pictra")}, m_dir.path()), 0);
+        QCOMPARE(run({QStringLiteral("--export"), QStringLiteral("fifo.html"),
+                      QStringLiteral("Fifo.pictra"), QStringLiteral("--width"), QStringLiteral("8"),
+                      QStringLiteral("--height"), QStringLiteral("8")},
+                     m_dir.path(), &err),
+                 0);
+        QVERIFY2(err.contains(QStringLiteral("page 0 has no picture")), qPrintable(err));
+        QCOMPARE(run({QStringLiteral("--export"), QStringLiteral("fifo.avi"),
+                      QStringLiteral("Fifo.pictra"), QStringLiteral("--width"), QStringLiteral("8"),
+                      QStringLiteral("--height"), QStringLiteral("8")},
+                     m_dir.path()),
+                 0);
+
+        const QString project = m_dir.filePath(QStringLiteral("Pipe.pictra"));
+        QCOMPARE(mkfifo(QFile::encodeName(project).constData(), 0600), 0);
+        QCOMPARE(run({QStringLiteral("--info"), QStringLiteral("Pipe.pictra")}, m_dir.path(), &err),
+                 1);
+        QCOMPARE(err, project + QString::fromUtf8(" へのアクセスは拒否されました。\n"));
+        QCOMPARE(run({QStringLiteral("--export"), QStringLiteral("pipe.html"),
+                      QStringLiteral("Pipe.pictra")},
+                     m_dir.path()),
+                 1);
+    }
+
+    // A command line the program does not take exits with 2, as the usage says.
+    void wrongCommandLine_data() {
+        QTest::addColumn<QStringList>("args");
+        QTest::addColumn<QString>("message");
+        QTest::newRow("unknown option") << QStringList{"--bogus"} << "Unknown option 'bogus'";
+        QTest::newRow("two guides")
+            << QStringList{"a.pictra", "b.pictra"} << "only one guide can be opened";
+    }
+    void wrongCommandLine() {
+        QFETCH(QStringList, args);
+        QFETCH(QString, message);
+        QProcess p;
+        QProcessEnvironment env = noDisplay();
+        env.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
+        p.setProcessEnvironment(env);
+        p.start(pictra(), args);
+        QVERIFY(p.waitForFinished(30000));
+        QCOMPARE(p.exitCode(), 2);
+        const QString err = QString::fromUtf8(p.readAllStandardError());
+        QVERIFY2(err.contains(message) && err.contains(QStringLiteral("usage: pictra")),
+                 qPrintable(err));
     }
 
     // The real program, with no display at all: --info works, a window does not.

@@ -7,7 +7,9 @@
 #include <QtTest>
 
 namespace {
-QByteArray hex(const char* text) { return QByteArray::fromHex(QByteArray(text).replace(' ', "")); }
+QByteArray hex(const char* text) {
+    return QByteArray::fromHex(QByteArray(text).replace(' ', ""));
+}
 
 QByteArray store(CData& data) {
     CArchive ar;
@@ -36,13 +38,12 @@ private slots:
 
     void newGuideIsTheKnown91Bytes() {
         CData data;
-        const QByteArray expected =
-            hex("66 66 66 3F 00 00 00 00 FF FA E6 00 A0 50 00 00"
-                "00 00 00 00 0C 00 00 00 0D 82 6C 82 72 20 83 53"
-                "83 56 83 62 83 4E 90 01 00 00 00 00 00 00 00 00"
-                "00 00 00 00 00 00 00 00 00 00 FF FF FF FF 0C 4E"
-                "65 6D 6F 72 20 50 69 63 74 72 61 00 00 00 00 00"
-                "00 00 00 05 00 00 00 00 00 00 00");
+        const QByteArray expected = hex("66 66 66 3F 00 00 00 00 FF FA E6 00 A0 50 00 00"
+                                        "00 00 00 00 0C 00 00 00 0D 82 6C 82 72 20 83 53"
+                                        "83 56 83 62 83 4E 90 01 00 00 00 00 00 00 00 00"
+                                        "00 00 00 00 00 00 00 00 00 00 FF FF FF FF 0C 4E"
+                                        "65 6D 6F 72 20 50 69 63 74 72 61 00 00 00 00 00"
+                                        "00 00 00 05 00 00 00 00 00 00 00");
         QCOMPARE(expected.size(), 91);
         QCOMPARE(store(data), expected);
     }
@@ -97,12 +98,11 @@ private slots:
         QTest::newRow("u32") << hex("FF FF FF 03 00 00 00 61 62 63") << QStringLiteral("abc");
         QTest::newRow("u64") << hex("FF FF FF FF FF FF FF 03 00 00 00 00 00 00 00 61 62 63")
                              << QStringLiteral("abc");
-        QTest::newRow("utf16 byte") << hex("FF FE FF 02 42 30 44 30")
-                                    << QString::fromUtf8("あい");
-        QTest::newRow("utf16 u16") << hex("FF FE FF FF 02 00 42 30 44 30")
-                                   << QString::fromUtf8("あい");
-        QTest::newRow("utf16 u32") << hex("FF FE FF FF FF FF 02 00 00 00 42 30 44 30")
-                                   << QString::fromUtf8("あい");
+        QTest::newRow("utf16 byte") << hex("FF FE FF 02 42 30 44 30") << QString::fromUtf8("あい");
+        QTest::newRow("utf16 u16")
+            << hex("FF FE FF FF 02 00 42 30 44 30") << QString::fromUtf8("あい");
+        QTest::newRow("utf16 u32")
+            << hex("FF FE FF FF FF FF 02 00 00 00 42 30 44 30") << QString::fromUtf8("あい");
         QTest::newRow("cp932") << hex("04 82 A0 82 A2") << QString::fromUtf8("あい");
     }
     void readForms() {
@@ -120,14 +120,13 @@ private slots:
         QTest::addColumn<QByteArray>("bytes");
         QTest::addColumn<int>("error");
         QTest::newRow("64-bit above 2^31-1")
-            << hex("FF FF FF FF FF FF FF 00 00 00 80 00 00 00 00")
-            << int(CArchive::Error::Generic);
+            << hex("FF FF FF FF FF FF FF 00 00 00 80 00 00 00 00") << int(CArchive::Error::Generic);
         QTest::newRow("more than left") << hex("05 61 62") << int(CArchive::Error::EndOfFile);
         // A 4 GiB claim in a short file fails at once, without allocating.
-        QTest::newRow("4 GiB claim") << hex("FF FF FF FE FF FF FF 61")
-                                     << int(CArchive::Error::EndOfFile);
-        QTest::newRow("utf16 odd") << hex("FF FE FF 02 42 30 44")
-                                   << int(CArchive::Error::EndOfFile);
+        QTest::newRow("4 GiB claim")
+            << hex("FF FF FF FE FF FF FF 61") << int(CArchive::Error::EndOfFile);
+        QTest::newRow("utf16 odd")
+            << hex("FF FE FF 02 42 30 44") << int(CArchive::Error::EndOfFile);
         QTest::newRow("cut prefix") << hex("FF FF") << int(CArchive::Error::EndOfFile);
     }
     void badLengths() {
@@ -242,6 +241,44 @@ private slots:
         CData read;
         QCOMPARE(load(bytes, read), CArchive::Error::EndOfFile);
         QVERIFY(read.pages.empty());
+    }
+
+    // A count the file does hold may still ask for more memory than the read
+    // may have: pages cost far more in memory than their 5 bytes in the file.
+    // Texts count too. Beyond the limit the read fails with the memory error.
+    void memoryLimit_data() {
+        QTest::addColumn<int>("pages");
+        QTest::addColumn<QString>("text");
+        QTest::addColumn<qint64>("limit");
+        QTest::addColumn<int>("error");
+        const qint64 page = sizeof(CDataList);
+        const qint64 fields = 2 * (12 * 2 + 32); // the two texts of the record
+        QTest::newRow("pages fit")
+            << 1000 << QString() << fields + 1000 * page << int(CArchive::Error::None);
+        QTest::newRow("one page too many")
+            << 1000 << QString() << fields + 999 * page << int(CArchive::Error::Memory);
+        QTest::newRow("a long text")
+            << 1 << QString(5000, u'x') << fields + page + 5000 << int(CArchive::Error::Memory);
+    }
+    void memoryLimit() {
+        QFETCH(int, pages);
+        QFETCH(QString, text);
+        QFETCH(qint64, limit);
+        QFETCH(int, error);
+        CData data;
+        data.fontFaceName = QString(12, u'f');
+        data.title = QString(12, u't');
+        data.pages.resize(size_t(pages));
+        data.pages.back().description = text;
+        const QByteArray bytes = store(data);
+        CData read;
+        CArchive ar(bytes.constData(), bytes.size(), limit);
+        SerializeProject(ar, read);
+        QCOMPARE(int(ar.GetError()), error);
+        if (error == int(CArchive::Error::None))
+            QCOMPARE(read.PageCount(), pages);
+        else if (text.isEmpty())
+            QVERIFY(read.pages.empty()); // refused before any page was made
     }
 };
 

@@ -47,6 +47,29 @@ private slots:
         QVERIFY(!d.balloonFont.has_value());
     }
 
+    // Any four values a file may hold give a size without overflowing: beyond
+    // the int32 range it is held at the range's ends.
+    void rectSizes_data() {
+        QTest::addColumn<int>("left");
+        QTest::addColumn<int>("right");
+        QTest::addColumn<int>("size");
+        QTest::newRow("plain") << 10 << 650 << 640;
+        QTest::newRow("reversed") << 650 << 10 << -640;
+        QTest::newRow("from a file") << -2106818035 << 1652774531 << INT_MAX;
+        QTest::newRow("whole range") << INT_MIN << INT_MAX << INT_MAX;
+        QTest::newRow("whole range reversed") << INT_MAX << INT_MIN << INT_MIN;
+        QTest::newRow("just fits") << -1 << INT_MAX - 1 << INT_MAX;
+    }
+    void rectSizes() {
+        QFETCH(int, left);
+        QFETCH(int, right);
+        QFETCH(int, size);
+        const CRect wide{left, 0, right, 1};
+        QCOMPARE(wide.Width(), size);
+        const CRect tall{0, left, 1, right};
+        QCOMPARE(tall.Height(), size);
+    }
+
     void movePage_data() {
         QTest::addColumn<QString>("pages");
         QTest::addColumn<int>("selected");
@@ -122,6 +145,19 @@ private slots:
         CDataList empty;
         CDataList fromEmpty(empty);
         QVERIFY(fromEmpty.image.IsNull());
+        // Assigning a page without a picture leaves none, not the old one.
+        CDataList overwritten = d.pages[0];
+        overwritten = empty;
+        QVERIFY(overwritten.image.IsNull());
+        QCOMPARE(overwritten.captureNumber, 0);
+        QVERIFY(overwritten.description.isEmpty());
+        // The same when a whole record is assigned over one with pictures.
+        CData withPictures = guide(QStringLiteral("XY"), 0);
+        CData without = guide(QStringLiteral("AB"), 0);
+        without.pages[1].image.Destroy();
+        withPictures = without;
+        QVERIFY(withPictures.pages[1].image.IsNull());
+        QCOMPARE(withPictures.pages[1].description, QStringLiteral("B"));
 
         // Copying the whole record copies pages deeply too.
         CData other = d;

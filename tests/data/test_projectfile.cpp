@@ -1,5 +1,6 @@
 // Saving and opening whole projects: the picture folder, the files it holds,
 // and what a failed save or a damaged project leaves behind.
+#include "data/archive.h"
 #include "data/projectfile.h"
 #include "unprivileged.h"
 
@@ -8,8 +9,14 @@
 #include <QTemporaryDir>
 #include <QtTest>
 
+#include <atomic>
+#include <chrono>
 #include <csignal>
 #include <sys/resource.h>
+#include <sys/stat.h>
+#include <sys/wait.h>
+#include <thread>
+#include <unistd.h>
 
 namespace {
 CImage picture(int w, int h, QRgb colour) {
@@ -35,6 +42,40 @@ QStringList filesIn(const QString& folder) {
 QByteArray contents(const QString& path) {
     QFile f(path);
     return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+}
+
+// Runs work in a child process and gives its exit code (99 when an exception
+// escaped it), or -signal when a signal ended it: a crash in the work then
+// fails the test with a reason.
+template <typename Work> int inChild(Work work) {
+    const pid_t child = fork();
+    if (child == 0) {
+        // The test framework's crash handlers would try to attach a debugger.
+        for (int sig : {SIGABRT, SIGBUS, SIGSEGV, SIGFPE, SIGILL})
+            std::signal(sig, SIG_DFL);
+        int code = 99; // an exception escaped the work
+        try {
+            code = work();
+        } catch (...) {
+        }
+        _exit(code);
+    }
+    int status = 0;
+    if (child < 0 || waitpid(child, &status, 0) != child)
+        return -1000;
+    return WIFSIGNALED(status) ? -WTERMSIG(status) : WEXITSTATUS(status);
+}
+
+// The address space the process uses now.
+rlim_t virtualSize() {
+    long long pages = 0;
+    FILE* statm = std::fopen("/proc/self/statm", "r");
+    if (statm) {
+        if (std::fscanf(statm, "%lld", &pages) != 1)
+            pages = 0;
+        std::fclose(statm);
+    }
+    return rlim_t(pages) * rlim_t(sysconf(_SC_PAGESIZE));
 }
 } // namespace
 
@@ -293,6 +334,130 @@ private slots:
         QStringList leftovers =
             QDir(m_dir.path()).entryList(QStringList("Atomic.pictra*"), QDir::Files);
         QCOMPARE(leftovers, QStringList("Atomic.pictra"));
+    }
+
+    // Pages that name one file share one decoded picture, however many.
+    void pagesNamingOneFileShareItsPicture() {
+        CData data = guideWithNumbers({0, 1});
+        QVERIFY(WriteProject(path("Shared.pictra"), data).Ok());
+        CData many;
+        for (int i = 0; i < 400; ++i)
+            many.pages.emplace_back(CImage(), i % 100 == 99 ? 1 : 0, QString::number(i));
+        QVERIFY(WriteProject(path("Many.pictra"), many).Ok());
+        QVERIFY(QFile::copy(path("Shared/Capture0.bmp"), path("Many/Capture0.bmp")));
+        QVERIFY(QFile::copy(path("Shared/Capture1.bmp"), path("Many/Capture1.bmp")));
+        CData read;
+        QVERIFY(ReadProject(path("Many.pictra"), read).Ok());
+        LoadPictures(path("Many.pictra"), read);
+        const uchar* zero = read.pages[0].image.image().constBits();
+        const uchar* one = read.pages[99].image.image().constBits();
+        QVERIFY(zero && one && zero != one);
+        for (const CDataList& page : read.pages)
+            QCOMPARE(page.image.image().constBits(), page.captureNumber == 0 ? zero : one);
+        QCOMPARE(read.pages[5].image.GetWidth(), 20);
+        QCOMPARE(read.pages[99].image.GetWidth(), 21);
+        // Drawing into one page changes that page only.
+        read.pages[1].image.image().fill(Qt::white);
+        QCOMPARE(read.pages[2].image.image().constBits(), zero);
+        QCOMPARE(read.pages[2].image.image().pixel(0, 0), qRgb(0, 100, 200));
+    }
+
+    // A FIFO named like the project or a picture would block an open for ever:
+    // the project fails with a file error, the picture is left out, at once.
+    void fifosAreRefusedAtOnce() {
+        CData data = guideWithNumbers({0, 1});
+        QVERIFY(WriteProject(path("Fifo.pictra"), data).Ok());
+        QVERIFY(QFile::remove(path("Fifo/Capture0.bmp")));
+        QCOMPARE(mkfifo(QFile::encodeName(path("Fifo/Capture0.bmp")).constData(), 0600), 0);
+        CData read;
+        QVERIFY(ReadProject(path("Fifo.pictra"), read).Ok());
+        LoadPictures(path("Fifo.pictra"), read);
+        QVERIFY(read.pages[0].image.IsNull());
+        QVERIFY(!read.pages[1].image.IsNull());
+
+        QCOMPARE(mkfifo(QFile::encodeName(path("Pipe.pictra")).constData(), 0600), 0);
+        const ProjectError error = ReadProject(path("Pipe.pictra"), read);
+        QCOMPARE(error.kind, ProjectError::Kind::File);
+        QCOMPARE(error.cause, FileCause::accessDenied);
+        QCOMPARE(error.path, path("Pipe.pictra"));
+        const ProjectError folder = ReadProject(path("Fifo"), read);
+        QCOMPARE(folder.kind, ProjectError::Kind::File);
+    }
+
+    // Under a memory limit a file that asks for more than the limit leaves
+    // ends with the memory error, never with an abort: the page count's cost
+    // is counted before the pages are made, and memory that runs out while
+    // the file itself is read ends the same way.
+    void memoryRunsOutWithTheMemoryError_data() {
+        QTest::addColumn<int>("pages");
+        QTest::addColumn<int>("headroomMb");
+        QTest::newRow("pages cost more than the limit") << 4000000 << 128;
+        QTest::newRow("the file is larger than the limit") << 16000000 << 48;
+    }
+    void memoryRunsOutWithTheMemoryError() {
+#if defined(__SANITIZE_ADDRESS__)
+        QSKIP("an address-space limit leaves the address sanitizer no room to work");
+#endif
+        QFETCH(int, pages);
+        QFETCH(int, headroomMb);
+        // Records of 5 bytes: capture number 0, empty description.
+        CData empty;
+        CArchive ar;
+        SerializeProject(ar, empty);
+        QByteArray bytes = ar.Buffer();
+        bytes.chop(4);
+        const int32_t count = pages;
+        bytes.append(reinterpret_cast<const char*>(&count), 4);
+        bytes.append(QByteArray(qsizetype(pages) * 5, '\0'));
+        const QString file = path("Huge.pictra");
+        QFile f(file);
+        QVERIFY(f.open(QIODevice::WriteOnly));
+        QCOMPARE(f.write(bytes), bytes.size());
+        f.close();
+        bytes.clear();
+        bytes.squeeze();
+
+        const int code = inChild([&] {
+            const rlim_t limit = virtualSize() + rlim_t(headroomMb) * 1024 * 1024;
+            const rlimit as{limit, limit};
+            if (setrlimit(RLIMIT_AS, &as) != 0)
+                return 100;
+            CData read;
+            return int(ReadProject(file, read).kind);
+        });
+        QCOMPARE(code, int(ProjectError::Kind::Memory));
+        QFile::remove(file);
+    }
+
+    // A project file cut short while it is read gives what was there or an
+    // error, never SIGBUS (as reading through a memory map would).
+    void fileCutWhileReadIsNoCrash() {
+        CData big;
+        big.title = QString(48 * 1024 * 1024, u'x');
+        QVERIFY(WriteProject(path("Cut.pictra"), big).Ok());
+        const QByteArray whole = contents(path("Cut.pictra"));
+        big = CData();
+        for (int delayMs : {0, 1, 2, 4, 8, 16}) {
+            QFile f(path("Cut.pictra"));
+            QVERIFY(f.open(QIODevice::WriteOnly));
+            QCOMPARE(f.write(whole), whole.size());
+            f.close();
+            const QByteArray name = QFile::encodeName(path("Cut.pictra"));
+            const int code = inChild([&] {
+                std::thread cutter([&] {
+                    std::this_thread::sleep_for(std::chrono::milliseconds(delayMs));
+                    if (truncate(name.constData(), 100) != 0)
+                        _exit(101);
+                });
+                CData read;
+                const ProjectError error = ReadProject(path("Cut.pictra"), read);
+                cutter.join();
+                return error.Ok() || error.kind == ProjectError::Kind::EndOfFile ? 0 : 102;
+            });
+            QVERIFY2(code == 0,
+                     qPrintable(QStringLiteral("after %1 ms: %2").arg(delayMs).arg(code)));
+        }
+        QFile::remove(path("Cut.pictra"));
     }
 };
 

@@ -28,7 +28,12 @@ class TestAviExportCommand : public QObject {
     }
 
 private slots:
-    void initTestCase() { project = writeGuide("guide.pictra", {0, 0, 64, 48}, 5); }
+    void initTestCase() {
+        project = writeGuide("guide.pictra", {0, 0, 64, 48}, 5);
+        // A guide as it was found, whose target rectangle is wider than 32 bits.
+        QVERIFY(QFile::copy(PICTRA_SOURCE_DIR "/tests/export/fixtures/rect-overflow.pictra",
+                            dir.filePath("rect-overflow.pictra")));
+    }
     void movies_data();
     void movies();
     void emptyTargetTakesFirstPage();
@@ -135,6 +140,13 @@ void TestAviExportCommand::failures_data() {
     QTest::newRow("folder missing") << "no/o.avi"
                                     << "guide.pictra"
                                     << "保存するファイルが開けませんでした。";
+    QTest::newRow("folder missing: why") << "no/o.avi"
+                                         << "guide.pictra"
+                                         << "no/o.avi に正しくないパスが含まれています。";
+    QTest::newRow("rectangle overflows")
+        << "o.avi"
+        << "rect-overflow.pictra"
+        << "編集用ストリームが作られませんでした。 (2147483647x10)";
     QTest::newRow("disk full") << "/dev/full"
                                << "guide.pictra"
                                << "ストリームのフォーマットを設定するのに失敗しました。";

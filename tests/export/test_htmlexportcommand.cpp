@@ -37,6 +37,9 @@ private slots:
     void titleOption();
     void bareProjectName();
     void failures();
+    void fixtures_data();
+    void fixtures();
+    void sizeLimit();
     void usage_data();
     void usage();
 
@@ -132,6 +135,9 @@ void TestHtmlExportCommand::failures() {
     QCOMPARE(RunHtmlExportCommand({html, m_project}, stdOut, stdErr), 1);
     QVERIFY2(stdErr.contains(QString::fromUtf8("失敗しました")) && stdErr.contains(html),
              qPrintable(stdErr));
+    // and why: the folder is missing.
+    QVERIFY2(stdErr.contains(html + QString::fromUtf8(" に正しくないパスが含まれています。")),
+             qPrintable(stdErr));
     // A size no picture can have.
     stdErr.clear();
     QCOMPARE(RunHtmlExportCommand({m_dir.filePath("big.html"), m_project, "--width", "2000000000",
@@ -151,6 +157,55 @@ void TestHtmlExportCommand::failures() {
                  stdErr.contains(blocked.filePath(QStringLiteral("images/image0.jpg"))),
              qPrintable(stdErr));
     QVERIFY(stdOut.isEmpty());
+}
+
+// Guides as they were found: the sizes their target rectangles give are
+// checked by the pictures' own check, and nothing overflows on the way.
+void TestHtmlExportCommand::fixtures_data() {
+    QTest::addColumn<QString>("fixture");
+    QTest::addColumn<int>("code");
+    QTest::addColumn<QString>("message");
+    // 16384 x 40000: more pixels than a picture may have.
+    QTest::newRow("size too large") << "size-accepted-then-refused.pictra" << 1
+                                    << "pictra: the picture size 16384x40000 is too large\n";
+    // A rectangle whose width does not fit 32 bits, in a guide of no pages.
+    QTest::newRow("rectangle overflows") << "rect-overflow.pictra" << 0 << QString();
+}
+
+void TestHtmlExportCommand::fixtures() {
+    QFETCH(QString, fixture);
+    QFETCH(int, code);
+    QFETCH(QString, message);
+    QTemporaryDir out;
+    const QString guide = out.filePath(fixture);
+    QVERIFY(
+        QFile::copy(QStringLiteral(PICTRA_SOURCE_DIR "/tests/export/fixtures/") + fixture, guide));
+    const QString html = out.filePath(QStringLiteral("page.html"));
+    QString stdOut, stdErr;
+    QCOMPARE(RunHtmlExportCommand({html, guide}, stdOut, stdErr), code);
+    if (code != 0) {
+        QCOMPARE(stdErr, message);
+        QVERIFY(!QFile::exists(html));
+    } else {
+        QVERIFY(readAll(html).startsWith("<!DOCTYPE html>"));
+    }
+}
+
+// Sizes either side of the pictures' limit: the command line refuses what the
+// writer could not make, before anything is written.
+void TestHtmlExportCommand::sizeLimit() {
+    QTemporaryDir out;
+    const QString html = out.filePath(QStringLiteral("page.html"));
+    const int width = 16384;
+    const int rows = int(CImage::kMaxPixels / width);
+    QString stdOut, stdErr;
+    QCOMPARE(RunHtmlExportCommand({html, m_project, "--width", QString::number(width), "--height",
+                                   QString::number(rows + 1)},
+                                  stdOut, stdErr),
+             1);
+    QVERIFY(stdErr.contains(QStringLiteral("too large")));
+    QVERIFY(!QFile::exists(html));
+    QVERIFY(CImage::SizeFits(width, rows));
 }
 
 void TestHtmlExportCommand::usage_data() {

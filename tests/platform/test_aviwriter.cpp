@@ -305,7 +305,7 @@ void TestAviWriter::createFailure() {
     QTemporaryDir dir;
     AviWriter w;
     QVERIFY(!w.Create(dir.filePath("missing/m.avi")));
-    QCOMPARE(w.Error(), FileCause::fileNotFound);
+    QCOMPARE(w.Error(), FileCause::badPath); // the folder is missing, not the file
     QVERIFY(!w.WriteHeader(AviStreamFormat()));
     QVERIFY(!w.Close());
     QVERIFY(!w.Create(dir.path())); // a folder

@@ -1,10 +1,14 @@
 // The page picture: creation limits, copies, stretching and the two file formats.
 #include "platform/bmpfile.h"
 #include "platform/cimage.h"
+#include "platform/picturebudget.h"
 
+#include <QBuffer>
 #include <QPainter>
 #include <QTemporaryDir>
 #include <QtTest>
+
+#include <sys/stat.h>
 
 namespace {
 CImage pattern(int w, int h) {
@@ -14,6 +18,34 @@ CImage pattern(int w, int h) {
         for (int x = 0; x < w; ++x)
             image.image().setPixel(x, y, qRgb(x * 7 % 256, y * 11 % 256, (x + y) % 256));
     return image;
+}
+
+QByteArray encoded(const QImage& image, const char* format) {
+    QByteArray bytes;
+    QBuffer buffer(&bytes);
+    buffer.open(QIODevice::WriteOnly);
+    image.save(&buffer, format);
+    return bytes;
+}
+
+QByteArray fixture(const char* name) {
+    QFile f(QStringLiteral(PICTRA_SOURCE_DIR "/tests/platform/fixtures/") + QLatin1String(name));
+    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+}
+
+// An 8-bit run-length coded BMP of 4 x 2 pixels whose second row is skipped:
+// complete as a file, yet it leaves pixels unset.
+QByteArray runLengthBmp() {
+    QByteArray palette(256 * 4, '\0');
+    const QByteArray pixels = QByteArray::fromHex("0407 0000 0001");
+    QByteArray info =
+        QByteArray::fromHex("28000000 04000000 02000000 0100 0800 01000000") + QByteArray(20, '\0');
+    const quint32 offset = 14 + 40 + quint32(palette.size());
+    QByteArray file("BM");
+    for (quint32 v : {offset + quint32(pixels.size()), 0u, offset})
+        for (int i = 0; i < 4; ++i)
+            file += char(v >> (8 * i));
+    return file + info + palette + pixels;
 }
 } // namespace
 
@@ -96,18 +128,23 @@ private slots:
 
     void loadsBottomUpAndOtherFormats_data() {
         QTest::addColumn<QString>("format");
-        QTest::newRow("bmp by Qt (bottom-up)") << "BMP";
-        QTest::newRow("png") << "PNG";
+        QTest::addColumn<bool>("indexed");
+        QTest::newRow("bmp by Qt (bottom-up)") << "BMP" << false;
+        QTest::newRow("8-bit bmp") << "BMP" << true;
+        QTest::newRow("png") << "PNG" << false;
     }
     void loadsBottomUpAndOtherFormats() {
         QFETCH(QString, format);
-        const CImage image = pattern(7, 5);
+        QFETCH(bool, indexed);
+        QImage image = pattern(7, 5).image();
+        if (indexed)
+            image = image.convertToFormat(QImage::Format_Indexed8);
         const QString file = m_dir.filePath("other." + format.toLower());
-        QVERIFY(image.image().save(file, qPrintable(format)));
+        QVERIFY(image.save(file, qPrintable(format)));
         CImage back;
         QVERIFY(back.Load(file));
         QCOMPARE(back.GetBPP(), 24);
-        QCOMPARE(back.image(), image.image());
+        QCOMPARE(back.image(), image.convertToFormat(QImage::Format_BGR888));
     }
 
     void loadFailures_data() {
@@ -120,6 +157,19 @@ private slots:
             "00000000 00000000 00000000 00000000 00000000 00000000");
         header.append(6, '\0');
         QTest::newRow("lying bmp") << header;
+        // Files that decoders take for pictures with made-up or header pixels.
+        QTest::newRow("width x height overflows") << fixture("bmp-pitch-overflow-1.bmp");
+        QTest::newRow("garbage header sizes") << fixture("bmp-pitch-overflow-2.bmp");
+        QTest::newRow("info size wraps") << fixture("bmp-infosize-wrap.bmp");
+        QTest::newRow("24-bit cut short") << fixture("bmp-truncated.bmp");
+        const QImage picture = pattern(64, 48).image();
+        const QByteArray indexed = encoded(picture.convertToFormat(QImage::Format_Indexed8), "BMP");
+        QTest::newRow("8-bit cut short") << indexed.left(indexed.size() - 100);
+        QTest::newRow("run-length coded") << runLengthBmp();
+        QTest::newRow("png cut short") << encoded(picture, "PNG").chopped(200);
+        QByteArray inHeader = encoded(pattern(2, 2).image(), "BMP");
+        inHeader[10] = 14; // the pixels said to start inside the headers
+        QTest::newRow("pixels in the header") << inHeader;
     }
     void loadFailures() {
         QFETCH(QByteArray, bytes);
@@ -132,6 +182,60 @@ private slots:
         QVERIFY(!image.Load(file));
         QVERIFY(image.IsNull());
         QVERIFY(!image.Load(m_dir.filePath("missing.bmp")));
+    }
+
+    // A FIFO would block the open for ever, a folder is no picture: both are
+    // refused at once.
+    void loadRefusesWhatIsNoFile() {
+        const QString fifo = m_dir.filePath("Capture0.bmp");
+        QCOMPARE(::mkfifo(QFile::encodeName(fifo).constData(), 0600), 0);
+        CImage image = pattern(2, 2);
+        QVERIFY(!image.Load(fifo));
+        QVERIFY(image.IsNull());
+        QVERIFY(QDir(m_dir.path()).mkdir("folder.bmp"));
+        QVERIFY(!image.Load(m_dir.filePath("folder.bmp")));
+        QFile::remove(fifo);
+    }
+
+    // A read takes its pixels from the budget before it allocates them.
+    void loadKeepsToTheBudget_data() {
+        QTest::addColumn<QString>("format");
+        QTest::newRow("own reader") << "BMP";
+        QTest::newRow("other decoder") << "PNG";
+    }
+    void loadKeepsToTheBudget() {
+        QFETCH(QString, format);
+        const QString file = m_dir.filePath("budget." + format.toLower());
+        QVERIFY(pattern(100, 50).image().save(file, qPrintable(format)));
+        const qint64 needed = 300 * 50;
+        PictureBudget tight(needed - 1);
+        CImage image;
+        QVERIFY(!image.Load(file, &tight));
+        QCOMPARE(tight.Left(), needed - 1);
+        PictureBudget enough(needed * 10);
+        QVERIFY(image.Load(file, &enough));
+        QCOMPARE(enough.Left(), needed * 9);
+    }
+
+    // The one size check of every picture.
+    void sizeFits_data() {
+        QTest::addColumn<int>("w");
+        QTest::addColumn<int>("h");
+        QTest::addColumn<bool>("fits");
+        QTest::newRow("1x1") << 1 << 1 << true;
+        QTest::newRow("zero") << 0 << 5 << false;
+        QTest::newRow("negative") << 5 << -1 << false;
+        QTest::newRow("largest") << 16384 << int(CImage::kMaxPixels / 16384) << true;
+        QTest::newRow("one row more") << 16384 << int(CImage::kMaxPixels / 16384) + 1 << false;
+        QTest::newRow("16384 x 40000") << 16384 << 40000 << false;
+        QTest::newRow("max int") << INT_MAX << INT_MAX << false;
+    }
+    void sizeFits() {
+        QFETCH(int, w);
+        QFETCH(int, h);
+        QFETCH(bool, fits);
+        QCOMPARE(CImage::SizeFits(w, h), fits);
+        QCOMPARE(CImage::SizeFits(h, w), fits);
     }
 
     void saveJpeg() {
