@@ -119,7 +119,7 @@ bool PortalScreenshot::Start() {
     QVariantMap options;
     options.insert(QStringLiteral("handle_token"), token);
     options.insert(QStringLiteral("interactive"), false);
-    call << QString() << options;
+    call << m_parentWindow << options;
     // Some portals answer the call itself only after the user has been asked,
     // so the call has no time limit of its own: the bus reports a missing or
     // failing service, and the watcher a portal that goes away.
@@ -212,9 +212,9 @@ void PortalScreenshot::OnResponse(const QDBusMessage& message) {
 void PortalScreenshot::Subscribe(const QString& path) {
     m_requestPath = path;
     m_early.clear();
-    m_subscribed = m_bus.connect(QLatin1String(kService), QString(),
-                                 QLatin1String(kRequestInterface), QStringLiteral("Response"),
-                                 this, SLOT(OnResponse(QDBusMessage)));
+    m_subscribed =
+        m_bus.connect(QLatin1String(kService), QString(), QLatin1String(kRequestInterface),
+                      QStringLiteral("Response"), this, SLOT(OnResponse(QDBusMessage)));
 }
 
 void PortalScreenshot::Unsubscribe() {

@@ -74,6 +74,12 @@ public:
     int AnswerLimitMs() const { return m_answerLimit.interval(); }
     // For the next Start().
     void SetAnswerLimitMs(int ms) { m_answerLimit.setInterval(ms); }
+    // The window the desktop's question belongs to, in the portal's form
+    // ("x11:" and the X window id in hexadecimal); none by default.
+    void SetParentWindow(const QString& parent) { m_parentWindow = parent; }
+    static QString X11ParentWindow(quint32 window) {
+        return QStringLiteral("x11:") + QString::number(window, 16);
+    }
     // The request path the running copy listens on.
     QString RequestPath() const { return m_requestPath; }
 
@@ -100,6 +106,7 @@ private:
 
     QDBusConnection m_bus;
     bool m_running = false;
+    QString m_parentWindow;
     QString m_requestPath;
     bool m_subscribed = false;
     // Answers on paths not (yet) known to be this request's.

@@ -20,7 +20,8 @@
 // is the test pattern of --size (default 64x48) or a copy of --picture,
 // written into --dir (default the temporary folder) under a new name per call.
 // It prints "ready" once it owns the name, and one line per call it gets:
-// "screenshot TOKEN INTERACTIVE" and "close PATH".
+// "screenshot TOKEN INTERACTIVE PARENT" ("-" for no parent window) and
+// "close PATH".
 #include "../e2e/patternpixel.h"
 
 #include <QCommandLineParser>
@@ -78,10 +79,13 @@ public:
 
         const QVariantMap options = qdbus_cast<QVariantMap>(message.arguments().value(1));
         const QString token = options.value(QStringLiteral("handle_token")).toString();
-        Say(QStringLiteral("screenshot %1 %2")
-                .arg(token, options.value(QStringLiteral("interactive")).toBool()
-                                ? QStringLiteral("interactive")
-                                : QStringLiteral("noninteractive")));
+        const QString parent = message.arguments().value(0).toString();
+        Say(QStringLiteral("screenshot %1 %2 %3")
+                .arg(token,
+                     options.value(QStringLiteral("interactive")).toBool()
+                         ? QStringLiteral("interactive")
+                         : QStringLiteral("noninteractive"),
+                     parent.isEmpty() ? QStringLiteral("-") : parent));
         if (mode == "vanish") {
             QCoreApplication::exit(0);
             return true;

@@ -121,7 +121,8 @@ private slots:
         if (failure != int(Failure::NoPortal)) {
             // The request path carries the token that was sent, and the copy
             // never asks the user to choose an area.
-            QCOMPARE(call.section(QLatin1Char(' '), 2), QStringLiteral("noninteractive"));
+            QCOMPARE(call.section(QLatin1Char(' '), 2, 2), QStringLiteral("noninteractive"));
+            QCOMPARE(call.section(QLatin1Char(' '), 3), QStringLiteral("-"));
             QVERIFY(!call.section(QLatin1Char(' '), 1, 1).isEmpty());
         }
         if (result.failure == Failure::None) {
@@ -242,6 +243,19 @@ private slots:
         QVERIFY(result.elapsedMs >= shot.AnswerLimitMs() * 9 / 10); // timers may fire early
         QCOMPARE(portal.WaitForLine(QStringLiteral("close ")), QStringLiteral("close ") + path);
         QVERIFY(!PortalScreenshot::FailureMessage(result).isEmpty());
+    }
+
+    // The desktop's question can be tied to one of our windows.
+    void parentWindow() {
+        StandIn portal(*m_bus, {});
+        QVERIFY(portal.IsReady());
+        PortalScreenshot shot(m_bus->Connect(QStringLiteral("parent")));
+        shot.SetParentWindow(PortalScreenshot::X11ParentWindow(0x2a00007));
+        QSignalSpy finished(&shot, &PortalScreenshot::Finished);
+        QVERIFY(shot.Start());
+        QCOMPARE(portal.WaitForLine(QStringLiteral("screenshot ")).section(QLatin1Char(' '), 3),
+                 QStringLiteral("x11:2a00007"));
+        QCOMPARE(WaitForResult(finished).failure, Failure::None);
     }
 
     // Copies one after the other each get a request of their own.
