@@ -44,10 +44,12 @@ int main(int argc, char** argv) {
         CData data;
         QElapsedTimer t;
         t.start();
-        AppendCapturePage(data, QString(), kRect, *desktop);
+        const QString problem = AppendCapturePage(data, QString(), kRect, *desktop);
         ours.push_back(t.nsecsElapsed() / 1e6);
-        if (data.pages.back().image.IsNull())
+        if (!problem.isEmpty()) {
+            std::fprintf(stderr, "bench_capture: %s\n", qPrintable(problem));
             return 1;
+        }
 
         QProcess process;
         process.setStandardOutputFile(QProcess::nullDevice());

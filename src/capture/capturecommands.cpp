@@ -3,6 +3,7 @@
 #include "capture/ctargetwnd.h"
 #include "capture/targetsize.h"
 #include "data/cdata.h"
+#include "platform/cimage.h"
 #include "platform/desktop.h"
 
 #include <QSize>
@@ -82,9 +83,11 @@ void CaptureTarget(CaptureHost& host, Desktop& desktop, CData& data) {
     // the page shows the target as the user works with it, active.
     if (desktop.ActivateWindow(handle) == Desktop::Activation::Activated)
         host.Pause(kActivatedRepaintMs);
-    host.CaptureScreenRect(data.targetRect);
+    const QString problem = host.CaptureScreenRect(data.targetRect);
     host.UpdateAllViews();
     host.ShowMainFrame(true);
+    if (!problem.isEmpty())
+        host.ShowMessage(problem);
 }
 
 QString DescriptionFromEditText(const QString& editText) {
@@ -93,13 +96,27 @@ QString DescriptionFromEditText(const QString& editText) {
     return description;
 }
 
-void AppendCapturePage(CData& data, const QString& editText, const CRect& rect, Desktop& desktop) {
+QString AppendCapturePage(CData& data, const QString& editText, const CRect& rect,
+                          Desktop& desktop) {
+    const int32_t width = rect.Width(), height = rect.Height();
+    const QString cannot = QStringLiteral("キャプチャできません。");
+    if (!CImage::SizeFits(width, height)) {
+        QString text =
+            cannot + QStringLiteral("%1 x %2 ピクセルの画像は作れません。").arg(width).arg(height);
+        if (width >= 1 && height >= 1)
+            text += QStringLiteral("ターゲットのウィンドウを小さくしてください。");
+        return text;
+    }
+    CImage image;
+    if (!image.Create(width, height, 24))
+        return cannot + QStringLiteral("%1 x %2 ピクセルの画像のためのメモリが足りません。")
+                            .arg(width)
+                            .arg(height);
+    if (!desktop.CopyScreen(QPoint(rect.left, rect.top), image))
+        return cannot + QStringLiteral("画面をコピーできませんでした。");
     const int32_t number = data.nextCaptureNumber;
     data.nextCaptureNumber = int32_t(int64_t(number) + 1);
-    data.pages.emplace_back(CImage(), number, DescriptionFromEditText(editText));
+    data.pages.emplace_back(std::move(image), number, DescriptionFromEditText(editText));
     data.selectedIndex = data.PageCount() - 1;
-    // Without a picture (no height, no memory) the page stays, empty.
-    CImage& image = data.pages.back().image;
-    if (image.Create(rect.Width(), rect.Height(), 24))
-        desktop.CopyScreen(QPoint(rect.left, rect.top), image);
+    return {};
 }

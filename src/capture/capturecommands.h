@@ -30,8 +30,9 @@ public:
     // the box closes, the tail tip staying put when the box was open), lays it
     // out for that text and paints it at once.
     virtual void CloseBalloonEditing() = 0;
-    // The image view's capture of a screen rectangle into a new page.
-    virtual void CaptureScreenRect(const CRect& rect) = 0;
+    // The image view's capture of a screen rectangle into a new page; why no
+    // page could be made, or an empty text.
+    virtual QString CaptureScreenRect(const CRect& rect) = 0;
     // Refreshes every view of the document.
     virtual void UpdateAllViews() = 0;
     virtual void ShowMessage(const QString& text) = 0;
@@ -66,13 +67,15 @@ QString TargetStatus(WId target, const QString& title, bool minimized, const CRe
 void PickForegroundWindow(CaptureHost& host, Desktop& desktop, CData& data);
 
 // Command 32771: copies the target's screen rectangle, balloon included, into
-// a new page.
+// a new page; where no picture can be made, says why and adds none.
 void CaptureTarget(CaptureHost& host, Desktop& desktop, CData& data);
 
 // The page description of a balloon edit text: every "\r\n" becomes "<br />".
 QString DescriptionFromEditText(const QString& editText);
 
 // Appends the page of a capture of rect: the next capture number, the
-// description of the edit text, and the screen copy when the picture can be
-// made; the new page is selected.
-void AppendCapturePage(CData& data, const QString& editText, const CRect& rect, Desktop& desktop);
+// description of the edit text and the screen copy; the new page is selected.
+// When the picture cannot be made (a size no picture can have, no memory, no
+// screen copy) nothing changes and the text says why; else it is empty.
+QString AppendCapturePage(CData& data, const QString& editText, const CRect& rect,
+                          Desktop& desktop);

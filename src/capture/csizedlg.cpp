@@ -4,6 +4,7 @@
 #include "data/cdata.h"
 #include "platform/dialogframe.h"
 #include "platform/intfield.h"
+#include "platform/messagebox.h"
 
 #include <QGridLayout>
 #include <QLabel>
@@ -63,6 +64,20 @@ bool CSizeDlg::DoDataExchange() {
     if (!ExchangeIntField(m_widthEdit, width, this) ||
         !ExchangeIntField(m_heightEdit, height, this))
         return false;
+    // A size the target cannot take would leave no target, or pages without
+    // pictures: say so, and let the user enter another.
+    if (const QString problem = TargetSizeProblem(width, height); !problem.isEmpty()) {
+        PictraMessageBox(QStringLiteral("%1 x %2 の大きさは使えません。").arg(width).arg(height) +
+                             problem,
+                         QMessageBox::Ok, QMessageBox::Warning, this);
+        // The field at fault takes the focus; the width when both are.
+        const bool heightAtFault =
+            TargetSizeProblem(width, 1).isEmpty() && !TargetSizeProblem(1, height).isEmpty();
+        QLineEdit* field = heightAtFault ? m_heightEdit : m_widthEdit;
+        field->setFocus();
+        field->selectAll();
+        return false;
+    }
     m_nWidth = width;
     m_nHeight = height;
     return true;

@@ -55,9 +55,8 @@ public:
         balloon->SetBalloonText(QString(balloon->m_strEdit), editing);
         balloon->repaint(); // now: the pause that follows must find it painted
     }
-    void CaptureScreenRect(const CRect& rect) override {
-        if (m_frame.m_pImageView)
-            m_frame.m_pImageView->CaptureScreenRect(rect);
+    QString CaptureScreenRect(const CRect& rect) override {
+        return m_frame.m_pImageView ? m_frame.m_pImageView->CaptureScreenRect(rect) : QString();
     }
     void UpdateAllViews() override {
         if (CPictraDoc* document = m_frame.GetDocument())
@@ -91,11 +90,14 @@ void CMainFrame::OnCapture() {
     CaptureTarget(host, TheDesktop(), theData);
 }
 
-void CPictraView::CaptureScreenRect(CRect rect) {
+QString CPictraView::CaptureScreenRect(CRect rect) {
     const CMainFrame* frame = GetMainFrame();
     const QString editText = frame && frame->m_pBalloon ? frame->m_pBalloon->m_strEdit : QString();
-    AppendCapturePage(theData, editText, rect, TheDesktop());
+    const QString problem = AppendCapturePage(theData, editText, rect, TheDesktop());
+    if (!problem.isEmpty())
+        return problem;
     viewport()->update();
     if (CPictraDoc* document = GetDocument())
         document->SetModifiedFlag(true);
+    return {};
 }

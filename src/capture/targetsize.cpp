@@ -1,6 +1,7 @@
 #include "capture/targetsize.h"
 
 #include "data/cdata.h"
+#include "platform/cimage.h"
 
 #include <algorithm>
 #include <limits>
@@ -10,6 +11,23 @@ std::optional<QSize> SelectedPageImageSize(const CData& data) {
         return std::nullopt;
     const CImage& image = data.pages[size_t(data.selectedIndex)].image;
     return QSize(image.GetWidth(), image.GetHeight());
+}
+
+namespace {
+constexpr int32_t kMaxWindowSide = 32767; // X window sizes are 16-bit
+} // namespace
+
+QString TargetSizeProblem(int32_t width, int32_t height) {
+    if (width < 1 || height < 1)
+        return QStringLiteral("幅と高さは 1 以上にしてください。");
+    if (width > kMaxWindowSide || height > kMaxWindowSide)
+        return QStringLiteral("幅と高さは %1 までにしてください。").arg(kMaxWindowSide);
+    if (!CImage::SizeFits(width, height))
+        return QStringLiteral(
+                   "%1 x %2 ピクセルの画像は大きすぎます。幅か高さを小さくしてください。")
+            .arg(width)
+            .arg(height);
+    return {};
 }
 
 namespace {

@@ -35,8 +35,9 @@ public:
     QPoint GetScrollPosition() const;
 
     // Copies the screen rectangle into a new, selected page described by the
-    // balloon's edit text, and marks the document modified.
-    void CaptureScreenRect(CRect rect);
+    // balloon's edit text, and marks the document modified. When no picture
+    // can be made, adds no page and returns why; else returns an empty text.
+    QString CaptureScreenRect(CRect rect);
 
     // The movie recording run (export/movierecording.cpp): records every page
     // into the AVI file at path while a prompt waits for the user, the list

@@ -58,8 +58,11 @@ public:
         return activation;
     }
     QRect ScreenRect() override { return screen; }
+    bool copyFails = false;
     bool CopyScreen(QPoint topLeft, CImage& image) override {
         copies << topLeft;
+        if (copyFails)
+            return false;
         image.image().fill(QColor(10, 20, 30));
         return true;
     }
@@ -91,13 +94,13 @@ public:
         return dialogOk;
     }
     void CloseBalloonEditing() override { log << "close editing"; }
-    void CaptureScreenRect(const CRect& rect) override {
+    QString CaptureScreenRect(const CRect& rect) override {
         log << QStringLiteral("capture %1,%2 %3x%4")
                    .arg(rect.left)
                    .arg(rect.top)
                    .arg(rect.Width())
                    .arg(rect.Height());
-        AppendCapturePage(*data, QStringLiteral("text"), rect, *desktop);
+        return AppendCapturePage(*data, QStringLiteral("text"), rect, *desktop);
     }
     void UpdateAllViews() override { log << "update views"; }
     void ShowMessage(const QString& text) override {
@@ -318,13 +321,68 @@ private slots:
         QCOMPARE(desktop.copies.last(), QPoint(5, 6));
     }
 
-    void pageWithoutPictureWhenNoneCanBeMade() {
-        AppendCapturePage(data, QString(), {0, 0, 100, 0}, desktop);
+    // No page, no number taken, the selection kept, and why.
+    void noPageWhenNoPictureCanBeMade_data() {
+        QTest::addColumn<CRect>("rect");
+        QTest::addColumn<bool>("copyFails");
+        QTest::addColumn<QString>("message");
+        const QString cannot = QStringLiteral("キャプチャできません。");
+        QTest::newRow("no height")
+            << CRect{0, 0, 100, 0} << false << cannot + "100 x 0 ピクセルの画像は作れません。";
+        QTest::newRow("as large as X allows")
+            << CRect{0, 0, 32767, 32767} << false
+            << cannot + "32767 x 32767 "
+                        "ピクセルの画像は作れません。ターゲットのウィンドウを小さくしてください。";
+        QTest::newRow("no screen copy")
+            << CRect{0, 0, 100, 50} << true << cannot + "画面をコピーできませんでした。";
+    }
+    void noPageWhenNoPictureCanBeMade() {
+        QFETCH(CRect, rect);
+        QFETCH(bool, copyFails);
+        QFETCH(QString, message);
+        data.pages.emplace_back(CImage(), 3, QStringLiteral("old"));
+        data.selectedIndex = 0;
+        data.nextCaptureNumber = 4;
+        desktop.copyFails = copyFails;
+        QCOMPARE(AppendCapturePage(data, QString(), rect, desktop), message);
         QCOMPARE(data.PageCount(), 1);
-        QVERIFY(data.pages[0].image.IsNull());
         QCOMPARE(data.selectedIndex, 0);
-        QCOMPARE(data.nextCaptureNumber, 1);
-        QVERIFY(desktop.copies.isEmpty());
+        QCOMPARE(data.nextCaptureNumber, 4);
+    }
+
+    // The capture command says it once the main window is back.
+    void captureSaysWhyItMadeNoPage() {
+        host.SetTarget(CTargetWnd::FromHandle(42), 42);
+        data.targetRect = {100, 50, 500, 350};
+        desktop.copyFails = true;
+        CaptureTarget(host, desktop, data);
+        QCOMPARE(host.log.mid(host.log.size() - 3),
+                 QStringList({"update views", "show frame", "message"}));
+        QCOMPARE(host.messages, QStringList{QStringLiteral(
+                                    "キャプチャできません。画面をコピーできませんでした。")});
+        QCOMPARE(data.PageCount(), 0);
+    }
+
+    // What the size dialog accepts for a target.
+    void targetSizeProblem_data() {
+        QTest::addColumn<int>("width");
+        QTest::addColumn<int>("height");
+        QTest::addColumn<bool>("usable");
+        QTest::newRow("ordinary") << 640 << 480 << true;
+        QTest::newRow("one pixel") << 1 << 1 << true;
+        QTest::newRow("zero") << 0 << 0 << false;
+        QTest::newRow("negative") << -5 << 10 << false;
+        QTest::newRow("widest X window") << 32767 << 1 << true;
+        QTest::newRow("wider") << 32768 << 1 << false;
+        QTest::newRow("99999") << 99999 << 99999 << false;
+        QTest::newRow("largest picture") << 32767 << 16376 << true;
+        QTest::newRow("larger picture") << 32767 << 16377 << false;
+    }
+    void targetSizeProblem() {
+        QFETCH(int, width);
+        QFETCH(int, height);
+        QFETCH(bool, usable);
+        QCOMPARE(TargetSizeProblem(width, height).isEmpty(), usable);
     }
 
     void description_data() {

@@ -1,5 +1,5 @@
 // The target size dialog: its texts and controls, digits-only fields, the fit
-// button and the integer check on OK.
+// button, and the integer and size checks on OK.
 #include "capture/csizedlg.h"
 #include "data/cdata.h"
 #include "platform/intfield.h"
@@ -105,27 +105,50 @@ private slots:
         QCOMPARE(dialog.m_nHeight, 123);
     }
 
-    void okChecksForIntegers_data() {
+    // OK reads integers, then refuses a size that the target cannot take.
+    void okChecksTheSize_data() {
         QTest::addColumn<QString>("width");
         QTest::addColumn<QString>("height");
-        QTest::addColumn<bool>("accepted");
+        QTest::addColumn<QString>("message"); // empty: accepted
         QTest::addColumn<QString>("focused"); // the field that takes the focus
+        const QString unusable = QStringLiteral("Pictra: %1 x %2 の大きさは使えません。");
+        const QString atLeastOne = QStringLiteral("幅と高さは 1 以上にしてください。");
+        const QString xLimit = QStringLiteral("幅と高さは 32767 までにしてください。");
+        const QString tooLarge =
+            QStringLiteral("%1 x %2 ピクセルの画像は大きすぎます。幅か高さを小さくしてください。");
         QTest::newRow("both fine") << "800"
-                                   << "600" << true << "";
+                                   << "600"
+                                   << ""
+                                   << "";
         QTest::newRow("zero") << "0"
-                              << "0" << true << "";
+                              << "0" << unusable.arg(0).arg(0) + atLeastOne << "1001";
+        QTest::newRow("zero height") << "800"
+                                     << "0" << unusable.arg(800).arg(0) + atLeastOne << "1002";
+        QTest::newRow("beyond X") << "99999"
+                                  << "99999" << unusable.arg(99999).arg(99999) + xLimit << "1001";
+        QTest::newRow("height beyond X")
+            << "100"
+            << "32768" << unusable.arg(100).arg(32768) + xLimit << "1002";
+        QTest::newRow("largest picture") << "32767"
+                                         << "16376"
+                                         << ""
+                                         << "";
+        QTest::newRow("one row more")
+            << "32767"
+            << "16377" << unusable.arg(32767).arg(16377) + tooLarge.arg(32767).arg(16377) << "1001";
         QTest::newRow("empty width") << ""
-                                     << "600" << false << "1001";
+                                     << "600" << kNotAnInteger << "1001";
         QTest::newRow("empty height") << "800"
-                                      << "" << false << "1002";
+                                      << "" << kNotAnInteger << "1002";
         QTest::newRow("beyond 32 bits") << "99999999999"
-                                        << "600" << false << "1001";
+                                        << "600" << kNotAnInteger << "1001";
     }
-    void okChecksForIntegers() {
+    void okChecksTheSize() {
         QFETCH(QString, width);
         QFETCH(QString, height);
-        QFETCH(bool, accepted);
+        QFETCH(QString, message);
         QFETCH(QString, focused);
+        const bool accepted = message.isEmpty();
         CSizeDlg dialog;
         dialog.m_nWidth = 5;
         dialog.m_nHeight = 6;
@@ -141,9 +164,10 @@ private slots:
             QCOMPARE(dialog.m_nWidth, width.toInt());
             QCOMPARE(dialog.m_nHeight, height.toInt());
         } else {
-            QCOMPARE(g_messages, QStringList{kNotAnInteger});
+            QCOMPARE(g_messages, QStringList{message});
             QCOMPARE(QApplication::focusWidget()->objectName(), focused);
             QCOMPARE(dialog.m_nWidth, 5);
+            QCOMPARE(dialog.m_nHeight, 6);
         }
     }
 

@@ -56,19 +56,6 @@ QByteArray RunTool(const QString& program, const QStringList& args, bool* ok, in
     return done ? process.readAllStandardOutput() : QByteArray();
 }
 
-bool RunToolServingEvents(const QString& program, const QStringList& args, int timeoutMs) {
-    QProcess process;
-    process.start(program, args);
-    if (!process.waitForStarted(5000))
-        return false;
-    if (!QTest::qWaitFor([&] { return process.state() == QProcess::NotRunning; }, timeoutMs)) {
-        process.kill();
-        process.waitForFinished(5000);
-        return false;
-    }
-    return process.exitStatus() == QProcess::NormalExit && process.exitCode() == 0;
-}
-
 bool WaitViewable(WId window, int timeoutMs) {
     const QString id = QString::number(window);
     return QTest::qWaitFor(

@@ -48,10 +48,6 @@ bool QueryWithXTools(WId window, XToolGeometry& out);
 // says whether it ran and exited with 0.
 QByteArray RunTool(const QString& program, const QStringList& args, bool* ok = nullptr,
                    int timeoutMs = 10000);
-// Runs a command to its end while this process keeps handling its events, as
-// it would for a user's input (xdotool's clicks and drags on our windows);
-// true when it exited with 0.
-bool RunToolServingEvents(const QString& program, const QStringList& args, int timeoutMs = 20000);
 // Waits until the window manager has mapped the window (xwininfo says IsViewable).
 bool WaitViewable(WId window, int timeoutMs = 5000);
 // The path of the pattern window program.

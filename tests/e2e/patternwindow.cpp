@@ -26,24 +26,33 @@ xcb_atom_t Atom(xcb_connection_t* c, const char* name) {
     return reply ? reply->atom : xcb_atom_t(XCB_ATOM_NONE);
 }
 
-// Paints the whole window in bands small enough for one request each.
-void Paint(xcb_connection_t* c, xcb_window_t window, xcb_gcontext_t gc, int width, int height,
-           uint8_t depth) {
-    const int bandRows = std::max(1, 60000 / std::max(1, width * 4));
+struct Area {
+    int left, top, right, bottom; // right and bottom exclusive
+};
+
+// Paints an area of the window (what the server asked for: a window larger
+// than the screen is painted only where it shows) in bands small enough for
+// one request each.
+void Paint(xcb_connection_t* c, xcb_window_t window, xcb_gcontext_t gc, Area area, uint8_t depth) {
+    const int width = area.right - area.left;
+    if (width <= 0)
+        return;
+    const int bandRows = std::max(1, 60000 / (width * 4));
     std::vector<uint8_t> pixels;
-    for (int top = 0; top < height; top += bandRows) {
-        const int rows = std::min(bandRows, height - top);
+    for (int top = area.top; top < area.bottom; top += bandRows) {
+        const int rows = std::min(bandRows, area.bottom - top);
         pixels.assign(size_t(width) * rows * 4, 0);
         for (int y = 0; y < rows; ++y)
             for (int x = 0; x < width; ++x) {
-                const PatternRgb p = PatternPixel(x, top + y);
+                const PatternRgb p = PatternPixel(area.left + x, top + y);
                 uint8_t* px = &pixels[(size_t(y) * width + x) * 4];
                 px[0] = p.b;
                 px[1] = p.g;
                 px[2] = p.r;
             }
-        xcb_put_image(c, XCB_IMAGE_FORMAT_Z_PIXMAP, window, gc, uint16_t(width), uint16_t(rows), 0,
-                      int16_t(top), 0, depth, uint32_t(pixels.size()), pixels.data());
+        xcb_put_image(c, XCB_IMAGE_FORMAT_Z_PIXMAP, window, gc, uint16_t(width), uint16_t(rows),
+                      int16_t(area.left), int16_t(top), 0, depth, uint32_t(pixels.size()),
+                      pixels.data());
     }
     xcb_flush(c);
 }
@@ -94,13 +103,23 @@ int main(int argc, char** argv) {
     std::printf("%u\n", window);
     std::fflush(stdout);
 
+    // The exposed parts of one series of expose events, painted at its end.
+    Area exposed{width, height, 0, 0};
     while (xcb_generic_event_t* event = xcb_wait_for_event(c)) {
         const std::unique_ptr<xcb_generic_event_t, FreeDeleter> owned(event);
         switch (event->response_type & 0x7F) {
-        case XCB_EXPOSE:
-            if (reinterpret_cast<xcb_expose_event_t*>(event)->count == 0)
-                Paint(c, window, gc, width, height, screen->root_depth);
+        case XCB_EXPOSE: {
+            auto* expose = reinterpret_cast<xcb_expose_event_t*>(event);
+            exposed.left = std::min(exposed.left, int(expose->x));
+            exposed.top = std::min(exposed.top, int(expose->y));
+            exposed.right = std::max(exposed.right, expose->x + expose->width);
+            exposed.bottom = std::max(exposed.bottom, expose->y + expose->height);
+            if (expose->count == 0) {
+                Paint(c, window, gc, exposed, screen->root_depth);
+                exposed = {width, height, 0, 0};
+            }
             break;
+        }
         case XCB_CONFIGURE_NOTIFY: {
             auto* configure = reinterpret_cast<xcb_configure_notify_event_t*>(event);
             width = configure->width;

@@ -7,6 +7,7 @@
 #include "capture/ctutorialdlg.h"
 #include "data/cdata.h"
 #include "foreignwindow.h"
+#include "xdotool.h"
 
 #include <QGuiApplication>
 #include <QPlainTextEdit>
@@ -32,9 +33,8 @@ QPoint TipOnScreen(const CTutorialDlg& balloon) {
 }
 
 void DoubleClick(QPoint onScreen) {
-    QVERIFY(RunToolServingEvents("xdotool", {"mousemove", QString::number(onScreen.x()),
-                                             QString::number(onScreen.y()), "click", "--repeat",
-                                             "2", "--delay", "80", "1"}));
+    xdotool({"mousemove", QString::number(onScreen.x()), QString::number(onScreen.y()), "click",
+             "--repeat", "2", "--delay", "80", "1"});
 }
 
 QString Str(QPoint p) {
@@ -152,7 +152,7 @@ private slots:
              << "mouseup"
              << "1";
         args = args.join(' ').split(' ');
-        QVERIFY(RunToolServingEvents("xdotool", args));
+        xdotool(args);
 
         QTRY_COMPARE(ScreenCorner(balloon), start + drag);
         QTRY_COMPARE(QPoint(balloon.m_nLeft, balloon.m_nTop), balloon.pos());

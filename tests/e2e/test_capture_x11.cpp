@@ -277,6 +277,29 @@ private slots:
         QCOMPARE(Difference(Picture(theData.pages[0]), screen.copy(moved.Outer())), QString());
     }
 
+    // X lets a window grow to 32767 x 32767, a picture too large to make: the
+    // capture says so and adds no page.
+    void targetTooLargeForAPictureIsRefused() {
+        ForeignWindow pattern;
+        QVERIFY(pattern.StartPattern({400, 200, 260, 180}));
+        SizeAnswer answer;
+        Pick(answer);
+        QCOMPARE(Frame()->m_hTargetWnd, pattern.Id());
+        RunTool("xdotool", {"windowsize", QString::number(pattern.Id()), "32767", "32767"});
+        QTRY_VERIFY(TheDesktop().WindowRect(pattern.Id())->width() > 30000);
+        const QRect huge = *TheDesktop().WindowRect(pattern.Id());
+        Capture();
+        QCOMPARE(g_messages, QStringList{QString::fromUtf8(
+                                             "キャプチャできません。%1 x %2 ピクセルの画像は作れ"
+                                             "ません。ターゲットのウィンドウを小さくしてください。")
+                                             .arg(huge.width())
+                                             .arg(huge.height())});
+        QCOMPARE(theData.PageCount(), 0);
+        QCOMPARE(theData.nextCaptureNumber, 0);
+        QVERIFY(!Frame()->GetDocument()->IsModified());
+        QVERIFY(Frame()->isVisible());
+    }
+
     void targetClosedAfterPickingIsRefused() {
         ForeignWindow pattern;
         QVERIFY(pattern.StartPattern({400, 200, 260, 180}));
