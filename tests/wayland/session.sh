@@ -18,7 +18,8 @@
 # The command runs with HOME, XDG_RUNTIME_DIR and the XDG folders inside the
 # session folder, SESSION_DIR naming it and SESSION_LOGS the folder of the
 # desktop's logs. Variables named PICTRA_*, QT_*, ASAN_*, LSAN_*, UBSAN_*,
-# LANG and LC_* are passed on; all others are left behind.
+# WITH_SWAY_*, WITH_GNOME_*, LANG and LC_* are passed on; all others are left
+# behind.
 
 session_log() { echo "$SESSION_KIND-session: $*" >&2; }
 
@@ -59,7 +60,7 @@ session_outer() {
     local name
     while IFS= read -r name; do
         pass+=("$name=${!name}")
-    done < <(compgen -e | grep -E '^(PICTRA_|QT_|ASAN_|LSAN_|UBSAN_|LANG$|LC_)')
+    done < <(compgen -e | grep -E '^(PICTRA_|QT_|ASAN_|LSAN_|UBSAN_|WITH_SWAY_|WITH_GNOME_|LANG$|LC_)')
     # A suppression file outside the session user's reach is copied.
     local i
     for i in "${!pass[@]}"; do
