@@ -80,8 +80,10 @@ void CaptureTarget(CaptureHost& host, Desktop& desktop, CData& data) {
     host.ShowMainFrame(false); // the balloon stays: it is a window of its own
     host.Pause(kCapturePauseMs);
     // Some window managers leave the focus where it was when our window hides;
-    // the page shows the target as the user works with it, active.
-    if (desktop.ActivateWindow(handle) == Desktop::Activation::Activated)
+    // the page shows the target as the user works with it, active. A
+    // minimized target stays minimized: activating it would bring it back.
+    if (!desktop.IsMinimized(handle) &&
+        desktop.ActivateWindow(handle) == Desktop::Activation::Activated)
         host.Pause(kActivatedRepaintMs);
     const QString problem = host.CaptureScreenRect(data.targetRect);
     host.UpdateAllViews();

@@ -191,23 +191,22 @@ private slots:
                  qPrintable(out));
         const QString warning =
             QStringLiteral("pictra: page 0 has no picture: %1 cannot be read\n").arg(picture);
-        out.clear();
-        QCOMPARE(RunExportCommandLine({m_dir.filePath(QStringLiteral("damaged.html")), guide,
-                                       QStringLiteral("--width"), QStringLiteral("64"),
-                                       QStringLiteral("--height"), QStringLiteral("48")},
-                                      out, err),
-                 0);
+        // Both exports of 64 x 48 pictures finish and name the page.
+        const auto exportTo = [&](const char* name) {
+            out.clear();
+            err.clear();
+            return RunExportCommandLine({m_dir.filePath(QLatin1String(name)), guide,
+                                         QStringLiteral("--width"), QStringLiteral("64"),
+                                         QStringLiteral("--height"), QStringLiteral("48")},
+                                        out, err);
+        };
+        QCOMPARE(exportTo("damaged.html"), 0);
         QCOMPARE(err, warning);
         // The page keeps its place with a black picture.
         const QImage black(m_dir.filePath(QStringLiteral("images/image0.jpg")));
         QCOMPARE(black.size(), QSize(64, 48));
         QVERIFY(qGray(black.pixel(32, 24)) < 8);
-        err.clear();
-        QCOMPARE(RunExportCommandLine({m_dir.filePath(QStringLiteral("damaged.avi")), guide,
-                                       QStringLiteral("--width"), QStringLiteral("64"),
-                                       QStringLiteral("--height"), QStringLiteral("48")},
-                                      out, err),
-                 0);
+        QCOMPARE(exportTo("damaged.avi"), 0);
         QCOMPARE(err, warning);
         QVERIFY2(out.contains(QStringLiteral("0 frames")), qPrintable(out));
     }

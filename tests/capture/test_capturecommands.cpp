@@ -305,6 +305,16 @@ private slots:
         QCOMPARE(data.PageCount(), 1);
     }
 
+    void captureLeavesAMinimizedTargetMinimized() {
+        host.SetTarget(CTargetWnd::FromHandle(42), 42);
+        data.targetRect = {100, 50, 500, 350};
+        desktop.windows[42].minimized = true;
+        desktop.activation = Desktop::Activation::Activated;
+        CaptureTarget(host, desktop, data);
+        QVERIFY(!host.log.contains("activate 42"));
+        QCOMPARE(data.PageCount(), 1);
+    }
+
     void pagesAreNumberedAndSelected() {
         data.pages.emplace_back(CImage(), 5, QStringLiteral("old"));
         data.nextCaptureNumber = 0;
