@@ -162,11 +162,15 @@ private slots:
         XToolGeometry tools;
         QVERIFY(QueryWithXTools(pattern.Id(), tools));
         const QPoint origin = tools.client.topLeft();
-        QTest::qWait(200); // the first expose is painted
         CImage image;
         QVERIFY(image.Create(client.width(), client.height()));
-        QVERIFY(m_desktop->CopyScreen(origin, image));
-        QCOMPARE(PatternMismatch(image, origin, origin), QString());
+        // Once the window has painted what its exposes asked for (later under
+        // load), the copy is the pattern to the pixel.
+        auto copied = [&] {
+            return m_desktop->CopyScreen(origin, image) ? PatternMismatch(image, origin, origin)
+                                                        : QStringLiteral("no copy");
+        };
+        QTRY_COMPARE(copied(), QString());
         // A part of the window only, at an odd offset.
         CImage part;
         QVERIFY(part.Create(31, 17));
