@@ -1,0 +1,75 @@
+#include "export/documentpicture.h"
+
+#include "export/exportpages.h"
+
+#include <QBuffer>
+#include <QImageWriter>
+
+#include <cstdint>
+
+namespace {
+// A buffer that refuses to grow past a limit: the PNG encoder gives up as
+// soon as its file would be larger than the JPEG, rather than finishing it.
+class BoundedBuffer : public QBuffer {
+public:
+    BoundedBuffer(QByteArray* bytes, qint64 limit) : QBuffer(bytes), m_limit(limit) {}
+
+protected:
+    qint64 writeData(const char* data, qint64 len) override {
+        if (pos() + len > m_limit)
+            return -1;
+        return QBuffer::writeData(data, len);
+    }
+
+private:
+    const qint64 m_limit;
+};
+
+QByteArray encode(const QImage& picture, const char* format, int quality, qint64 limit) {
+    QByteArray bytes;
+    BoundedBuffer buffer(&bytes, limit);
+    if (!buffer.open(QIODevice::WriteOnly))
+        return QByteArray();
+    QImageWriter writer(&buffer, format);
+    if (quality >= 0)
+        writer.setQuality(quality);
+    if (!writer.write(picture))
+        return QByteArray();
+    buffer.close();
+    return bytes;
+}
+} // namespace
+
+DocumentPicture MakeDocumentPicture(const CData& data, int index, QSize box) {
+    DocumentPicture out;
+    const QImage page = ExportPagePicture(data, index);
+    if (page.isNull())
+        return out;
+    out.size = FitSize(page.size(), box);
+    const QImage picture = ScaledRgb(page, out.size);
+    if (picture.isNull()) {
+        out.failed = true;
+        return out;
+    }
+    const QByteArray jpeg = encode(picture, "jpeg", kDocumentJpegQuality, INT64_MAX);
+    // PNG at its fastest level that still compresses well; given up once it
+    // is no smaller than the JPEG.
+    const QByteArray png =
+        encode(picture, "png", 50, jpeg.isEmpty() ? INT64_MAX : qint64(jpeg.size()) - 1);
+    if (!png.isEmpty()) {
+        out.bytes = png;
+        out.format = "png";
+    } else if (!jpeg.isEmpty()) {
+        out.bytes = jpeg;
+        out.format = "jpeg";
+    } else {
+        out.failed = true;
+    }
+    return out;
+}
+
+int64_t DocumentPictureBytes(const CData& data, int index, QSize box) {
+    const QSize page = ExportPageSize(data, index);
+    // The page converted, the fitted copy, and the encoders' buffers.
+    return PictureBytes(page) + PictureBytes(FitSize(page, box)) * 2;
+}
