@@ -9,3 +9,7 @@ target_sources(pictra_core PRIVATE
     markdownexport.cpp
     singlehtmlexport.cpp
 )
+target_sources(pictra_core PRIVATE
+    pdfexport.cpp
+    pdflayout.cpp
+)
