@@ -7,7 +7,24 @@
 
 #include <cerrno>
 
-ExportFile::ExportFile(const QString& path) : m_file(std::make_unique<QSaveFile>(path)) {}
+namespace {
+// Writes through to the file; closing it leaves the file open.
+class Passage : public QIODevice {
+public:
+    explicit Passage(QIODevice* file) : m_file(file) {}
+
+protected:
+    qint64 readData(char*, qint64) override { return -1; }
+    qint64 writeData(const char* data, qint64 len) override { return m_file->write(data, len); }
+
+private:
+    QIODevice* m_file;
+};
+} // namespace
+
+ExportFile::ExportFile(const QString& path)
+    : m_file(std::make_unique<QSaveFile>(path)), m_device(std::make_unique<Passage>(m_file.get())) {
+}
 
 ExportFile::~ExportFile() {
     if (m_file->isOpen())
@@ -18,11 +35,12 @@ bool ExportFile::Open() {
     errno = 0;
     if (!m_file->open(QIODevice::WriteOnly))
         return Fail();
+    m_device->open(QIODevice::WriteOnly);
     return true;
 }
 
 QIODevice* ExportFile::Device() {
-    return m_file.get();
+    return m_device.get();
 }
 
 bool ExportFile::Write(const QByteArray& bytes) {

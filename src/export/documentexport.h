@@ -34,6 +34,8 @@ public:
     ExportFile& operator=(const ExportFile&) = delete;
 
     bool Open();
+    // Where the export writes to while the file is open; writers may close it
+    // (ODF's zip writer does) without ending the file.
     QIODevice* Device();
     bool Write(const QByteArray& bytes);
     // Completes the file under its name; false when anything written failed.
@@ -44,5 +46,6 @@ public:
 private:
     bool Fail();
     std::unique_ptr<QSaveFile> m_file;
+    std::unique_ptr<QIODevice> m_device;
     QString m_error;
 };

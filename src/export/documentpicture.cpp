@@ -40,7 +40,7 @@ QByteArray encode(const QImage& picture, const char* format, int quality, qint64
 }
 } // namespace
 
-DocumentPicture MakeDocumentPicture(const CData& data, int index, QSize box) {
+DocumentPicture MakeDocumentPicture(const CData& data, int index, QSize box, PictureCoding coding) {
     DocumentPicture out;
     const QImage page = ExportPagePicture(data, index);
     if (page.isNull())
@@ -51,7 +51,9 @@ DocumentPicture MakeDocumentPicture(const CData& data, int index, QSize box) {
         out.failed = true;
         return out;
     }
-    const QByteArray jpeg = encode(picture, "jpeg", kDocumentJpegQuality, INT64_MAX);
+    const QByteArray jpeg = coding == PictureCoding::Png
+                                ? QByteArray()
+                                : encode(picture, "jpeg", kDocumentJpegQuality, INT64_MAX);
     // PNG at its fastest level that still compresses well; given up once it
     // is no smaller than the JPEG.
     const QByteArray png =

@@ -28,9 +28,15 @@ struct DocumentPicture {
 // legible.
 constexpr int kDocumentJpegQuality = 90;
 
+enum class PictureCoding {
+    Smaller, // PNG or JPEG, whichever is smaller
+    Png,     // PNG always (what ODF's writer stores without coding it again)
+};
+
 // The picture of page index, fitted into box (proportions kept; an empty box
 // keeps the picture's size) and encoded as above. Thread-safe.
-DocumentPicture MakeDocumentPicture(const CData& data, int index, QSize box);
+DocumentPicture MakeDocumentPicture(const CData& data, int index, QSize box,
+                                    PictureCoding coding = PictureCoding::Smaller);
 
 // The memory MakeDocumentPicture takes for a page fitted into box.
 int64_t DocumentPictureBytes(const CData& data, int index, QSize box);

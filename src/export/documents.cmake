@@ -7,6 +7,7 @@ target_sources(pictra_core PRIVATE
     exporttask.cpp
     exporttext.cpp
     markdownexport.cpp
+    odtexport.cpp
     singlehtmlexport.cpp
 )
 target_sources(pictra_core PRIVATE
