@@ -1,0 +1,430 @@
+#include "export/videoexport.h"
+
+#include "data/cdata.h"
+#include "export/exportpages.h"
+#include "export/ffmpegobjects.h"
+#include "export/gifpalette.h"
+#include "export/pagepipeline.h"
+#include "platform/fileerror.h"
+#include "platform/stagedfile.h"
+
+extern "C" {
+#include <libavutil/opt.h>
+}
+
+#include <QDir>
+#include <QThread>
+
+#include <algorithm>
+#include <cstdarg>
+#include <cstdio>
+#include <cstring>
+#include <mutex>
+
+namespace {
+// FFmpeg's own account of an error, kept for the message rather than printed.
+std::mutex g_logMutex;
+QString g_lastLog;
+
+void keepLog(void*, int level, const char* format, va_list args) {
+    if (level > AV_LOG_ERROR)
+        return;
+    char line[1024];
+    std::vsnprintf(line, sizeof line, format, args);
+    const std::lock_guard lock(g_logMutex);
+    g_lastLog = QString::fromLocal8Bit(line).trimmed();
+}
+
+QString lastLog() {
+    const std::lock_guard lock(g_logMutex);
+    return g_lastLog;
+}
+
+constexpr int kMaxGifSide = 65535;
+
+struct Codec {
+    const char* container; // FFmpeg's muxer
+    const char* encoder;   // FFmpeg's encoder
+    const char* name;      // for the messages
+    AVPixelFormat pixels;
+    AVRational timeBase;
+};
+
+Codec codecOf(VideoFormat format) {
+    switch (format) {
+    case VideoFormat::WebM:
+        return {"webm", "libvpx-vp9", "VP9", AV_PIX_FMT_YUV420P, {1, 1000}};
+    case VideoFormat::Gif:
+        return {"gif", "gif", "GIF", AV_PIX_FMT_PAL8, {1, 100}};
+    case VideoFormat::Mp4:
+        break;
+    }
+    return {"mp4", "libx264", "H.264", AV_PIX_FMT_YUV420P, {1, 1000}};
+}
+
+// FFmpeg's reading of a picture's rows as they are in memory.
+AVPixelFormat sourceFormat(QImage::Format format) {
+    switch (format) {
+    case QImage::Format_BGR888:
+        return AV_PIX_FMT_BGR24;
+    case QImage::Format_RGB888:
+        return AV_PIX_FMT_RGB24;
+    case QImage::Format_RGB32:
+    case QImage::Format_ARGB32:
+        return Q_BYTE_ORDER == Q_LITTLE_ENDIAN ? AV_PIX_FMT_BGRA : AV_PIX_FMT_ARGB;
+    default:
+        return AV_PIX_FMT_NONE;
+    }
+}
+
+// The page scaled into the rectangle of the planes (already black), from
+// full-range RGB to the frame's format (BT.709, limited range for YUV).
+bool scaleInto(const QImage& page, const QRect& rect, AVPixelFormat to, uint8_t* const planes[4],
+               const int strides[4]) {
+    QImage source = page;
+    AVPixelFormat from = sourceFormat(source.format());
+    if (from == AV_PIX_FMT_NONE) {
+        source = page.convertToFormat(QImage::Format_RGB888);
+        from = AV_PIX_FMT_RGB24;
+    }
+    if (source.isNull())
+        return false;
+    const SwsScaler scaler(sws_getContext(
+        source.width(), source.height(), from, rect.width(), rect.height(), to,
+        SWS_BICUBIC | SWS_ACCURATE_RND | SWS_FULL_CHR_H_INT, nullptr, nullptr, nullptr));
+    if (!scaler)
+        return false;
+    if (to == AV_PIX_FMT_YUV420P) {
+        const int* rgb = sws_getCoefficients(SWS_CS_DEFAULT);
+        const int* yuv = sws_getCoefficients(SWS_CS_ITU709);
+        if (sws_setColorspaceDetails(scaler.get(), rgb, 1, yuv, 0, 0, 1 << 16, 1 << 16) < 0)
+            return false;
+    }
+    const uint8_t* src[4] = {source.constBits(), nullptr, nullptr, nullptr};
+    const int srcStride[4] = {int(source.bytesPerLine()), 0, 0, 0};
+    uint8_t* dst[4] = {};
+    const bool yuv = to == AV_PIX_FMT_YUV420P;
+    dst[0] = planes[0] + ptrdiff_t(rect.y()) * strides[0] + rect.x() * (yuv ? 1 : 3);
+    if (yuv) {
+        for (int p = 1; p < 3; ++p)
+            dst[p] = planes[p] + ptrdiff_t(rect.y() / 2) * strides[p] + rect.x() / 2;
+    }
+    return sws_scale(scaler.get(), src, srcStride, 0, source.height(), dst, strides) > 0;
+}
+
+AvFrame newFrame(AVPixelFormat format, QSize size) {
+    AvFrame frame(av_frame_alloc());
+    if (!frame)
+        return nullptr;
+    frame->format = format;
+    frame->width = size.width();
+    frame->height = size.height();
+    if (av_frame_get_buffer(frame.get(), 0) < 0)
+        return nullptr;
+    return frame;
+}
+
+// A page's frame, ready for the encoder; null when it cannot be made.
+AvFrame makeFrame(const QImage& page, const Codec& codec, QSize size) {
+    if (codec.pixels == AV_PIX_FMT_YUV420P) {
+        AvFrame frame = newFrame(AV_PIX_FMT_YUV420P, size);
+        if (!frame)
+            return nullptr;
+        // Black in limited range.
+        const uint8_t black[3] = {16, 128, 128};
+        for (int p = 0; p < 3; ++p) {
+            const int rows = p == 0 ? size.height() : (size.height() + 1) / 2;
+            for (int y = 0; y < rows; ++y)
+                std::memset(frame->data[p] + ptrdiff_t(y) * frame->linesize[p], black[p],
+                            size_t(frame->linesize[p]));
+        }
+        if (!scaleInto(page, LetterboxRect(page.size(), size, true), AV_PIX_FMT_YUV420P,
+                       frame->data, frame->linesize))
+            return nullptr;
+        return frame;
+    }
+    // GIF: the picture on black in RGB, then its own palette.
+    QImage rgb(size, QImage::Format_RGB888);
+    if (rgb.isNull())
+        return nullptr;
+    rgb.fill(Qt::black);
+    uint8_t* planes[4] = {rgb.bits(), nullptr, nullptr, nullptr};
+    const int strides[4] = {int(rgb.bytesPerLine()), 0, 0, 0};
+    if (!scaleInto(page, LetterboxRect(page.size(), size, false), AV_PIX_FMT_RGB24, planes,
+                   strides))
+        return nullptr;
+    AvFrame frame = newFrame(AV_PIX_FMT_PAL8, size);
+    if (!frame)
+        return nullptr;
+    MakeGifPalette(rgb.constBits(), rgb.bytesPerLine(), size.width(), size.height(), frame->data[0],
+                   frame->linesize[0], reinterpret_cast<uint32_t*>(frame->data[1]));
+    return frame;
+}
+
+struct PageFrame {
+    AvFrame frame;
+    bool hadPicture = false;
+};
+
+// The message for a failed FFmpeg step on the movie's file.
+QString failure(const QString& shown, const QString& what, int code) {
+    // FFmpeg's codes for system errors are the negated errno values.
+    if (code < 0 && -code < 4096) {
+        const FileCause cause = CauseFromErrno(-code);
+        if (cause != FileCause::generic && cause != FileCause::none)
+            return QStringLiteral("%1\n%2").arg(what, FileErrorText(cause, shown));
+    }
+    const QString told = lastLog();
+    return QStringLiteral("%1\n%2 (%3)")
+        .arg(what, shown, told.isEmpty() ? AvErrorText(code) : told);
+}
+
+class VideoWriter {
+public:
+    VideoWriter(const CData& data, const QString& path, const VideoOptions& options)
+        : m_data(data), m_path(path), m_shown(QDir::toNativeSeparators(path)), m_options(options),
+          m_codec(codecOf(options.format)), m_size(VideoFrameSize(options.format, options.size)) {}
+
+    ExportOutcome Run(ExportTicker& ticker) {
+        const QString cannot = QStringLiteral("動画を書き出せませんでした。");
+        if (m_options.frameSeconds < 1)
+            return ExportOutcome::Failure(
+                QStringLiteral("1 ページを表示する秒数は 1 以上にしてください。"));
+        if (m_size.isEmpty())
+            return ExportOutcome::Failure(QStringLiteral("動画の大きさ %1 x %2 は使えません。")
+                                              .arg(m_options.size.width())
+                                              .arg(m_options.size.height()));
+        const AVCodec* encoder = avcodec_find_encoder_by_name(m_codec.encoder);
+        if (!encoder)
+            return ExportOutcome::Failure(
+                QStringLiteral("%1 のエンコーダー (%2) がこのシステムの FFmpeg にありません。")
+                    .arg(QLatin1String(m_codec.name), QLatin1String(m_codec.encoder)));
+
+        FileCause cause = FileCause::none;
+        StagedFile staged(m_path); // after the output below goes, the file goes
+        if (!staged.Create(&cause))
+            return ExportOutcome::Failure(cannot + u'\n' + FileErrorText(cause, m_shown));
+        AVFormatContext* raw = nullptr;
+        int ret = avformat_alloc_output_context2(&raw, nullptr, m_codec.container,
+                                                 QFile::encodeName(staged.Path()).constData());
+        AvOutput output(raw);
+        if (ret < 0 || !output)
+            return ExportOutcome::Failure(failure(m_shown, cannot, ret));
+        AVStream* stream = avformat_new_stream(output.get(), nullptr);
+        AvCodecContext context(avcodec_alloc_context3(encoder));
+        if (!stream || !context)
+            return ExportOutcome::Failure(failure(m_shown, cannot, AVERROR(ENOMEM)));
+        Configure(*context, *output);
+        AVDictionary* encoderOptions = nullptr;
+        EncoderOptions(&encoderOptions);
+        ret = avcodec_open2(context.get(), encoder, &encoderOptions);
+        av_dict_free(&encoderOptions);
+        if (ret < 0)
+            return ExportOutcome::Failure(
+                failure(m_shown,
+                        QStringLiteral("%1 のエンコーダーが %2 x %3 の動画を作れませんでした。")
+                            .arg(QLatin1String(m_codec.name))
+                            .arg(m_size.width())
+                            .arg(m_size.height()),
+                        ret));
+        if ((ret = avcodec_parameters_from_context(stream->codecpar, context.get())) < 0)
+            return ExportOutcome::Failure(failure(m_shown, cannot, ret));
+        stream->time_base = context->time_base;
+        if (!(output->oformat->flags & AVFMT_NOFILE) &&
+            (ret = avio_open(&output->pb, QFile::encodeName(staged.Path()).constData(),
+                             AVIO_FLAG_WRITE)) < 0)
+            return ExportOutcome::Failure(failure(m_shown, cannot, ret));
+        AVDictionary* muxerOptions = nullptr;
+        if (m_options.format == VideoFormat::Mp4)
+            av_dict_set(&muxerOptions, "movflags", "+faststart", 0);
+        if (m_options.format == VideoFormat::Gif)
+            av_dict_set_int(&muxerOptions, "final_delay", GifFrameDelay(), 0);
+        ret = avformat_write_header(output.get(), &muxerOptions);
+        av_dict_free(&muxerOptions);
+        if (ret < 0)
+            return ExportOutcome::Failure(failure(m_shown, cannot, ret));
+
+        AvPacket packet(av_packet_alloc());
+        if (!packet)
+            return ExportOutcome::Failure(failure(m_shown, cannot, AVERROR(ENOMEM)));
+        const int total = m_data.PageCount();
+        PagePipeline<PageFrame> frames(
+            total,
+            [this](int i) {
+                PageFrame made;
+                const QImage page = ExportPagePicture(m_data, i);
+                made.hadPicture = !page.isNull();
+                if (made.hadPicture)
+                    made.frame = makeFrame(page, m_codec, m_size);
+                return made;
+            },
+            m_options.threads, PictureBytes(m_size) * 2, m_options.memoryBudget);
+
+        ExportOutcome outcome;
+        int64_t pts = 0;
+        const int64_t step = FrameStep();
+        const int repeats = FramesPerPage();
+        for (int i = 0; i < total; ++i) {
+            if (ticker.StopAsked())
+                return ExportOutcome::Cancel();
+            PageFrame page = std::move(*frames.Next());
+            if (!page.hadPicture) {
+                ++outcome.missingPictures;
+            } else if (!page.frame) {
+                return ExportOutcome::Failure(
+                    QStringLiteral("%1 ページ目の動画の画面を作れませんでした。").arg(i + 1));
+            } else {
+                for (int r = 0; r < repeats; ++r) {
+                    AvFrame frame(r + 1 < repeats ? av_frame_clone(page.frame.get())
+                                                  : page.frame.release());
+                    if (!frame)
+                        return ExportOutcome::Failure(failure(m_shown, cannot, AVERROR(ENOMEM)));
+                    frame->pts = pts;
+                    pts += step;
+                    if ((ret = avcodec_send_frame(context.get(), frame.get())) < 0 ||
+                        (ret = Drain(*context, *output, *stream, *packet)) < 0)
+                        return ExportOutcome::Failure(failure(m_shown, cannot, ret));
+                }
+            }
+            ticker.SetDone(i + 1);
+        }
+        if (ticker.StopAsked())
+            return ExportOutcome::Cancel();
+        if (pts == 0)
+            return ExportOutcome::Failure(QStringLiteral("画像のあるページがありません。"));
+        if ((ret = avcodec_send_frame(context.get(), nullptr)) < 0 ||
+            (ret = Drain(*context, *output, *stream, *packet)) < 0 ||
+            (ret = av_write_trailer(output.get())) < 0)
+            return ExportOutcome::Failure(failure(m_shown, cannot, ret));
+        if (!(output->oformat->flags & AVFMT_NOFILE)) {
+            // The last bytes reach the file here; a full disk shows now.
+            ret = output->pb->error;
+            const int closed = avio_closep(&output->pb);
+            if (ret < 0 || closed < 0)
+                return ExportOutcome::Failure(failure(m_shown, cannot, ret < 0 ? ret : closed));
+        }
+        if (!staged.Commit(&cause))
+            return ExportOutcome::Failure(cannot + u'\n' + FileErrorText(cause, m_shown));
+        return outcome;
+    }
+
+private:
+    // How many time-base steps a frame is shown, and how many frames a page
+    // takes (a GIF frame is shown at most kGifLongestFrameSeconds).
+    int FramesPerPage() const {
+        if (m_options.format != VideoFormat::Gif)
+            return 1;
+        return (m_options.frameSeconds + kGifLongestFrameSeconds - 1) / kGifLongestFrameSeconds;
+    }
+    int64_t FrameStep() const {
+        const int64_t ticks = int64_t(m_options.frameSeconds) * m_codec.timeBase.den;
+        return ticks / FramesPerPage();
+    }
+    int64_t GifFrameDelay() const { return FrameStep(); }
+
+    void Configure(AVCodecContext& c, const AVFormatContext& output) const {
+        c.width = m_size.width();
+        c.height = m_size.height();
+        c.pix_fmt = m_codec.pixels;
+        c.time_base = m_codec.timeBase;
+        c.framerate = AVRational{1, m_options.frameSeconds};
+        c.sample_aspect_ratio = AVRational{1, 1};
+        c.thread_count = 0; // the encoder's own choice: every core
+        if (m_codec.pixels == AV_PIX_FMT_YUV420P) {
+            c.colorspace = AVCOL_SPC_BT709;
+            c.color_primaries = AVCOL_PRI_BT709;
+            c.color_trc = AVCOL_TRC_BT709;
+            c.color_range = AVCOL_RANGE_MPEG;
+            // A key frame at least every half minute of the movie, for seeking.
+            c.gop_size = std::max(1, 30 / m_options.frameSeconds);
+        }
+        if (output.oformat->flags & AVFMT_GLOBALHEADER)
+            c.flags |= AV_CODEC_FLAG_GLOBAL_HEADER;
+    }
+
+    void EncoderOptions(AVDictionary** options) const {
+        switch (m_options.format) {
+        case VideoFormat::Mp4:
+            // Still pictures of windows: sharp text matters more than motion.
+            av_dict_set(options, "preset", "veryfast", 0);
+            av_dict_set(options, "tune", "stillimage", 0);
+            av_dict_set(options, "crf", "20", 0);
+            break;
+        case VideoFormat::WebM:
+            av_dict_set(options, "deadline", "good", 0);
+            av_dict_set(options, "cpu-used", "5", 0);
+            av_dict_set(options, "row-mt", "1", 0);
+            av_dict_set(options, "crf", "30", 0);
+            av_dict_set(options, "b", "0", 0);
+            break;
+        case VideoFormat::Gif:
+            break;
+        }
+    }
+
+    // Writes the packets the encoder has ready; 0, or FFmpeg's error.
+    int Drain(AVCodecContext& c, AVFormatContext& output, AVStream& stream, AVPacket& packet) {
+        while (true) {
+            int ret = avcodec_receive_packet(&c, &packet);
+            if (ret == AVERROR(EAGAIN) || ret == AVERROR_EOF)
+                return 0;
+            if (ret < 0)
+                return ret;
+            if (packet.duration <= 0)
+                packet.duration = FrameStep();
+            av_packet_rescale_ts(&packet, c.time_base, stream.time_base);
+            packet.stream_index = stream.index;
+            ret = av_interleaved_write_frame(&output, &packet); // takes the packet's data
+            if (ret < 0)
+                return ret;
+        }
+    }
+
+    const CData& m_data;
+    const QString m_path;
+    const QString m_shown;
+    const VideoOptions m_options;
+    const Codec m_codec;
+    const QSize m_size;
+};
+} // namespace
+
+QSize VideoFrameSize(VideoFormat format, QSize requested) {
+    if (requested.width() < 1 || requested.height() < 1)
+        return QSize();
+    if (format == VideoFormat::Gif) {
+        if (requested.width() > kMaxGifSide || requested.height() > kMaxGifSide)
+            return QSize();
+        return requested;
+    }
+    const QSize even(requested.width() & ~1, requested.height() & ~1);
+    if (even.width() < 2 || even.height() < 2)
+        return QSize();
+    return even;
+}
+
+QString VideoExtension(VideoFormat format) {
+    switch (format) {
+    case VideoFormat::WebM:
+        return QStringLiteral("webm");
+    case VideoFormat::Gif:
+        return QStringLiteral("gif");
+    case VideoFormat::Mp4:
+        break;
+    }
+    return QStringLiteral("mp4");
+}
+
+ExportOutcome ExportVideo(const CData& data, const QString& path, const VideoOptions& options,
+                          ExportProgress* progress) {
+    static std::once_flag quiet;
+    std::call_once(quiet, [] { av_log_set_callback(keepLog); });
+    {
+        const std::lock_guard lock(g_logMutex);
+        g_lastLog.clear();
+    }
+    return RunExportTask(data.PageCount(), progress, [&](ExportTicker& ticker) {
+        VideoWriter writer(data, path, options);
+        return writer.Run(ticker);
+    });
+}
