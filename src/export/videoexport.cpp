@@ -41,6 +41,8 @@ QString lastLog() {
 }
 
 constexpr int kMaxGifSide = 65535;
+// Threads of each of the encoders that run side by side.
+constexpr int kThreadsPerEncoder = 2;
 
 struct Codec {
     const char* container; // FFmpeg's muxer
@@ -214,7 +216,9 @@ public:
         AvCodecContext context(avcodec_alloc_context3(encoder));
         if (!stream || !context)
             return ExportOutcome::Failure(failure(m_shown, cannot, AVERROR(ENOMEM)));
-        Configure(*context, *output);
+        m_globalHeader = output->oformat->flags & AVFMT_GLOBALHEADER;
+        PlanRuns();
+        Configure(*context, output.get());
         AVDictionary* encoderOptions = nullptr;
         EncoderOptions(&encoderOptions);
         ret = avcodec_open2(context.get(), encoder, &encoderOptions);
@@ -244,57 +248,17 @@ public:
         if (ret < 0)
             return ExportOutcome::Failure(failure(m_shown, cannot, ret));
 
-        AvPacket packet(av_packet_alloc());
-        if (!packet)
-            return ExportOutcome::Failure(failure(m_shown, cannot, AVERROR(ENOMEM)));
-        const int total = m_data.PageCount();
-        PagePipeline<PageFrame> frames(
-            total,
-            [this](int i) {
-                PageFrame made;
-                const QImage page = ExportPagePicture(m_data, i);
-                made.hadPicture = !page.isNull();
-                if (made.hadPicture)
-                    made.frame = makeFrame(page, m_codec, m_size);
-                return made;
-            },
-            m_options.threads, PictureBytes(m_size) * 2, m_options.memoryBudget);
-
-        ExportOutcome outcome;
-        int64_t pts = 0;
-        const int64_t step = FrameStep();
-        const int repeats = FramesPerPage();
-        for (int i = 0; i < total; ++i) {
-            if (ticker.StopAsked())
-                return ExportOutcome::Cancel();
-            PageFrame page = std::move(*frames.Next());
-            if (!page.hadPicture) {
-                ++outcome.missingPictures;
-            } else if (!page.frame) {
-                return ExportOutcome::Failure(
-                    QStringLiteral("%1 ページ目の動画の画面を作れませんでした。").arg(i + 1));
-            } else {
-                for (int r = 0; r < repeats; ++r) {
-                    AvFrame frame(r + 1 < repeats ? av_frame_clone(page.frame.get())
-                                                  : page.frame.release());
-                    if (!frame)
-                        return ExportOutcome::Failure(failure(m_shown, cannot, AVERROR(ENOMEM)));
-                    frame->pts = pts;
-                    pts += step;
-                    if ((ret = avcodec_send_frame(context.get(), frame.get())) < 0 ||
-                        (ret = Drain(*context, *output, *stream, *packet)) < 0)
-                        return ExportOutcome::Failure(failure(m_shown, cannot, ret));
-                }
-            }
-            ticker.SetDone(i + 1);
+        const bool chunked = m_options.format != VideoFormat::Gif;
+        if (chunked) {
+            m_extradata = QByteArray(reinterpret_cast<const char*>(context->extradata),
+                                     context->extradata_size);
+            context.reset(); // each run of pages gets an encoder of its own
         }
-        if (ticker.StopAsked())
-            return ExportOutcome::Cancel();
-        if (pts == 0)
-            return ExportOutcome::Failure(QStringLiteral("画像のあるページがありません。"));
-        if ((ret = avcodec_send_frame(context.get(), nullptr)) < 0 ||
-            (ret = Drain(*context, *output, *stream, *packet)) < 0 ||
-            (ret = av_write_trailer(output.get())) < 0)
+        ExportOutcome outcome = chunked ? EncodeInRuns(ticker, encoder, *output, *stream)
+                                        : EncodeInOrder(ticker, *context, *output, *stream);
+        if (!outcome.Ok())
+            return outcome;
+        if ((ret = av_write_trailer(output.get())) < 0)
             return ExportOutcome::Failure(failure(m_shown, cannot, ret));
         if (!(output->oformat->flags & AVFMT_NOFILE)) {
             // The last bytes reach the file here; a full disk shows now.
@@ -309,6 +273,193 @@ public:
     }
 
 private:
+    static QString Cannot() { return QStringLiteral("動画を書き出せませんでした。"); }
+
+    // The frame of page i, made on a worker thread; null frame when the page
+    // has no picture or it could not be made (hadPicture tells which).
+    PageFrame MakePageFrame(int i) const {
+        PageFrame made;
+        const QImage page = ExportPagePicture(m_data, i);
+        made.hadPicture = !page.isNull();
+        if (made.hadPicture)
+            made.frame = makeFrame(page, m_codec, m_size);
+        return made;
+    }
+
+    // One encoder for the whole movie, the frames made ahead on several
+    // threads (GIF: its encoder keeps the previous frame to store only what
+    // changed).
+    ExportOutcome EncodeInOrder(ExportTicker& ticker, AVCodecContext& context,
+                                AVFormatContext& output, AVStream& stream) {
+        AvPacket packet(av_packet_alloc());
+        if (!packet)
+            return ExportOutcome::Failure(failure(m_shown, Cannot(), AVERROR(ENOMEM)));
+        const int total = m_data.PageCount();
+        PagePipeline<PageFrame> frames(
+            total, [this](int i) { return MakePageFrame(i); }, m_options.threads,
+            PictureBytes(m_size) * 2, m_options.memoryBudget);
+        ExportOutcome outcome;
+        int64_t pts = 0;
+        const int64_t step = FrameStep();
+        const int repeats = FramesPerPage();
+        int ret = 0;
+        for (int i = 0; i < total; ++i) {
+            if (ticker.StopAsked())
+                return ExportOutcome::Cancel();
+            PageFrame page = std::move(*frames.Next());
+            if (!page.hadPicture) {
+                ++outcome.missingPictures;
+            } else if (!page.frame) {
+                return ExportOutcome::Failure(PageFailure(i));
+            } else {
+                for (int r = 0; r < repeats; ++r) {
+                    AvFrame frame(r + 1 < repeats ? av_frame_clone(page.frame.get())
+                                                  : page.frame.release());
+                    if (!frame)
+                        return ExportOutcome::Failure(failure(m_shown, Cannot(), AVERROR(ENOMEM)));
+                    frame->pts = pts;
+                    pts += step;
+                    if ((ret = avcodec_send_frame(&context, frame.get())) < 0 ||
+                        (ret = Drain(context, &output, &stream, *packet, nullptr)) < 0)
+                        return ExportOutcome::Failure(failure(m_shown, Cannot(), ret));
+                }
+            }
+            ticker.SetDone(i + 1);
+        }
+        if (ticker.StopAsked())
+            return ExportOutcome::Cancel();
+        if (pts == 0)
+            return ExportOutcome::Failure(NoPictures());
+        if ((ret = avcodec_send_frame(&context, nullptr)) < 0 ||
+            (ret = Drain(context, &output, &stream, *packet, nullptr)) < 0)
+            return ExportOutcome::Failure(failure(m_shown, Cannot(), ret));
+        return outcome;
+    }
+
+    // What one run of pages came to: its packets in decoding order.
+    struct EncodedRun {
+        std::vector<AvPacket> packets;
+        int error = 0;       // FFmpeg's, or
+        int failedPage = -1; // the page whose frame could not be made
+        bool sameHeaders = true;
+    };
+
+    // The pages cut into runs that start with a key frame and are encoded at
+    // the same time, each by an encoder of its own on a few threads: several
+    // encoders keep every core busy, where one encoder waits on each frame's
+    // predecessor (see PlanRuns for their length). Without B-frames every
+    // run's packets follow the previous run's in decoding order, and the
+    // encoders, set up alike, write the same headers; the runs are written
+    // one after the other.
+    ExportOutcome EncodeInRuns(ExportTicker& ticker, const AVCodec* encoder,
+                               AVFormatContext& output, AVStream& stream) {
+        ExportOutcome outcome;
+        outcome.missingPictures = m_data.PageCount() - int(m_pictured.size());
+        if (m_pictured.empty())
+            return ExportOutcome::Failure(NoPictures());
+        const std::vector<int>& pictured = m_pictured;
+        const int pages = int(pictured.size());
+        const int runLength = m_runLength;
+        const int runs = (pages + runLength - 1) / runLength;
+        const int encoders = std::min(std::max(1, m_cores / m_threadsEach), runs);
+        // An encoder holds its look-ahead and reference frames.
+        const int64_t encoderBytes = PictureBytes(m_size) * 12;
+
+        PagePipeline<EncodedRun> done(
+            runs,
+            [&](int r) {
+                EncodedRun run;
+                const int first = r * runLength;
+                const int last = std::min(pages, first + runLength);
+                EncodeRun(encoder, pictured, first, last, ticker, run);
+                return run;
+            },
+            encoders, encoderBytes, m_options.memoryBudget);
+        int written = 0;
+        for (int r = 0; r < runs; ++r) {
+            EncodedRun run = std::move(*done.Next());
+            if (ticker.StopAsked())
+                return ExportOutcome::Cancel();
+            if (run.failedPage >= 0)
+                return ExportOutcome::Failure(PageFailure(run.failedPage));
+            if (run.error < 0)
+                return ExportOutcome::Failure(failure(m_shown, Cannot(), run.error));
+            if (!run.sameHeaders)
+                return ExportOutcome::Failure(
+                    Cannot() + QStringLiteral("\nエンコーダーの設定が揃いませんでした。"));
+            for (AvPacket& packet : run.packets) {
+                packet->stream_index = stream.index;
+                av_packet_rescale_ts(packet.get(), m_codec.timeBase, stream.time_base);
+                if (const int ret = av_interleaved_write_frame(&output, packet.get()); ret < 0)
+                    return ExportOutcome::Failure(failure(m_shown, Cannot(), ret));
+            }
+            written = std::min(pages, written + runLength);
+            ticker.SetDone(written < pages ? pictured[size_t(written)] : m_data.PageCount());
+        }
+        return outcome;
+    }
+
+    // Encodes the pictured pages first to last - 1 (their frames numbered
+    // from first) with an encoder of its own; on a worker thread.
+    void EncodeRun(const AVCodec* encoder, const std::vector<int>& pictured, int first, int last,
+                   const ExportTicker& ticker, EncodedRun& run) const {
+        AvCodecContext context(avcodec_alloc_context3(encoder));
+        AvPacket packet(av_packet_alloc());
+        if (!context || !packet) {
+            run.error = AVERROR(ENOMEM);
+            return;
+        }
+        Configure(*context, nullptr);
+        AVDictionary* options = nullptr;
+        EncoderOptions(&options);
+        run.error = avcodec_open2(context.get(), encoder, &options);
+        av_dict_free(&options);
+        if (run.error < 0)
+            return;
+        run.sameHeaders = QByteArray(reinterpret_cast<const char*>(context->extradata),
+                                     context->extradata_size) == m_extradata;
+        for (int n = first; n < last && !ticker.StopAsked(); ++n) {
+            PageFrame page = MakePageFrame(pictured[size_t(n)]);
+            if (!page.frame) {
+                run.failedPage = pictured[size_t(n)];
+                return;
+            }
+            page.frame->pts = int64_t(n) * FrameStep();
+            // Each run opens with a key frame.
+            page.frame->pict_type = n == first ? AV_PICTURE_TYPE_I : AV_PICTURE_TYPE_NONE;
+            if ((run.error = avcodec_send_frame(context.get(), page.frame.get())) < 0 ||
+                (run.error = Drain(*context, nullptr, nullptr, *packet, &run.packets)) < 0)
+                return;
+        }
+        if ((run.error = avcodec_send_frame(context.get(), nullptr)) < 0)
+            return;
+        run.error = Drain(*context, nullptr, nullptr, *packet, &run.packets);
+    }
+
+    // The pages with pictures and the runs they are encoded in (MP4, WebM).
+    void PlanRuns() {
+        m_pictured.clear();
+        for (int i = 0; i < m_data.PageCount(); ++i) {
+            if (!ExportPageSize(m_data, i).isEmpty())
+                m_pictured.push_back(i);
+        }
+        m_cores = m_options.threads > 0 ? m_options.threads : QThread::idealThreadCount();
+        // Encoders of a few threads each scale well; runs as long as the
+        // pages allow, for fewer key frames, but a key frame at least every
+        // two minutes of the movie.
+        const int encoders = std::max(1, m_cores / kThreadsPerEncoder);
+        const int pages = std::max(1, int(m_pictured.size()));
+        const int longest = std::max(1, 120 / m_options.frameSeconds);
+        m_runLength = std::clamp((pages + encoders - 1) / encoders, 1, longest);
+        const int runs = (pages + m_runLength - 1) / m_runLength;
+        m_threadsEach = std::max(1, m_cores / std::min(encoders, runs));
+    }
+
+    QString PageFailure(int page) const {
+        return QStringLiteral("%1 ページ目の動画の画面を作れませんでした。").arg(page + 1);
+    }
+    static QString NoPictures() { return QStringLiteral("画像のあるページがありません。"); }
+
     // How many time-base steps a frame is shown, and how many frames a page
     // takes (a GIF frame is shown at most kGifLongestFrameSeconds).
     int FramesPerPage() const {
@@ -322,7 +473,7 @@ private:
     }
     int64_t GifFrameDelay() const { return FrameStep(); }
 
-    void Configure(AVCodecContext& c, const AVFormatContext& output) const {
+    void Configure(AVCodecContext& c, const AVFormatContext* output) const {
         c.width = m_size.width();
         c.height = m_size.height();
         c.pix_fmt = m_codec.pixels;
@@ -335,10 +486,13 @@ private:
             c.color_primaries = AVCOL_PRI_BT709;
             c.color_trc = AVCOL_TRC_BT709;
             c.color_range = AVCOL_RANGE_MPEG;
-            // A key frame at least every half minute of the movie, for seeking.
-            c.gop_size = std::max(1, 30 / m_options.frameSeconds);
+            // Runs of pages, each from a key frame, encoded alike and side by
+            // side (see EncodeInRuns).
+            c.gop_size = m_runLength;
+            c.max_b_frames = 0;
+            c.thread_count = m_threadsEach;
         }
-        if (output.oformat->flags & AVFMT_GLOBALHEADER)
+        if (output ? (output->oformat->flags & AVFMT_GLOBALHEADER) : m_globalHeader)
             c.flags |= AV_CODEC_FLAG_GLOBAL_HEADER;
     }
 
@@ -362,8 +516,11 @@ private:
         }
     }
 
-    // Writes the packets the encoder has ready; 0, or FFmpeg's error.
-    int Drain(AVCodecContext& c, AVFormatContext& output, AVStream& stream, AVPacket& packet) {
+    // Takes the packets the encoder has ready, into the movie (output and
+    // stream) or into a list (times left in the encoder's time base); 0, or
+    // FFmpeg's error.
+    int Drain(AVCodecContext& c, AVFormatContext* output, AVStream* stream, AVPacket& packet,
+              std::vector<AvPacket>* list) const {
         while (true) {
             int ret = avcodec_receive_packet(&c, &packet);
             if (ret == AVERROR(EAGAIN) || ret == AVERROR_EOF)
@@ -372,9 +529,17 @@ private:
                 return ret;
             if (packet.duration <= 0)
                 packet.duration = FrameStep();
-            av_packet_rescale_ts(&packet, c.time_base, stream.time_base);
-            packet.stream_index = stream.index;
-            ret = av_interleaved_write_frame(&output, &packet); // takes the packet's data
+            if (list) {
+                AvPacket kept(av_packet_alloc());
+                if (!kept)
+                    return AVERROR(ENOMEM);
+                av_packet_move_ref(kept.get(), &packet);
+                list->push_back(std::move(kept));
+                continue;
+            }
+            av_packet_rescale_ts(&packet, c.time_base, stream->time_base);
+            packet.stream_index = stream->index;
+            ret = av_interleaved_write_frame(output, &packet); // takes the packet's data
             if (ret < 0)
                 return ret;
         }
@@ -386,6 +551,12 @@ private:
     const VideoOptions m_options;
     const Codec m_codec;
     const QSize m_size;
+    bool m_globalHeader = false;
+    std::vector<int> m_pictured; // the pages with a picture, in order
+    int m_cores = 1;
+    int m_runLength = 1;
+    int m_threadsEach = 1;
+    QByteArray m_extradata; // the headers the movie's stream was given
 };
 } // namespace
 

@@ -106,7 +106,8 @@ private slots:
                                       .split(u'\n', Qt::SkipEmptyParts);
         QCOMPARE(times.size(), 3);
         for (int i = 0; i < 3; ++i)
-            QVERIFY2(std::abs(times[i].toDouble() - 2.0 * i) < 0.02, qPrintable(times.join(' ')));
+            QVERIFY2(std::abs(times[i].section(u',', 0, 0).toDouble() - 2.0 * i) < 0.02,
+                     qPrintable(times.join(u' ')));
 
         const std::vector<QImage> frames = DecodeMovie(path, made.width(), made.height());
         QCOMPARE(int(frames.size()), 3);
@@ -127,6 +128,45 @@ private slots:
         const QRect blue = LetterboxRect({400, 100}, made, even);
         QVERIFY(qBlue(frames[2].pixel(blue.center())) > 200);
         QVERIFY(qGray(frames[2].pixel(blue.center().x(), blue.top() - 8)) < 20);
+    }
+
+    // Pages encoded in runs side by side join into one stream: every frame
+    // decodes to its page at its time, each run opening with a key frame.
+    void runsJoinIntoOneStream_data() {
+        QTest::addColumn<int>("format");
+        QTest::newRow("mp4") << int(VideoFormat::Mp4);
+        QTest::newRow("webm") << int(VideoFormat::WebM);
+    }
+    void runsJoinIntoOneStream() {
+        QFETCH(int, format);
+        CData data;
+        const int pages = 12;
+        for (int i = 0; i < pages; ++i)
+            AddPage(data, SolidPicture(64, 48, QColor::fromHsv(i * 30, 255, 220)), i, QString());
+        const QString path = m_dir.filePath("runs." + VideoExtension(VideoFormat(format)));
+        VideoOptions options;
+        options.format = VideoFormat(format);
+        options.size = QSize(64, 48);
+        options.frameSeconds = 3;
+        options.threads = 4; // two encoders of two threads: two runs of six pages
+        QVERIFY(ExportVideo(data, path, options).Ok());
+        const QStringList frames = probe({"-select_streams", "v:0", "-show_entries",
+                                          "frame=pts_time,key_frame", "-of", "csv=p=0", path})
+                                       .split(u'\n', Qt::SkipEmptyParts);
+        QCOMPARE(frames.size(), pages);
+        for (int i = 0; i < pages; ++i) {
+            const QStringList f = frames[i].split(u',');
+            QVERIFY2(std::abs(f.value(1).toDouble() - 3.0 * i) < 0.02, qPrintable(frames[i]));
+            if (i % 6 == 0)
+                QCOMPARE(f.value(0), QStringLiteral("1"));
+        }
+        const std::vector<QImage> decoded = DecodeMovie(path, 64, 48);
+        QCOMPARE(int(decoded.size()), pages);
+        for (int i = 0; i < pages; ++i) {
+            const QImage expected = letterboxed(data.pages[size_t(i)].image, QSize(64, 48), true);
+            QVERIFY2(ComparePictures(decoded[size_t(i)], expected).mean < 6,
+                     qPrintable(QString::number(i)));
+        }
     }
 
     // A GIF page shown longer than a GIF frame can be is stored as several

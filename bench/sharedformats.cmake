@@ -1,0 +1,2 @@
+add_executable(bench_sharedformats bench_sharedformats.cpp)
+target_link_libraries(bench_sharedformats PRIVATE pictra_core)
