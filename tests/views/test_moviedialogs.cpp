@@ -1,7 +1,7 @@
 // The movie settings dialog and the compressor choice.
-#include "export/ccompressordlg.h"
-#include "export/cmoviedlg.h"
 #include "messagerecorder.h"
+#include "views/ccompressordlg.h"
+#include "views/cmoviedlg.h"
 
 #include <QComboBox>
 #include <QLabel>

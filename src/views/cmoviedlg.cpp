@@ -1,4 +1,4 @@
-#include "export/cmoviedlg.h"
+#include "views/cmoviedlg.h"
 
 #include "platform/dialogframe.h"
 #include "platform/intfield.h"

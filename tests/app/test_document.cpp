@@ -1,12 +1,12 @@
 // The document's file commands and page moves, driven as the menu drives them,
 // with the message boxes and file dialogs answered through their hooks.
-#include "data/balloonhost.h"
-#include "data/cpictradoc.h"
+#include "app/cpictradoc.h"
 #include "data/documentrules.h"
 #include "data/projectfile.h"
 #include "guidefixture.h"
 #include "platform/filedialog.h"
 #include "platform/messagebox.h"
+#include "views/balloonhost.h"
 
 #include <QDir>
 #include <QFile>

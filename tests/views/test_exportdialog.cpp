@@ -1,5 +1,5 @@
-#include "export/cexportdlg.h"
 #include "messagerecorder.h"
+#include "views/cexportdlg.h"
 
 #include <QApplication>
 #include <QLabel>

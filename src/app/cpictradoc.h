@@ -1,18 +1,19 @@
 #pragma once
 
-#include "platform/fileinuse.h"
+#include "data/guidedocument.h"
 #include "platform/filestamp.h"
 
-#include <QObject>
 #include <QString>
 
 class BalloonHost;
+class CPictraView;
 class QWidget;
 
 // The one document of the program. The guide itself lives in theData; the
 // document keeps the path name, the title shown in the caption and the
-// modified flag, and runs the file and page-order commands.
-class CPictraDoc : public QObject {
+// modified flag (GuideDocument), and runs the file, page-order and export
+// commands with their dialogs and messages.
+class CPictraDoc : public GuideDocument {
     Q_OBJECT
 public:
     explicit CPictraDoc(QObject* parent = nullptr);
@@ -23,25 +24,9 @@ public:
     void SetBalloonHost(BalloonHost* host) { m_pBalloonHost = host; }
     // The parent of the document's dialogs and message boxes. May be null.
     void SetDialogParent(QWidget* parent) { m_pDialogParent = parent; }
-
-    const QString& GetPathName() const { return m_strPathName; }
-    // Takes the path, makes its file name the title and, when addToRecent,
-    // announces it for the recent-file list. The file is marked as open here
-    // for other running copies of the program (see FileInUseMark).
-    void SetPathName(const QString& path, bool addToRecent = true);
-    const QString& GetTitle() const { return m_strTitle; }
-    void SetTitle(const QString& title);
-    // The untitled name "無題".
-    void SetDefaultTitle();
-
-    bool IsModified() const { return m_bModified; }
-    void SetModifiedFlag(bool modified = true);
-
-    // Asks every view to rebuild (signal UpdateRequested).
-    void UpdateAllViews();
-    // Gives every view its initial update (signal InitialUpdateRequested), as
-    // after start-up and after an open driven by the application.
-    void InitialUpdateAllViews();
+    // The view that records the export command's movies. May be null; a
+    // movie then cannot be written.
+    void SetImageView(CPictraView* view) { m_pImageView = view; }
 
     // An empty guide with the defaults; clears the path name and the modified
     // flag, and the title becomes the untitled name.
@@ -85,12 +70,6 @@ public slots:
     void OnExport();       // 32784
 
 signals:
-    void UpdateRequested();
-    void InitialUpdateRequested();
-    void TitleChanged(const QString& title);
-    // A path the document has taken, for the top of the recent-file list.
-    void RecentFileAdded(const QString& path);
-    void ModifiedChanged(bool modified);
     // The guide was saved to path.
     void Saved(const QString& path);
 
@@ -103,12 +82,9 @@ private:
     // read or saved here and has changed on disk since.
     bool MayOverwrite(const QString& path);
 
-    QString m_strPathName;
-    QString m_strTitle;
-    bool m_bModified = false;
     BalloonHost* m_pBalloonHost = nullptr;
     QWidget* m_pDialogParent = nullptr;
-    FileInUseMark m_mark;
+    CPictraView* m_pImageView = nullptr;
     // The file last read or saved here, as it was then.
     QString m_strDiskPath;
     FileStamp m_diskStamp;

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "export/clinkedsizedlg.h"
+#include "views/clinkedsizedlg.h"
 
 #include <QString>
 

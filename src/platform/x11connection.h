@@ -5,7 +5,8 @@
 #include <cstdlib>
 #include <memory>
 
-// Small helpers for the balloon's few direct X11 requests.
+// Small helpers for the few direct X11 requests about our own windows, over
+// the connection Qt opened.
 
 struct XcbFree {
     void operator()(void* p) const { std::free(p); }
@@ -13,8 +14,8 @@ struct XcbFree {
 template <typename T> using XcbReply = std::unique_ptr<T, XcbFree>;
 
 // The program's X connection, or nullptr where the display is not X11.
-xcb_connection_t* BalloonXcbConnection();
+xcb_connection_t* OwnXcbConnection();
 // The atom of that name, or XCB_ATOM_NONE.
-xcb_atom_t BalloonXcbAtom(xcb_connection_t* c, const char* name);
+xcb_atom_t OwnXcbAtom(xcb_connection_t* c, const char* name);
 // The root window of the first screen, or XCB_WINDOW_NONE.
-xcb_window_t BalloonXcbRoot(xcb_connection_t* c);
+xcb_window_t OwnXcbRoot(xcb_connection_t* c);

@@ -1,4 +1,4 @@
-#include "capture/csizedlg.h"
+#include "views/csizedlg.h"
 
 #include "capture/targetsize.h"
 #include "data/cdata.h"

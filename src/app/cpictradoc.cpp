@@ -1,6 +1,5 @@
-#include "data/cpictradoc.h"
+#include "app/cpictradoc.h"
 
-#include "data/balloonhost.h"
 #include "data/cdata.h"
 #include "data/documentrules.h"
 #include "data/guideinuse.h"
@@ -9,6 +8,8 @@
 #include "export/exportcommand.h"
 #include "platform/filedialog.h"
 #include "platform/messagebox.h"
+#include "views/balloonhost.h"
+#include "views/exportdialogs.h"
 
 #include <QDir>
 #include <QFileInfo>
@@ -45,52 +46,14 @@ void adoptGuide(CData& loaded) {
 }
 } // namespace
 
-CPictraDoc::CPictraDoc(QObject* parent) : QObject(parent) {
-    SetDefaultTitle();
-}
+CPictraDoc::CPictraDoc(QObject* parent) : GuideDocument(parent) {}
 
 CPictraDoc::~CPictraDoc() = default;
-
-void CPictraDoc::SetPathName(const QString& path, bool addToRecent) {
-    m_strPathName = path;
-    if (path.isEmpty())
-        m_mark.Release();
-    else
-        m_mark.Take(path);
-    SetTitle(QFileInfo(path).fileName());
-    if (addToRecent)
-        emit RecentFileAdded(path);
-}
-
-void CPictraDoc::SetTitle(const QString& title) {
-    m_strTitle = title;
-    emit TitleChanged(m_strTitle);
-}
-
-void CPictraDoc::SetDefaultTitle() {
-    SetTitle(QString::fromUtf8("無題"));
-}
-
-void CPictraDoc::SetModifiedFlag(bool modified) {
-    if (m_bModified == modified)
-        return;
-    m_bModified = modified;
-    emit ModifiedChanged(modified);
-}
-
-void CPictraDoc::UpdateAllViews() {
-    emit UpdateRequested();
-}
-
-void CPictraDoc::InitialUpdateAllViews() {
-    emit InitialUpdateRequested();
-}
 
 bool CPictraDoc::OnNewDocument() {
     if (IsGuideInUse())
         return false;
-    m_strPathName.clear();
-    m_mark.Release();
+    ClearPathName();
     m_strDiskPath.clear();
     m_diskStamp = {};
     // The file that was open is no longer: the caption must not offer it.
@@ -158,7 +121,7 @@ bool CPictraDoc::OnSaveDocument(const QString& path) {
 bool CPictraDoc::DoSave(const QString& path, bool replace) {
     QString target = path;
     if (target.isEmpty()) {
-        QString proposed = m_strTitle;
+        QString proposed = GetTitle();
         if (!proposed.isEmpty() && QFileInfo(proposed).suffix().isEmpty())
             proposed += QStringLiteral(".") + QString::fromUtf8(kDefaultExt);
         target = PictraFileDialog(projectDialog(true, kDocTypeFilter, proposed), m_pDialogParent);
@@ -173,13 +136,13 @@ bool CPictraDoc::DoSave(const QString& path, bool replace) {
 }
 
 bool CPictraDoc::DoFileSave() {
-    return DoSave(m_strPathName);
+    return DoSave(GetPathName());
 }
 
 bool CPictraDoc::SaveModified() {
     if (!IsModified())
         return true;
-    const QString name = m_strPathName.isEmpty() ? m_strTitle : QFileInfo(m_strPathName).fileName();
+    const QString name = GetPathName().isEmpty() ? GetTitle() : QFileInfo(GetPathName()).fileName();
     const QString question = QString::fromUtf8("%1 への変更を保存しますか?").arg(name);
     switch (PictraMessageBox(question, QMessageBox::Yes | QMessageBox::No | QMessageBox::Cancel,
                              QMessageBox::Question, m_pDialogParent)) {
@@ -206,8 +169,8 @@ CPictraDoc::OpenOutcome CPictraDoc::OpenDocumentFile(const QString& path) {
 }
 
 void CPictraDoc::TellIfOpenElsewhere() {
-    if (m_mark.MarkedElsewhere(m_strPathName))
-        PictraMessageBox(QString::fromUtf8(kOpenElsewhere).arg(m_strPathName), QMessageBox::Ok,
+    if (IsOpenElsewhere())
+        PictraMessageBox(QString::fromUtf8(kOpenElsewhere).arg(GetPathName()), QMessageBox::Ok,
                          QMessageBox::Information, m_pDialogParent);
 }
 
@@ -246,10 +209,10 @@ void CPictraDoc::OnFileSaveAs() {
 
 bool CPictraDoc::Save() {
     BalloonHidden balloon(m_pBalloonHost);
-    if (!IsProjectExtension(m_strPathName))
+    if (!IsProjectExtension(GetPathName()))
         return SaveAs();
     // A failed save leaves the path, the title and the recent-file list alone.
-    const QString path = m_strPathName;
+    const QString path = GetPathName();
     if (!OnSaveDocument(path))
         return false;
     SetPathName(path);
@@ -279,7 +242,7 @@ void CPictraDoc::OnMovePageDown() {
 }
 
 void CPictraDoc::OnExport() {
-    RunExportCommand(theData, m_pBalloonHost, m_pDialogParent);
+    RunExportCommand(theData, m_pBalloonHost, m_pImageView, m_pDialogParent);
 }
 
 bool CPictraDoc::OnUpdateExport() const {

@@ -1,13 +1,13 @@
-#include "capture/systemmove.h"
+#include "platform/systemmove.h"
 
-#include "capture/x11connection.h"
 #include "platform/screenpixels.h"
+#include "platform/x11connection.h"
 
 #include <QWidget>
 
 namespace {
 bool supported(xcb_connection_t* c, xcb_window_t root, xcb_atom_t wanted) {
-    const xcb_atom_t netSupported = BalloonXcbAtom(c, "_NET_SUPPORTED");
+    const xcb_atom_t netSupported = OwnXcbAtom(c, "_NET_SUPPORTED");
     if (netSupported == XCB_ATOM_NONE)
         return false;
     const XcbReply<xcb_get_property_reply_t> reply(xcb_get_property_reply(
@@ -31,11 +31,11 @@ bool leftButtonDown(xcb_connection_t* c, xcb_window_t root) {
 } // namespace
 
 bool StartWindowManagerMove(QWidget* window, QPointF anchor) {
-    xcb_connection_t* c = BalloonXcbConnection();
+    xcb_connection_t* c = OwnXcbConnection();
     if (!c || !window)
         return false;
-    const xcb_window_t root = BalloonXcbRoot(c);
-    const xcb_atom_t moveResize = BalloonXcbAtom(c, "_NET_WM_MOVERESIZE");
+    const xcb_window_t root = OwnXcbRoot(c);
+    const xcb_atom_t moveResize = OwnXcbAtom(c, "_NET_WM_MOVERESIZE");
     if (root == XCB_WINDOW_NONE || moveResize == XCB_ATOM_NONE || !supported(c, root, moveResize) ||
         !leftButtonDown(c, root))
         return false;

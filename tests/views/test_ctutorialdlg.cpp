@@ -1,8 +1,8 @@
 // The balloon widget's layouts and handlers, without a window manager: the
 // states, the tip keeping through real layouts, the edit box and its text.
 #include "capture/balloongeometry.h"
-#include "capture/ctutorialdlg.h"
 #include "data/cdata.h"
+#include "views/ctutorialdlg.h"
 
 #include <QApplication>
 #include <QPlainTextEdit>

@@ -1,4 +1,4 @@
-#include "export/cexportdlg.h"
+#include "views/cexportdlg.h"
 
 #include "platform/dialogframe.h"
 #include "platform/intfield.h"

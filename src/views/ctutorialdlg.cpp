@@ -1,11 +1,11 @@
-#include "capture/ctutorialdlg.h"
+#include "views/ctutorialdlg.h"
 
 #include "capture/balloonfont.h"
 #include "capture/balloonpaint.h"
 #include "capture/balloontext.h"
-#include "capture/systemmove.h"
-#include "capture/taskbarhint.h"
 #include "data/cdata.h"
+#include "platform/systemmove.h"
+#include "platform/taskbarhint.h"
 
 #include <QApplication>
 #include <QCloseEvent>

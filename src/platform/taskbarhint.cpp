@@ -1,6 +1,6 @@
-#include "capture/taskbarhint.h"
+#include "platform/taskbarhint.h"
 
-#include "capture/x11connection.h"
+#include "platform/x11connection.h"
 
 #include <QWidget>
 
@@ -8,15 +8,15 @@
 #include <vector>
 
 void KeepOutOfTaskbar(QWidget* window) {
-    xcb_connection_t* c = BalloonXcbConnection();
+    xcb_connection_t* c = OwnXcbConnection();
     if (!c || !window)
         return;
     const auto id = xcb_window_t(window->winId());
-    const xcb_atom_t state = BalloonXcbAtom(c, "_NET_WM_STATE");
+    const xcb_atom_t state = OwnXcbAtom(c, "_NET_WM_STATE");
     if (state == XCB_ATOM_NONE)
         return;
-    const xcb_atom_t wanted[] = {BalloonXcbAtom(c, "_NET_WM_STATE_SKIP_TASKBAR"),
-                                 BalloonXcbAtom(c, "_NET_WM_STATE_SKIP_PAGER")};
+    const xcb_atom_t wanted[] = {OwnXcbAtom(c, "_NET_WM_STATE_SKIP_TASKBAR"),
+                                 OwnXcbAtom(c, "_NET_WM_STATE_SKIP_PAGER")};
 
     // Keep whatever states are already asked for and add ours.
     std::vector<xcb_atom_t> atoms;

@@ -1,4 +1,4 @@
-#include "export/clinkedsizedlg.h"
+#include "views/clinkedsizedlg.h"
 
 #include "platform/dialogframe.h"
 #include "platform/intfield.h"

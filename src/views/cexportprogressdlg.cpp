@@ -1,4 +1,4 @@
-#include "export/cexportprogressdlg.h"
+#include "views/cexportprogressdlg.h"
 
 #include <QCoreApplication>
 #include <QDialogButtonBox>

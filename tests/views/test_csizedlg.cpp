@@ -1,9 +1,9 @@
 // The target size dialog: its texts and controls, digits-only fields, the fit
 // button, and the integer and size checks on OK.
-#include "capture/csizedlg.h"
 #include "data/cdata.h"
 #include "platform/intfield.h"
 #include "platform/messagebox.h"
+#include "views/csizedlg.h"
 
 #include <QLabel>
 #include <QLineEdit>

@@ -1,4 +1,4 @@
-#include "export/ccompressordlg.h"
+#include "views/ccompressordlg.h"
 
 #include <QComboBox>
 #include <QDialogButtonBox>
