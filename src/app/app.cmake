@@ -8,4 +8,5 @@ target_sources(pictra_ui PRIVATE
     cmainframe.cpp
     cpictraapp.cpp
     displaycheck.cpp
+    framecapturehost.cpp
 )

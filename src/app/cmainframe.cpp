@@ -4,16 +4,18 @@
 #include "app/commandids.h"
 #include "app/commandtable.h"
 #include "app/cpictraapp.h"
-#include "capture/ctutorialdlg.h"
+#include "app/cpictradoc.h"
+#include "app/framecapturehost.h"
 #include "data/cdata.h"
-#include "data/cpictradoc.h"
 #include "data/documentrules.h"
 #include "data/guideinuse.h"
 #include "platform/appicons.h"
 #include "platform/commondialogs.h"
+#include "platform/desktop.h"
 #include "platform/keyindicators.h"
 #include "views/cnameview.h"
 #include "views/cpictraview.h"
+#include "views/ctutorialdlg.h"
 
 #include <QAction>
 #include <QApplication>
@@ -326,6 +328,10 @@ bool CMainFrame::CreateClient() {
     m_wndSplitter->setSizes({kListHeight, kFrameHeight});
     setCentralWidget(m_wndSplitter);
     connect(m_pListView, &CNameView::SelectionChanged, this, &CMainFrame::UpdateCommandUI);
+    // The list follows the page a movie is recording.
+    connect(m_pImageView, &CPictraView::PageShown, m_pListView, &CNameView::SelectRow);
+    connect(m_pImageView, &CPictraView::RecordingFinished, this, &CMainFrame::UpdateCommandUI);
+    m_pDocument->SetImageView(m_pImageView);
     return true;
 }
 
@@ -362,6 +368,16 @@ void CMainFrame::CommitBalloon() {
     if (QWidget* edit = m_pBalloon->GetDlgItem(CTutorialDlg::IDC_EDIT); edit && edit->isVisible())
         edit->hide();
     m_pBalloon->SetBalloonText(QString(m_pBalloon->m_strEdit), false);
+}
+
+void CMainFrame::OnPickForegroundWindow() {
+    FrameCaptureHost host(*this);
+    PickForegroundWindow(host, TheDesktop(), theData);
+}
+
+void CMainFrame::OnCapture() {
+    FrameCaptureHost host(*this);
+    CaptureTarget(host, TheDesktop(), theData);
 }
 
 void CMainFrame::OnBalloonColor() {

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "data/balloonhost.h"
+#include "views/balloonhost.h"
 
 #include <QMainWindow>
 #include <QPointer>

@@ -2,13 +2,13 @@
 
 #include "app/caboutdlg.h"
 #include "app/cmainframe.h"
+#include "app/cpictradoc.h"
 #include "app/manual.h"
-#include "capture/ctutorialdlg.h"
-#include "data/cpictradoc.h"
 #include "data/guideinuse.h"
 #include "platform/messagebox.h"
 #include "platform/qttranslations.h"
 #include "platform/shellregistration.h"
+#include "views/ctutorialdlg.h"
 
 #include <QCoreApplication>
 #include <QDesktopServices>

@@ -12,8 +12,6 @@
 #include <charconv>
 
 namespace {
-const char* const kUsage = "usage: pictra --info [--json] FILE.pictra\n";
-
 QString hex(COLORREF c) {
     return QStringLiteral("0x%1").arg(c, 8, 16, QChar(u'0'));
 }
@@ -91,25 +89,9 @@ QString toText(const CData& d) {
 }
 } // namespace
 
-int RunInfoCommand(const QStringList& args, QString& out, QString& err) {
-    bool json = false;
-    QString file;
-    for (const QString& a : args) {
-        if (a == QLatin1String("--json") && !json) {
-            json = true;
-        } else if (!a.startsWith(QLatin1String("--")) && file.isEmpty()) {
-            file = a;
-        } else {
-            err = QString::fromLatin1(kUsage);
-            return 2;
-        }
-    }
-    if (file.isEmpty()) {
-        err = QString::fromLatin1(kUsage);
-        return 2;
-    }
+int RunInfo(const InfoRequest& request, QString& out, QString& err) {
     // The picture folder is found beside the file: that needs a full path.
-    file = QFileInfo(file).absoluteFilePath();
+    const QString file = QFileInfo(request.file).absoluteFilePath();
     CData data;
     const ProjectError error = ReadProject(file, data);
     if (!error.Ok()) {
@@ -117,7 +99,8 @@ int RunInfoCommand(const QStringList& args, QString& out, QString& err) {
         return 1;
     }
     LoadPictures(file, data);
-    out = json ? QString::fromUtf8(QJsonDocument(toJson(data)).toJson(QJsonDocument::Indented))
-               : toText(data);
+    out = request.json
+              ? QString::fromUtf8(QJsonDocument(toJson(data)).toJson(QJsonDocument::Indented))
+              : toText(data);
     return 0;
 }

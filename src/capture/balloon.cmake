@@ -4,9 +4,3 @@ target_sources(pictra_core PRIVATE
     balloonpaint.cpp
     balloontext.cpp
 )
-target_sources(pictra_ui PRIVATE
-    ctutorialdlg.cpp
-    systemmove.cpp
-    taskbarhint.cpp
-    x11connection.cpp
-)

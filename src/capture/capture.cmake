@@ -3,7 +3,3 @@ target_sources(pictra_core PRIVATE
     ctargetwnd.cpp
     targetsize.cpp
 )
-target_sources(pictra_ui PRIVATE
-    csizedlg.cpp
-    framecapture.cpp
-)

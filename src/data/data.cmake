@@ -2,6 +2,9 @@ target_sources(pictra_core PRIVATE
     archive.cpp
     cdata.cpp
     cdatalist.cpp
+    documentrules.cpp
+    guidedocument.cpp
+    guideinuse.cpp
     paths.cpp
     projectmessages.cpp
     projectfile.cpp

@@ -1,10 +1,8 @@
 #include "export/cavirecorder.h"
 
-#include "export/ccompressordlg.h"
 #include "platform/aviframe.h"
-#include "platform/messagebox.h"
 
-CImage* CAviRecorder::Open(QWidget* owner, int width, int height, const QString& path) {
+CImage* CAviRecorder::Open(RecorderOwner& owner, int width, int height, const QString& path) {
     Close();
     m_frameWidth = width;
     m_frameHeight = height;
@@ -13,12 +11,11 @@ CImage* CAviRecorder::Open(QWidget* owner, int width, int height, const QString&
     m_writeError = FileCause::none;
 
     m_compVars = MovieCompressor{}; // uncompressed full frames, the encoder's quality
-    if (!ChooseCompressor(owner, m_compVars))
+    if (!owner.ChooseCompressor(m_compVars))
         return nullptr;
     m_failedStep = m_movie.Open(path, width, height, m_compVars);
     if (m_failedStep != MovieStep::None) {
-        PictraMessageBox(MovieStepMessage(m_failedStep), QMessageBox::Ok, QMessageBox::Warning,
-                         owner, QStringLiteral("エラー"));
+        owner.ShowOpenError(MovieStepMessage(m_failedStep));
         return nullptr;
     }
     return m_movie.Surface();

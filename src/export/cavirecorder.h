@@ -7,7 +7,17 @@
 #include <cstdint>
 
 class CImage;
-class QWidget;
+
+// What opening a recorder needs of the window that owns it.
+class RecorderOwner {
+public:
+    virtual ~RecorderOwner() = default;
+    // Asks how the frames are stored, preset with choice; true for OK, which
+    // leaves the choice there. Cancel leaves choice as it was.
+    virtual bool ChooseCompressor(MovieCompressor& choice) = 0;
+    // Shows why the movie could not be opened, in a box captioned "エラー".
+    virtual void ShowOpenError(const QString& text) = 0;
+};
 
 // The movie of one recording run: asks for the compressor, opens the AVI file
 // and holds the 24-bit drawing surface the frames are drawn into.
@@ -21,9 +31,9 @@ public:
     // Asks for the compressor, then opens the movie of width x height at path.
     // Returns the surface to draw frames into, black at first, or nullptr: when
     // the compressor choice was cancelled (nothing is shown), or when a step
-    // failed, after its message has been shown in a box captioned "エラー"
-    // owned by owner and everything opened so far has been released.
-    CImage* Open(QWidget* owner, int width, int height, const QString& path);
+    // failed, after owner has shown its message and everything opened so far
+    // has been released.
+    CImage* Open(RecorderOwner& owner, int width, int height, const QString& path);
     // Completes the movie and releases the file and the surface; harmless when
     // nothing is open. False when a write of the movie failed; a repeated call
     // gives the same answer.

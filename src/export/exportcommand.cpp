@@ -1,15 +1,10 @@
 #include "export/exportcommand.h"
 
-#include "data/balloonhost.h"
 #include "data/cdata.h"
 #include "data/guideinuse.h"
 #include "data/paths.h"
-#include "export/cexportdlg.h"
-#include "export/cexportprogressdlg.h"
 #include "export/htmlexport.h"
 #include "export/movieexport.h"
-#include "platform/filedialog.h"
-#include "platform/messagebox.h"
 
 const char* const kExportFilter = "HTMLファイル(*.html)|*.html|AVIビデオファイル(*.avi)|*.avi|";
 const char* const kExportDefaultExt = "html";
@@ -19,45 +14,60 @@ MovieExportBranch& movieBranch() {
     static MovieExportBranch branch;
     return branch;
 }
-ExportSettingsHook g_settingsHook = nullptr;
 
-void exportHtml(CData& data, const QString& path, QWidget* parent) {
-    CExportDlg dialog(parent);
-    dialog.m_title = data.title;
+// Passes the steps of the pictures on to the host's progress and keeps how far
+// they got and whether the user stopped them.
+class PictureCount : public HtmlExportProgress {
+public:
+    explicit PictureCount(HtmlExportProgress* shown) : m_shown(shown) {}
+    bool Step(int done, int total) override {
+        m_done = done;
+        m_total = total;
+        if (m_shown && !m_shown->Step(done, total))
+            m_stopped = true;
+        return !m_stopped;
+    }
+    // The pictures the user's stop left out.
+    int LeftOut() const { return m_stopped ? m_total - m_done : 0; }
+
+private:
+    HtmlExportProgress* m_shown;
+    int m_done = 0;
+    int m_total = 0;
+    bool m_stopped = false;
+};
+
+void exportHtml(CData& data, const QString& path, ExportHost& host) {
     // The base is the capture target as it is now, not any page's size.
-    dialog.SetBaseSize(data.targetRect.Width(), data.targetRect.Height());
-    if (!AskSettings(dialog, g_settingsHook))
+    HtmlExportSettings settings{data.title, data.targetRect.Width(), data.targetRect.Height()};
+    if (!host.AskHtmlSettings(settings))
         return;
-    data.title = dialog.m_title;
+    data.title = settings.title;
 
     // A size no picture can have is said before anything is written.
-    if (const PictureFault fault = HtmlPictureSizeFault(dialog.m_width, dialog.m_height);
+    if (const PictureFault fault = HtmlPictureSizeFault(settings.width, settings.height);
         fault != PictureFault::None) {
-        PictraMessageBox(PictureSizeMessage(fault, dialog.m_width, dialog.m_height),
-                         QMessageBox::Ok, QMessageBox::Warning, parent);
+        host.ShowWarning(PictureSizeMessage(fault, settings.width, settings.height));
         return;
     }
 
     const GuideInUse inUse; // the pages are read on worker threads
-    CExportProgressDlg progress(parent);
+    std::unique_ptr<HtmlExportProgress> shown = host.ShowProgress();
+    PictureCount progress(shown.get());
     HtmlPictureReport report;
-    const bool written = ExportHtml(data, path, dialog.m_title, dialog.m_width, dialog.m_height,
+    const bool written = ExportHtml(data, path, settings.title, settings.width, settings.height,
                                     &progress, 0, &report);
-    progress.hide();
+    shown.reset();
     if (!written) {
-        PictraMessageBox(QStringLiteral("失敗しました"), QMessageBox::Ok, QMessageBox::Warning,
-                         parent);
+        host.ShowWarning(QStringLiteral("失敗しました"));
         return;
     }
-    if (report.missing > 0) {
-        PictraMessageBox(PictureReportMessage(report, dialog.m_width, dialog.m_height),
-                         QMessageBox::Ok, QMessageBox::Warning, parent);
-    }
-    if (progress.WasCancelled() && progress.Done() < progress.Total()) {
-        PictraMessageBox(
+    if (report.missing > 0)
+        host.ShowWarning(PictureReportMessage(report, settings.width, settings.height));
+    if (progress.LeftOut() > 0) {
+        host.ShowInformation(
             QStringLiteral("書き出しを中止しました。%1 枚の画像が書き出されていません。")
-                .arg(progress.Total() - progress.Done()),
-            QMessageBox::Ok, QMessageBox::Information, parent);
+                .arg(progress.LeftOut()));
     }
 }
 } // namespace
@@ -82,30 +92,19 @@ void SetMovieExportBranch(MovieExportBranch branch) {
     movieBranch() = std::move(branch);
 }
 
-ExportSettingsHook SetExportSettingsHook(ExportSettingsHook hook) {
-    ExportSettingsHook previous = g_settingsHook;
-    g_settingsHook = hook;
-    return previous;
-}
-
-void RunExportCommand(CData& data, BalloonHost* balloon, QWidget* parent) {
-    BalloonHidden hidden(balloon);
-    FileDialogRequest request;
-    request.save = true;
-    request.filter = QString::fromUtf8(kExportFilter);
-    request.defaultExt = QString::fromLatin1(kExportDefaultExt);
-    const QString path = PictraFileDialog(request, parent);
+void RunExportCommand(CData& data, ExportHost& host) {
+    const QString path = host.AskExportPath();
     if (path.isEmpty())
         return;
     switch (ExportKindOf(path)) {
     case ExportKind::Html:
-        exportHtml(data, path, parent);
+        exportHtml(data, path, host);
         break;
     case ExportKind::Movie:
         if (movieBranch())
             movieBranch()(path);
         else
-            RunMovieExport(data, path, parent);
+            RunMovieExport(data, path, host);
         break;
     case ExportKind::None:
         break;

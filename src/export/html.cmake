@@ -1,15 +1,9 @@
 target_sources(pictra_core PRIVATE
-    sizefields.cpp
-)
-target_sources(pictra_core PRIVATE
+    exportbudget.cpp
+    exportcommand.cpp
     htmlexport.cpp
     htmlexportcommand.cpp
     pagepicture.cpp
-    exportbudget.cpp
+    sizefields.cpp
     utf8text.cpp
-)
-target_sources(pictra_ui PRIVATE
-    cexportdlg.cpp
-    cexportprogressdlg.cpp
-    exportcommand.cpp
 )

@@ -1,11 +1,20 @@
 #pragma once
 
 #include <QString>
-#include <QStringList>
 
-// "pictra --export OUT.html FILE.pictra [--title TEXT] [--width N] [--height N]":
-// exports a guide as an HTML page with its pictures, without any window.
-// args come without the program name and without "--export". Returns the
-// process exit code: 0 done, 1 failed (message in err), 2 bad usage (usage in
-// err).
-int RunHtmlExportCommand(const QStringList& args, QString& out, QString& err);
+#include <optional>
+
+// "pictra --export OUT.html FILE.pictra [--title TEXT] [--width N] [--height N]"
+// as the command line gives it: what is not given is what the settings
+// dialog opens with.
+struct HtmlExportRequest {
+    QString output;
+    QString project;
+    std::optional<QString> title;
+    std::optional<int> width; // from 1 on
+    std::optional<int> height;
+};
+
+// Exports a guide as an HTML page with its pictures, without any window.
+// Returns the process exit code: 0 done, 1 failed (message in err).
+int RunHtmlExport(const HtmlExportRequest& request, QString& out, QString& err);

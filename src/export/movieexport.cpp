@@ -1,37 +1,17 @@
 #include "export/movieexport.h"
 
-#include "app/cmainframe.h"
 #include "data/cdata.h"
-#include "export/cmoviedlg.h"
-#include "platform/messagebox.h"
-#include "views/cpictraview.h"
+#include "export/exportcommand.h"
 
-namespace {
-MovieSettingsHook g_settingsHook = nullptr;
-} // namespace
-
-void RunMovieExport(CData& data, CPictraView* view, const QString& path, QWidget* parent) {
-    CMovieDlg dialog(parent);
-    dialog.m_frameSeconds = data.frameSeconds;
+void RunMovieExport(CData& data, const QString& path, ExportHost& host) {
     // The base is the capture target as it is now, not the last movie's size.
-    dialog.SetBaseSize(data.targetRect.Width(), data.targetRect.Height());
-    if (!AskSettings(dialog, g_settingsHook))
+    MovieExportSettings settings{data.frameSeconds, data.targetRect.Width(),
+                                 data.targetRect.Height()};
+    if (!host.AskMovieSettings(settings))
         return;
-    data.frameSeconds = dialog.m_frameSeconds;
-    data.outputWidth = dialog.m_width;
-    data.outputHeight = dialog.m_height;
-    if (!view || !view->RecordMovie(path))
-        PictraMessageBox(QStringLiteral("失敗しました"), QMessageBox::Ok, QMessageBox::Warning,
-                         parent);
-}
-
-void RunMovieExport(CData& data, const QString& path, QWidget* parent) {
-    CMainFrame* frame = GetMainFrame();
-    RunMovieExport(data, frame ? frame->m_pImageView : nullptr, path, parent);
-}
-
-MovieSettingsHook SetMovieSettingsHook(MovieSettingsHook hook) {
-    const MovieSettingsHook previous = g_settingsHook;
-    g_settingsHook = hook;
-    return previous;
+    data.frameSeconds = settings.frameSeconds;
+    data.outputWidth = settings.width;
+    data.outputHeight = settings.height;
+    if (!host.RecordMovie(path))
+        host.ShowWarning(QStringLiteral("失敗しました"));
 }

@@ -1,102 +1,60 @@
-// The movie recording run of the page image view: a timer of interval 0 steps
-// through the pages while a modal prompt waits, because the prompt's event
-// loop keeps delivering the timer's ticks.
-#include "views/cpictraview.h"
+#include "export/movierecording.h"
 
-#include "app/cmainframe.h"
 #include "data/cdata.h"
-#include "data/guideinuse.h"
-#include "export/cavirecorder.h"
-#include "platform/messagebox.h"
-#include "views/cnameview.h"
 
-#include <QTimer>
-
-#include <memory>
-
-namespace {
-constexpr int kRecordTimer = 1;
-
-CNameView* listView() {
-    CMainFrame* frame = GetMainFrame();
-    return frame ? frame->m_pListView : nullptr;
-}
-} // namespace
-
-bool CPictraView::RecordMovie(QString path) {
-    const GuideInUse inUse; // the prompt's event loop must not let the pages change
-    auto recorder = std::make_unique<CAviRecorder>();
-    m_pRecorder = recorder.get();
-    m_hRecordDC = recorder->Open(this, theData.outputWidth, theData.outputHeight, path);
-    if (!m_hRecordDC) {
-        // Cancelled, or the failure has been shown: there is nothing to record.
-        m_pRecorder = nullptr;
-        return true;
-    }
-
-    theData.selectedIndex = 0;
-    if (theData.PageCount() > 0) {
-        if (CNameView* list = listView())
-            list->SelectRow(0);
-    }
-    if (!m_recordTimer) {
-        m_recordTimer = new QTimer(this);
-        m_recordTimer->setObjectName(QStringLiteral("recordTimer"));
-        connect(m_recordTimer, &QTimer::timeout, this, [this] { OnTimer(kRecordTimer); });
-    }
-    m_recordTimer->start(0);
-    PictraMessageBox(QStringLiteral("録画を途中でやめるか、録画が終了したら[OK]してください"),
-                     QMessageBox::Ok, QMessageBox::Information, this);
-    m_recordTimer->stop();
-
-    const bool written = recorder->Close(); // completed already after a whole run
-    m_pRecorder = nullptr;
-    m_hRecordDC = nullptr;
-    viewport()->update();
-    if (CMainFrame* frame = GetMainFrame())
-        frame->UpdateCommandUI(); // the selection has moved
-    return written;
+bool MovieRecording::Open(const QString& path) {
+    m_surface = m_recorder.Open(m_host, m_data.outputWidth, m_data.outputHeight, path);
+    return m_surface != nullptr;
 }
 
-void CPictraView::OnTimer(int nIDEvent) {
-    if (nIDEvent != kRecordTimer || !m_pRecorder)
-        return;
-    const int i = theData.selectedIndex;
+void MovieRecording::Start() {
+    m_data.selectedIndex = 0;
+    if (m_data.PageCount() > 0)
+        m_host.ShowPage(0);
+}
+
+bool MovieRecording::Tick() {
+    const int i = m_data.selectedIndex;
     // Past the last page, or the movie can no longer be written: the run is over.
-    if (i < 0 || i >= theData.PageCount() || m_pRecorder->WriteError() != FileCause::none) {
-        FinishRecording();
-        return;
+    if (i < 0 || i >= m_data.PageCount() || m_recorder.WriteError() != FileCause::none) {
+        Finish();
+        return false;
     }
-    if (theData.frameSeconds > 0)
-        WriteMovieFrame(theData.frameSeconds);
+    if (m_data.frameSeconds > 0)
+        WriteMovieFrame(m_data.frameSeconds);
     // Once the last page is in (or a write has failed) the movie is completed
     // at once: a crash while the prompt is still up loses nothing, and the
     // last page stays selected and shown.
-    const bool last = i + 1 >= theData.PageCount();
+    const bool last = i + 1 >= m_data.PageCount();
     if (!last) {
-        theData.selectedIndex = i + 1;
-        if (CNameView* list = listView())
-            list->SelectRow(theData.selectedIndex);
+        m_data.selectedIndex = i + 1;
+        m_host.ShowPage(m_data.selectedIndex);
     }
-    if (last || m_pRecorder->WriteError() != FileCause::none)
-        FinishRecording();
-    viewport()->update();
+    if (last || m_recorder.WriteError() != FileCause::none) {
+        Finish();
+        return false;
+    }
+    return true;
 }
 
-void CPictraView::FinishRecording() {
-    m_recordTimer->stop();
-    if (m_pRecorder)
-        m_pRecorder->Close();
-    m_hRecordDC = nullptr; // the surface has gone with the movie
+void MovieRecording::Finish() {
+    m_recorder.Close();
+    m_surface = nullptr; // the surface has gone with the movie
 }
 
-void CPictraView::WriteMovieFrame(int count) {
-    if (!theData.HasSelection())
+bool MovieRecording::Close() {
+    const bool written = m_recorder.Close(); // completed already after a whole run
+    m_surface = nullptr;
+    return written;
+}
+
+void MovieRecording::WriteMovieFrame(int count) {
+    if (!m_data.HasSelection())
         return;
-    const CImage& image = theData.pages[size_t(theData.selectedIndex)].image;
+    const CImage& image = m_data.pages[size_t(m_data.selectedIndex)].image;
     if (image.IsNull())
         return;
-    SetScrollSizes(QSize(image.GetWidth(), image.GetHeight()));
-    if (m_pRecorder && m_hRecordDC)
-        m_pRecorder->WritePage(image, count);
+    if (m_surface)
+        m_recorder.WritePage(image, count);
+    m_host.PageWritten(image);
 }

@@ -1,7 +1,7 @@
 #include "views/cnameview.h"
 
 #include "data/cdata.h"
-#include "data/cpictradoc.h"
+#include "data/guidedocument.h"
 
 #include <QAction>
 #include <QContextMenuEvent>
@@ -35,7 +35,7 @@ private:
     CNameView* m_view;
 };
 
-CNameView::CNameView(CPictraDoc* doc, QWidget* parent) : QTreeWidget(parent), m_pDocument(doc) {
+CNameView::CNameView(GuideDocument* doc, QWidget* parent) : QTreeWidget(parent), m_pDocument(doc) {
     setRootIsDecorated(false);
     setItemsExpandable(false);
     setUniformRowHeights(true);
@@ -56,8 +56,8 @@ CNameView::CNameView(CPictraDoc* doc, QWidget* parent) : QTreeWidget(parent), m_
             [this] { OnDeletePage(kDeletePageCommand); });
 
     if (m_pDocument) {
-        connect(m_pDocument, &CPictraDoc::UpdateRequested, this, &CNameView::OnUpdate);
-        connect(m_pDocument, &CPictraDoc::InitialUpdateRequested, this,
+        connect(m_pDocument, &GuideDocument::UpdateRequested, this, &CNameView::OnUpdate);
+        connect(m_pDocument, &GuideDocument::InitialUpdateRequested, this,
                 &CNameView::OnInitialUpdate);
     }
     OnUpdate();

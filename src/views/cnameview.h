@@ -4,7 +4,7 @@
 
 #include <cstdint>
 
-class CPictraDoc;
+class GuideDocument;
 class QAction;
 
 // The page list: one row per page of theData with its description and capture
@@ -17,10 +17,10 @@ public:
     // Command of the context menu's "画像消去(&D)".
     static constexpr int kDeletePageCommand = 32786;
 
-    explicit CNameView(CPictraDoc* doc, QWidget* parent = nullptr);
+    explicit CNameView(GuideDocument* doc, QWidget* parent = nullptr);
     ~CNameView() override;
 
-    CPictraDoc* GetDocument() const { return m_pDocument; }
+    GuideDocument* GetDocument() const { return m_pDocument; }
 
     // At each new or opened document: rebuilds the rows.
     virtual void OnInitialUpdate();
@@ -59,7 +59,7 @@ private:
     // no page changes nothing.
     void SelectPage(int row);
 
-    CPictraDoc* m_pDocument;
+    GuideDocument* m_pDocument;
     int32_t m_nEditIndex = -1;
     QAction* m_pDeleteAction = nullptr;
 };

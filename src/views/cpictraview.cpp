@@ -1,14 +1,24 @@
 #include "views/cpictraview.h"
 
+#include "capture/capturecommands.h"
 #include "data/cdata.h"
-#include "data/cpictradoc.h"
+#include "data/guidedocument.h"
+#include "data/guideinuse.h"
+#include "platform/desktop.h"
+#include "platform/messagebox.h"
+#include "views/ccompressordlg.h"
 
 #include <QPainter>
 #include <QScrollBar>
+#include <QTimer>
 
 #include <algorithm>
 
-CPictraView::CPictraView(CPictraDoc* doc, QWidget* parent)
+namespace {
+constexpr int kRecordTimer = 1;
+} // namespace
+
+CPictraView::CPictraView(GuideDocument* doc, QWidget* parent)
     : QAbstractScrollArea(parent), m_pDocument(doc) {
     setHorizontalScrollBarPolicy(Qt::ScrollBarAsNeeded);
     setVerticalScrollBarPolicy(Qt::ScrollBarAsNeeded);
@@ -16,8 +26,8 @@ CPictraView::CPictraView(CPictraDoc* doc, QWidget* parent)
     viewport()->setBackgroundRole(QPalette::Base);
     viewport()->setAutoFillBackground(true);
     if (m_pDocument) {
-        connect(m_pDocument, &CPictraDoc::UpdateRequested, this, &CPictraView::OnUpdate);
-        connect(m_pDocument, &CPictraDoc::InitialUpdateRequested, this,
+        connect(m_pDocument, &GuideDocument::UpdateRequested, this, &CPictraView::OnUpdate);
+        connect(m_pDocument, &GuideDocument::InitialUpdateRequested, this,
                 &CPictraView::OnInitialUpdate);
     }
 }
@@ -90,4 +100,71 @@ void CPictraView::resizeEvent(QResizeEvent* event) {
 
 void CPictraView::scrollContentsBy(int, int) {
     viewport()->update();
+}
+
+QString CPictraView::CaptureScreenRect(CRect rect, const QString& editText) {
+    const QString problem = AppendCapturePage(theData, editText, rect, TheDesktop());
+    if (!problem.isEmpty())
+        return problem;
+    viewport()->update();
+    if (m_pDocument)
+        m_pDocument->SetModifiedFlag(true);
+    return {};
+}
+
+// The timer of interval 0 steps through the pages while the modal prompt
+// waits, because the prompt's event loop keeps delivering the timer's ticks.
+bool CPictraView::RecordMovie(QString path) {
+    const GuideInUse inUse; // the prompt's event loop must not let the pages change
+    MovieRecording run(theData, *this);
+    if (!run.Open(path))
+        return true; // cancelled, or the failure has been shown: nothing to record
+    m_pRecording = &run;
+    m_pRecorder = &run.Recorder();
+    m_hRecordDC = run.Surface();
+
+    run.Start();
+    if (!m_recordTimer) {
+        m_recordTimer = new QTimer(this);
+        m_recordTimer->setObjectName(QStringLiteral("recordTimer"));
+        connect(m_recordTimer, &QTimer::timeout, this, [this] { OnTimer(kRecordTimer); });
+    }
+    m_recordTimer->start(0);
+    PictraMessageBox(QStringLiteral("録画を途中でやめるか、録画が終了したら[OK]してください"),
+                     QMessageBox::Ok, QMessageBox::Information, this);
+    m_recordTimer->stop();
+
+    const bool written = run.Close();
+    m_pRecording = nullptr;
+    m_pRecorder = nullptr;
+    m_hRecordDC = nullptr;
+    viewport()->update();
+    emit RecordingFinished();
+    return written;
+}
+
+void CPictraView::OnTimer(int nIDEvent) {
+    if (nIDEvent != kRecordTimer || !m_pRecording)
+        return;
+    if (!m_pRecording->Tick()) {
+        m_recordTimer->stop(); // the movie is complete; the prompt may stay up
+        m_hRecordDC = nullptr;
+    }
+    viewport()->update();
+}
+
+bool CPictraView::ChooseCompressor(MovieCompressor& choice) {
+    return ::ChooseCompressor(this, choice);
+}
+
+void CPictraView::ShowOpenError(const QString& text) {
+    PictraMessageBox(text, QMessageBox::Ok, QMessageBox::Warning, this, QStringLiteral("エラー"));
+}
+
+void CPictraView::ShowPage(int index) {
+    emit PageShown(index);
+}
+
+void CPictraView::PageWritten(const CImage& page) {
+    SetScrollSizes(QSize(page.GetWidth(), page.GetHeight()));
 }

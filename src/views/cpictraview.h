@@ -1,25 +1,27 @@
 #pragma once
 
 #include "data/crect.h"
+#include "export/movierecording.h"
 
 #include <QAbstractScrollArea>
 #include <QSize>
 
 class CAviRecorder;
 class CImage;
-class CPictraDoc;
+class GuideDocument;
 class QPainter;
 class QTimer;
 
 // The picture of the selected page at its natural size, one screen pixel per
 // image pixel, scrollable both ways. What it shows is decided at every paint.
-class CPictraView : public QAbstractScrollArea {
+// It also makes the page of a capture and runs the recording of a movie.
+class CPictraView : public QAbstractScrollArea, private MovieRecordingHost {
     Q_OBJECT
 public:
-    explicit CPictraView(CPictraDoc* doc, QWidget* parent = nullptr);
+    explicit CPictraView(GuideDocument* doc, QWidget* parent = nullptr);
     ~CPictraView() override;
 
-    CPictraDoc* GetDocument() const { return m_pDocument; }
+    GuideDocument* GetDocument() const { return m_pDocument; }
 
     // At each new or opened document: a scroll range of 1000 by 1000.
     virtual void OnInitialUpdate();
@@ -37,24 +39,27 @@ public:
     // Copies the screen rectangle into a new, selected page described by the
     // balloon's edit text, and marks the document modified. When no picture
     // can be made, adds no page and returns why; else returns an empty text.
-    QString CaptureScreenRect(CRect rect);
+    QString CaptureScreenRect(CRect rect, const QString& editText);
 
-    // The movie recording run (export/movierecording.cpp): records every page
-    // into the AVI file at path while a prompt waits for the user, the list
-    // following the page being recorded. False when the movie could not be
+    // The movie recording run (MovieRecording): records every page into the
+    // AVI file at path while a prompt waits for the user, the list following
+    // the page being recorded (PageShown). False when the movie could not be
     // written; a cancelled or failed opening has no run and gives true.
     bool RecordMovie(QString path);
-    // Draws the page at selectedIndex into the recorder's surface and appends
-    // count frames of it, encoded once.
-    void WriteMovieFrame(int count = 1);
     // A tick of the recording timer (timer 1): records one page. The tick
     // that records the last page completes the movie file, before the prompt
     // is answered; the last page stays selected.
     void OnTimer(int nIDEvent);
 
     CAviRecorder* m_pRecorder = nullptr; // the run's recorder, null outside a run
-    CImage* m_hRecordDC = nullptr;       // what the recorder's Open returned
+    CImage* m_hRecordDC = nullptr;       // the recorder's surface during a run
     QTimer* m_recordTimer = nullptr;     // timer 1, made by the first run
+
+signals:
+    // A recording run has made page index the selected page.
+    void PageShown(int index);
+    // A recording run has ended: the selection may have moved.
+    void RecordingFinished();
 
 protected:
     // Draws the selected page's picture, scrolled, onto the pane.
@@ -66,11 +71,16 @@ protected:
 
 private:
     void UpdateScrollBars();
-    // Ends the recording run's timer and completes the movie file.
-    void FinishRecording();
 
-    CPictraDoc* m_pDocument;
+    // What the recording run asks of the view.
+    bool ChooseCompressor(MovieCompressor& choice) override;
+    void ShowOpenError(const QString& text) override;
+    void ShowPage(int index) override;
+    void PageWritten(const CImage& page) override;
+
+    GuideDocument* m_pDocument;
     QSize m_totalSize{0, 0};
     QSize m_pageSize{0, 0};
     QSize m_lineSize{0, 0};
+    MovieRecording* m_pRecording = nullptr; // the run under way
 };

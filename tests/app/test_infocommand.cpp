@@ -1,7 +1,7 @@
 // "pictra --info": the guide printed without any window, in text and JSON,
 // and the program's behaviour when there is no display at all.
-#include "app/exportcommandline.h"
-#include "app/infocommand.h"
+#include "app/commandline.h"
+#include "app/headlesscommand.h"
 #include "data/projectfile.h"
 
 #include <QJsonArray>
@@ -12,6 +12,19 @@
 #include <QtTest>
 
 #include <sys/stat.h>
+
+namespace {
+// The commands as the command line gives them: "--info" or "--export" and
+// these arguments.
+int RunInfoCommand(const QStringList& args, QString& out, QString& err) {
+    return RunHeadlessCommand(ParseCommandLine(QStringList{QStringLiteral("--info")} + args), out,
+                              err);
+}
+int RunExportCommandLine(const QStringList& args, QString& out, QString& err) {
+    return RunHeadlessCommand(ParseCommandLine(QStringList{QStringLiteral("--export")} + args), out,
+                              err);
+}
+} // namespace
 
 class TestInfoCommand : public QObject {
     Q_OBJECT
@@ -264,6 +277,41 @@ private slots:
         const QString err = QString::fromUtf8(p.readAllStandardError());
         QVERIFY2(err.contains(message) && err.contains(QStringLiteral("usage: pictra")),
                  qPrintable(err));
+    }
+
+    // The command line is read before anything needs a display: with none at
+    // all, a wrong one still says why and exits 2, and the help and version
+    // print, Qt's own options (with their values) let through.
+    void commandLineWithoutDisplay_data() {
+        QTest::addColumn<QStringList>("args");
+        QTest::addColumn<int>("code");
+        QTest::addColumn<QString>("output"); // on the standard output for 0, else the error
+        QTest::newRow("unknown option") << QStringList{"--bogus"} << 2 << "Unknown option 'bogus'";
+        QTest::newRow("two guides")
+            << QStringList{"a.pictra", "b.pictra"} << 2 << "only one guide can be opened";
+        QTest::newRow("Qt option, then two guides")
+            << QStringList{"-style", "fusion", "a.pictra", "b.pictra"} << 2
+            << "only one guide can be opened";
+        QTest::newRow("help") << QStringList{"--help"} << 0 << "--unregister";
+        QTest::newRow("help with Qt's options") << QStringList{"--help-all"} << 0 << "--platform";
+        QTest::newRow("version after a Qt option")
+            << QStringList{"-style", "fusion", "--version"} << 0 << "pictra 0.9";
+    }
+    void commandLineWithoutDisplay() {
+        QFETCH(QStringList, args);
+        QFETCH(int, code);
+        QFETCH(QString, output);
+        QProcess p;
+        p.setProcessEnvironment(noDisplay());
+        p.start(pictra(), args);
+        QVERIFY(p.waitForFinished(30000));
+        QCOMPARE(p.exitStatus(), QProcess::NormalExit);
+        QCOMPARE(p.exitCode(), code);
+        const QString shown =
+            QString::fromUtf8(code == 0 ? p.readAllStandardOutput() : p.readAllStandardError());
+        QVERIFY2(shown.contains(output), qPrintable(shown));
+        if (code == 2)
+            QVERIFY2(shown.contains(QStringLiteral("usage: pictra")), qPrintable(shown));
     }
 
     // The real program, with no display at all: --info works, a window does not.

@@ -2,11 +2,10 @@
 // balloon, the appearance commands, closing, and the application's commands.
 #include "app/cmainframe.h"
 #include "app/cpictraapp.h"
+#include "app/cpictradoc.h"
 #include "app/manual.h"
 #include "capture/balloontext.h"
-#include "capture/ctutorialdlg.h"
 #include "data/cdata.h"
-#include "data/cpictradoc.h"
 #include "data/projectfile.h"
 #include "platform/commondialogs.h"
 #include "platform/filedialog.h"
@@ -14,6 +13,7 @@
 #include "platform/shellregistration.h"
 #include "views/cnameview.h"
 #include "views/cpictraview.h"
+#include "views/ctutorialdlg.h"
 
 #include <QApplication>
 #include <QColorDialog>

@@ -1,2 +1,1 @@
 pictra_add_test(test_balloonlayout SOURCES test_balloonlayout.cpp LIBS pictra_core)
-pictra_add_test(test_ctutorialdlg SOURCES test_ctutorialdlg.cpp LIBS pictra_ui)

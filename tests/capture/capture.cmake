@@ -1,2 +1,1 @@
 pictra_add_test(test_capturecommands SOURCES test_capturecommands.cpp LIBS pictra_core)
-pictra_add_test(test_csizedlg SOURCES test_csizedlg.cpp LIBS pictra_ui)

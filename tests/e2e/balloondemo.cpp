@@ -6,7 +6,7 @@
 // --aim puts the tip of the tail on the backdrop's button.
 #include "app/cmainframe.h"
 #include "capture/balloongeometry.h"
-#include "capture/ctutorialdlg.h"
+#include "views/ctutorialdlg.h"
 
 #include <QApplication>
 #include <QCommandLineParser>

@@ -6,9 +6,9 @@
 #include "app/cmainframe.h"
 #include "app/commandids.h"
 #include "capture/capturecommands.h"
-#include "capture/csizedlg.h"
-#include "capture/ctutorialdlg.h"
 #include "foreignwindow.h"
+#include "views/csizedlg.h"
+#include "views/ctutorialdlg.h"
 
 #include <QAction>
 #include <QApplication>

@@ -3,8 +3,8 @@
 // raised foreign window, dragging, the edit box by double-click and the tail
 // turned by right-click. Input comes from xdotool, pixels from the root window.
 #include "capture/balloongeometry.h"
-#include "capture/ctutorialdlg.h"
 #include "data/cdata.h"
+#include "views/ctutorialdlg.h"
 #include "xdotool.h"
 
 #include <QApplication>

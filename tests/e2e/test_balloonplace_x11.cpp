@@ -4,9 +4,9 @@
 // window manager moves that layout back onto the screen), and a drag that the
 // window manager carries out follows the pointer pixel for pixel. Pointer
 // input comes from xdotool and positions from xwininfo, in screen pixels.
-#include "capture/ctutorialdlg.h"
 #include "data/cdata.h"
 #include "foreignwindow.h"
+#include "views/ctutorialdlg.h"
 #include "xdotool.h"
 
 #include <QGuiApplication>

@@ -7,16 +7,16 @@
 #include "app/cmainframe.h"
 #include "app/commandids.h"
 #include "app/cpictraapp.h"
+#include "app/cpictradoc.h"
 #include "capture/capturecommands.h"
-#include "capture/csizedlg.h"
-#include "capture/ctutorialdlg.h"
 #include "capturedriver.h"
 #include "data/cdata.h"
-#include "data/cpictradoc.h"
 #include "foreignwindow.h"
 #include "patternpixel.h"
 #include "platform/desktop.h"
 #include "platform/messagebox.h"
+#include "views/csizedlg.h"
+#include "views/ctutorialdlg.h"
 
 #include <QAction>
 #include <QApplication>

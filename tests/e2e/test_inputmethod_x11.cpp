@@ -3,9 +3,9 @@
 // balloon's edit box closes, or when the page list's label editor ends, is
 // committed into the text, and the input method's candidate window goes with
 // the box instead of floating over the target.
-#include "capture/ctutorialdlg.h"
 #include "data/cdata.h"
 #include "views/cnameview.h"
+#include "views/ctutorialdlg.h"
 #include "xdotool.h"
 
 #include <QApplication>

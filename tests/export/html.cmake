@@ -1,11 +1,10 @@
 pictra_add_test(test_sizefields SOURCES test_sizefields.cpp LIBS pictra_core)
 pictra_add_test(test_htmlexport SOURCES test_htmlexport.cpp LIBS pictra_core)
 pictra_add_test(test_htmlexportcommand SOURCES test_htmlexportcommand.cpp LIBS pictra_core)
-pictra_add_test(test_exportdialog SOURCES test_exportdialog.cpp LIBS pictra_ui)
 pictra_add_test(test_exportcommand SOURCES test_exportcommand.cpp LIBS pictra_ui)
 pictra_add_test(test_exportwiring SOURCES test_exportwiring.cpp LIBS pictra_ui)
 pictra_add_test(test_htmlbrowser SOURCES test_htmlbrowser.cpp LIBS pictra_core TIMEOUT 300)
-foreach(t test_htmlexport test_htmlexportcommand test_exportdialog test_exportcommand
-          test_exportwiring test_htmlbrowser)
+foreach(t test_htmlexport test_htmlexportcommand test_exportcommand test_exportwiring
+          test_htmlbrowser)
     target_include_directories(${t} PRIVATE ${PROJECT_SOURCE_DIR}/tests/common)
 endforeach()

@@ -1,7 +1,4 @@
 pictra_add_test(test_moviefile SOURCES test_moviefile.cpp ffmpegtools.h LIBS pictra_core)
-pictra_add_test(test_moviedialogs SOURCES test_moviedialogs.cpp LIBS pictra_ui)
 pictra_add_test(test_movierecording SOURCES test_movierecording.cpp ffmpegtools.h LIBS pictra_ui)
 pictra_add_test(test_aviexportcommand SOURCES test_aviexportcommand.cpp ffmpegtools.h LIBS pictra_core)
-foreach(t test_moviedialogs test_aviexportcommand)
-    target_include_directories(${t} PRIVATE ${PROJECT_SOURCE_DIR}/tests/common)
-endforeach()
+target_include_directories(test_aviexportcommand PRIVATE ${PROJECT_SOURCE_DIR}/tests/common)

@@ -1,12 +1,20 @@
 // "pictra --export OUT.avi FILE.pictra ...": the movie without any window.
+#include "app/commandline.h"
+#include "app/headlesscommand.h"
 #include "data/projectfile.h"
-#include "export/aviexportcommand.h"
 #include "ffmpegtools.h"
 #include "guidefixture.h"
 
 #include <QDir>
 #include <QTemporaryDir>
 #include <QtTest>
+
+namespace {
+// The movie export as the command line gives it: the arguments after "--export".
+int RunAviExportCommand(const QStringList& args, QString& out, QString& err) {
+    return RunHeadlessCommand(ParseAviExportArguments(args), out, err);
+}
+} // namespace
 
 class TestAviExportCommand : public QObject {
     Q_OBJECT

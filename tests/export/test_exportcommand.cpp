@@ -1,12 +1,12 @@
-#include "data/balloonhost.h"
 #include "data/cdata.h"
-#include "export/cexportdlg.h"
-#include "export/cexportprogressdlg.h"
 #include "export/exportcommand.h"
 #include "guidefixture.h"
 #include "messagerecorder.h"
 #include "platform/filedialog.h"
 #include "platform/messagebox.h"
+#include "views/balloonhost.h"
+#include "views/cexportdlg.h"
+#include "views/exportdialogs.h"
 
 #include <QApplication>
 #include <QDir>
@@ -112,7 +112,7 @@ void TestExportCommand::enablingRule() {
 void TestExportCommand::dialogRequest() {
     CData data = guide(1);
     Balloon balloon;
-    RunExportCommand(data, &balloon, nullptr); // cancelled: empty path
+    RunExportCommand(data, &balloon, nullptr, nullptr); // cancelled: empty path
     QVERIFY(g_request.save);
     QCOMPARE(g_request.defaultExt, QStringLiteral("html"));
     QVERIFY(g_request.fileName.isEmpty());
@@ -148,7 +148,7 @@ void TestExportCommand::dispatch() {
     CData data = guide(2);
     data.targetRect = {100, 200, 740, 680}; // 640 x 480, not the pages' size
     Balloon balloon;
-    RunExportCommand(data, &balloon, nullptr);
+    RunExportCommand(data, &balloon, nullptr, nullptr);
 
     QCOMPARE(balloon.m_log, QStringList({"hide", "commit"}));
     QVERIFY(g_messages.isEmpty());
@@ -171,7 +171,7 @@ void TestExportCommand::settingsCancelled() {
     g_settingsTitle = QStringLiteral("changed in the dialog");
     CData data = guide(1);
     Balloon balloon;
-    RunExportCommand(data, &balloon, nullptr);
+    RunExportCommand(data, &balloon, nullptr, nullptr);
     QCOMPARE(g_settingsCalls, 1);
     QVERIFY(!QFile::exists(g_chosenPath));
     QCOMPARE(data.title, QStringLiteral("before"));
@@ -184,7 +184,7 @@ void TestExportCommand::htmlFileCannotBeWritten() {
     g_settingsTitle = QStringLiteral("kept");
     CData data = guide(1);
     Balloon balloon;
-    RunExportCommand(data, &balloon, nullptr);
+    RunExportCommand(data, &balloon, nullptr, nullptr);
     QCOMPARE(g_messages, QStringList{QStringLiteral("失敗しました")});
     QVERIFY(!QFileInfo::exists(m_dir->filePath(QStringLiteral("missing"))));
     // The confirmed title is taken before the file is opened.
@@ -202,7 +202,7 @@ void TestExportCommand::quickExportShowsNoProgress() {
             progressSeen |= w->objectName() == QStringLiteral("exportProgress") && w->isVisible();
     });
     poll.start(5);
-    RunExportCommand(data, nullptr, nullptr);
+    RunExportCommand(data, nullptr, nullptr, nullptr);
     QVERIFY(!progressSeen);
     QVERIFY(g_messages.isEmpty());
     QCOMPARE(QDir(m_dir->filePath(QStringLiteral("images"))).entryList(QDir::Files).size(), 3);
@@ -231,7 +231,7 @@ void TestExportCommand::cancelLeavesPicturesOut() {
     });
     poll.start(20);
     Balloon balloon;
-    RunExportCommand(data, &balloon, nullptr);
+    RunExportCommand(data, &balloon, nullptr, nullptr);
     QVERIFY(shown);
     const int written =
         QDir(m_dir->filePath(QStringLiteral("images"))).entryList(QDir::Files).size();
@@ -278,7 +278,7 @@ void TestExportCommand::picturesThatCannotBeMadeAreReported() {
     }
     CData data = guide(2);
     Balloon balloon;
-    RunExportCommand(data, &balloon, nullptr);
+    RunExportCommand(data, &balloon, nullptr, nullptr);
     QCOMPARE(g_messages.size(), 1);
     QVERIFY2(g_messages[0].startsWith(message), qPrintable(g_messages[0]));
     if (blockFolder) // the cause names the picture's file

@@ -3,15 +3,15 @@
 #include "app/cmainframe.h"
 #include "app/commandids.h"
 #include "app/cpictraapp.h"
-#include "capture/ctutorialdlg.h"
+#include "app/cpictradoc.h"
 #include "data/cdata.h"
-#include "data/cpictradoc.h"
 #include "data/projectfile.h"
-#include "export/cexportdlg.h"
-#include "export/exportcommand.h"
 #include "guidefixture.h"
 #include "platform/filedialog.h"
 #include "platform/messagebox.h"
+#include "views/cexportdlg.h"
+#include "views/ctutorialdlg.h"
+#include "views/exportdialogs.h"
 
 #include <QAction>
 #include <QDragEnterEvent>

@@ -1,6 +1,7 @@
+#include "app/commandline.h"
+#include "app/headlesscommand.h"
 #include "data/projectfile.h"
 #include "data/projectmessages.h"
-#include "export/htmlexportcommand.h"
 #include "guidefixture.h"
 
 #include <QDir>
@@ -20,6 +21,11 @@ QString writeProject(const QString& folder, const QString& name, CRect target) {
     data.nextCaptureNumber = 2;
     const QString path = folder + u'/' + name;
     return WriteProject(path, data).Ok() ? path : QString();
+}
+
+// The HTML export as the command line gives it: the arguments after "--export".
+int RunHtmlExportCommand(const QStringList& args, QString& out, QString& err) {
+    return RunHeadlessCommand(ParseHtmlExportArguments(args), out, err);
 }
 
 QByteArray readAll(const QString& path) {

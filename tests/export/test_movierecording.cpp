@@ -3,19 +3,19 @@
 #include "app/cmainframe.h"
 #include "app/commandids.h"
 #include "app/cpictraapp.h"
+#include "app/cpictradoc.h"
 #include "data/cdata.h"
-#include "data/cpictradoc.h"
 #include "data/projectfile.h"
-#include "export/ccompressordlg.h"
-#include "export/cmoviedlg.h"
 #include "export/exportcommand.h"
-#include "export/movieexport.h"
 #include "export/moviefile.h"
 #include "ffmpegtools.h"
 #include "platform/filedialog.h"
 #include "platform/messagebox.h"
+#include "views/ccompressordlg.h"
+#include "views/cmoviedlg.h"
 #include "views/cnameview.h"
 #include "views/cpictraview.h"
+#include "views/exportdialogs.h"
 
 #include <QAbstractButton>
 #include <QAction>
@@ -456,7 +456,7 @@ void TestMovieRecording::exportCommandRunsTheMovieBranch() {
     threePages();
     g_newSeconds = 1;
     g_chosenPath = path("guide.AVI");
-    RunExportCommand(theData, GetMainFrame(), GetMainFrame());
+    RunExportCommand(theData, GetMainFrame(), view(), GetMainFrame());
     QCOMPARE(g_settingsCalls, 1);
     QCOMPARE(texts(), QStringList{kPrompt});
     QCOMPARE(ProbeMovie(g_chosenPath).frames, 3);

@@ -1,9 +1,9 @@
 // The settings dialogs under a real window manager: fixed frames, as their
 // templates have them (no resizing, no maximize or minimize), and wide enough
 // for the whole title beside the title bar's buttons.
-#include "capture/csizedlg.h"
-#include "export/cexportdlg.h"
-#include "export/cmoviedlg.h"
+#include "views/cexportdlg.h"
+#include "views/cmoviedlg.h"
+#include "views/csizedlg.h"
 
 #include "../e2e/foreignwindow.h"
 

@@ -2,7 +2,7 @@
 // them: rows, click selection, the context menu's delete, label editing, and
 // the picture with its scroll range.
 #include "data/cdata.h"
-#include "data/cpictradoc.h"
+#include "data/guidedocument.h"
 #include "guidefixture.h"
 #include "views/cnameview.h"
 #include "views/cpictraview.h"
@@ -84,7 +84,7 @@ void chooseFromNextMenu(QStringList* shown) {
 
 class TestViews : public QObject {
     Q_OBJECT
-    std::unique_ptr<CPictraDoc> m_doc;
+    std::unique_ptr<GuideDocument> m_doc;
     std::unique_ptr<QSplitter> m_window;
     CNameView* m_list = nullptr;
     CPictraView* m_image = nullptr;
@@ -117,7 +117,7 @@ class TestViews : public QObject {
 private slots:
     void init() {
         theData = CData();
-        m_doc = std::make_unique<CPictraDoc>();
+        m_doc = std::make_unique<GuideDocument>();
         m_window = std::make_unique<QSplitter>(Qt::Vertical);
         m_list = new CNameView(m_doc.get(), m_window.get());
         m_image = new CPictraView(m_doc.get(), m_window.get());
@@ -290,7 +290,7 @@ private slots:
         threePages();
         m_doc->UpdateAllViews();
         QTest::mouseClick(m_list->viewport(), Qt::LeftButton, {}, rowCentre(1));
-        QSignalSpy updates(m_doc.get(), &CPictraDoc::UpdateRequested);
+        QSignalSpy updates(m_doc.get(), &GuideDocument::UpdateRequested);
         if (byClick) {
             QTest::qWait(QApplication::doubleClickInterval() + 50); // not a double click
             QTest::mouseClick(m_list->viewport(), Qt::LeftButton, {}, rowCentre(1));

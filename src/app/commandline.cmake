@@ -1,0 +1,4 @@
+target_sources(pictra_core PRIVATE
+    commandline.cpp
+    headlesscommand.cpp
+)

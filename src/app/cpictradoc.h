@@ -1,0 +1,91 @@
+#pragma once
+
+#include "data/guidedocument.h"
+#include "platform/filestamp.h"
+
+#include <QString>
+
+class BalloonHost;
+class CPictraView;
+class QWidget;
+
+// The one document of the program. The guide itself lives in theData; the
+// document keeps the path name, the title shown in the caption and the
+// modified flag (GuideDocument), and runs the file, page-order and export
+// commands with their dialogs and messages.
+class CPictraDoc : public GuideDocument {
+    Q_OBJECT
+public:
+    explicit CPictraDoc(QObject* parent = nullptr);
+    ~CPictraDoc() override;
+
+    // The window that owns the balloon; the file commands hide the balloon
+    // around their dialogs and run its commit step afterwards. May be null.
+    void SetBalloonHost(BalloonHost* host) { m_pBalloonHost = host; }
+    // The parent of the document's dialogs and message boxes. May be null.
+    void SetDialogParent(QWidget* parent) { m_pDialogParent = parent; }
+    // The view that records the export command's movies. May be null; a
+    // movie then cannot be written.
+    void SetImageView(CPictraView* view) { m_pImageView = view; }
+
+    // An empty guide with the defaults; clears the path name and the modified
+    // flag, and the title becomes the untitled name.
+    virtual bool OnNewDocument();
+    // Reads the project at path, then its pictures. On failure the message has
+    // been shown and the guide in use is left as it was.
+    virtual bool OnOpenDocument(const QString& path);
+    // Writes the pictures and the project at path; clears the modified flag on
+    // success, shows the message on failure. When path is the file last read
+    // or saved here and another program has changed it since, asks before
+    // overwriting it; No saves nothing and returns false.
+    virtual bool OnSaveDocument(const QString& path);
+
+    // Saves to path, or asks for a name first when path is empty; takes the new
+    // path as the document's when replace is set. Returns whether it saved.
+    bool DoSave(const QString& path, bool replace = true);
+    // Saves to the document's path, asking for a name when it has none.
+    bool DoFileSave();
+    // Before closing or opening another guide: when the guide is modified, asks
+    // "%1 への変更を保存しますか?" and saves on Yes. False stops the close or open.
+    bool SaveModified();
+    enum class OpenOutcome {
+        Opened,
+        Declined, // the user cancelled, or the guide in use could not be saved
+        Failed,   // the file could not be read: its message has been shown
+    };
+    // An open driven by the application (recent file, command line, dropped
+    // file): asks about unsaved changes, opens, takes the path and gives the
+    // views their initial update.
+    OpenOutcome OpenDocumentFile(const QString& path);
+    // Enabling rule of the export command: at least one page.
+    bool OnUpdateExport() const;
+
+public slots:
+    void OnFileNew();      // 57600
+    void OnFileOpen();     // 57601
+    void OnFileSave();     // 57603
+    void OnFileSaveAs();   // 57604
+    void OnMovePageUp();   // 32788
+    void OnMovePageDown(); // 32787
+    void OnExport();       // 32784
+
+signals:
+    // The guide was saved to path.
+    void Saved(const QString& path);
+
+private:
+    bool Save();
+    bool SaveAs();
+    // After an open: says so when another running copy has the file open too.
+    void TellIfOpenElsewhere();
+    // Whether the file at path may be written: asks when it is the file last
+    // read or saved here and has changed on disk since.
+    bool MayOverwrite(const QString& path);
+
+    BalloonHost* m_pBalloonHost = nullptr;
+    QWidget* m_pDialogParent = nullptr;
+    CPictraView* m_pImageView = nullptr;
+    // The file last read or saved here, as it was then.
+    QString m_strDiskPath;
+    FileStamp m_diskStamp;
+};

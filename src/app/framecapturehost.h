@@ -1,0 +1,30 @@
+#pragma once
+
+#include "capture/capturecommands.h"
+
+class CMainFrame;
+
+// The capture commands' host on the main window: its windows, the balloon, the
+// size dialog, the image view, the message box and the target it holds.
+class FrameCaptureHost : public CaptureHost {
+public:
+    explicit FrameCaptureHost(CMainFrame& frame) : m_frame(frame) {}
+
+    void ShowMainFrame(bool show) override;
+    void ShowBalloon(bool show) override;
+    std::vector<WId> OwnWindows() const override;
+    bool RunSizeDialog(int32_t& width, int32_t& height) override;
+    void CloseBalloonEditing() override;
+    QString CaptureScreenRect(const CRect& rect) override;
+    void UpdateAllViews() override;
+    void ShowMessage(const QString& text) override;
+    void ShowStatus(const QString& text) override;
+    void Pause(int ms) override;
+
+    CTargetWnd* TargetWnd() const override;
+    WId TargetHandle() const override;
+    void SetTarget(CTargetWnd* window, WId handle) override;
+
+private:
+    CMainFrame& m_frame;
+};

@@ -1,3 +1,0 @@
-target_sources(pictra_core PRIVATE
-    exportcommandline.cpp
-)

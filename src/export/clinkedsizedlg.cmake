@@ -1,1 +1,0 @@
-target_sources(pictra_ui PRIVATE clinkedsizedlg.cpp)

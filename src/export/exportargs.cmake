@@ -1,1 +1,0 @@
-target_sources(pictra_core PRIVATE exportargs.cpp)

@@ -1,0 +1,1 @@
+target_sources(pictra_ui PRIVATE ctutorialdlg.cpp)

@@ -1,0 +1,1 @@
+pictra_add_test(test_ctutorialdlg SOURCES test_ctutorialdlg.cpp LIBS pictra_ui)

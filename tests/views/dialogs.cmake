@@ -1,0 +1,6 @@
+pictra_add_test(test_csizedlg SOURCES test_csizedlg.cpp LIBS pictra_ui)
+pictra_add_test(test_exportdialog SOURCES test_exportdialog.cpp LIBS pictra_ui)
+pictra_add_test(test_moviedialogs SOURCES test_moviedialogs.cpp LIBS pictra_ui)
+foreach(t test_exportdialog test_moviedialogs)
+    target_include_directories(${t} PRIVATE ${PROJECT_SOURCE_DIR}/tests/common)
+endforeach()
