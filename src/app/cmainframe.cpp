@@ -89,6 +89,8 @@ CMainFrame::CMainFrame(CPictraDoc* document) : m_pDocument(document) {
 }
 
 CMainFrame::~CMainFrame() {
+    if (TheDesktop().Observer() == this)
+        TheDesktop().SetObserver(nullptr);
     m_pBalloon = nullptr;
     m_balloon.reset();
     if (g_mainFrame == this)
@@ -117,6 +119,7 @@ bool CMainFrame::Create() {
     m_pBalloon->SetBalloonText(StartupInstructions(), false);
     m_pDocument->SetBalloonHost(this);
     m_pDocument->SetDialogParent(this);
+    TheDesktop().SetObserver(this);
 
     if (!CreateClient())
         return false;
@@ -371,13 +374,51 @@ void CMainFrame::CommitBalloon() {
 }
 
 void CMainFrame::OnPickForegroundWindow() {
-    FrameCaptureHost host(*this);
-    PickForegroundWindow(host, TheDesktop(), theData);
+    Pick();
 }
 
 void CMainFrame::OnCapture() {
-    FrameCaptureHost host(*this);
-    CaptureTarget(host, TheDesktop(), theData);
+    Capture();
+}
+
+namespace {
+// Runs one target or capture command on the main window; what it told the user.
+template <class Command> QString RunCaptureCommand(CMainFrame& frame, bool& running, Command run) {
+    if (running)
+        return {};
+    running = true;
+    FrameCaptureHost host(frame);
+    run(host);
+    running = false;
+    emit frame.CaptureCommandFinished();
+    return host.Messages().join(QLatin1Char('\n'));
+}
+} // namespace
+
+QString CMainFrame::Pick() {
+    return RunCaptureCommand(*this, m_commandRunning, [](FrameCaptureHost& host) {
+        PickForegroundWindow(host, TheDesktop(), theData);
+    });
+}
+
+QString CMainFrame::Capture() {
+    return RunCaptureCommand(*this, m_commandRunning, [](FrameCaptureHost& host) {
+        CaptureTarget(host, TheDesktop(), theData);
+    });
+}
+
+QString CMainFrame::Target(const QRect& area) {
+    return RunCaptureCommand(*this, m_commandRunning, [&area](FrameCaptureHost& host) {
+        TargetArea(host, TheDesktop(), theData, area);
+    });
+}
+
+void CMainFrame::DesktopWaiting(const QString& text) {
+    statusBar()->showMessage(text.isEmpty() ? kIdleText : text);
+}
+
+WId CMainFrame::DesktopQuestionParent() const {
+    return isVisible() ? winId() : 0;
 }
 
 void CMainFrame::OnBalloonColor() {
@@ -416,8 +457,9 @@ bool CMainFrame::OnClose() {
 }
 
 void CMainFrame::closeEvent(QCloseEvent* event) {
-    // The window stays while an export reads the guide; it ends by itself.
-    if (!IsGuideInUse() && OnClose())
+    // The window stays while an export reads the guide, or while a target or
+    // capture command runs; each ends by itself.
+    if (!IsGuideInUse() && !m_commandRunning && OnClose())
         event->accept();
     else
         event->ignore();
