@@ -7,6 +7,7 @@
 // the compositor's own copy of the region (grim on sway, the portal on
 // GNOME) pixel for pixel, balloon included. Built once for each session.
 #include "../common/messagerecorder.h"
+#include "../common/runtoend.h"
 #include "../e2e/xdotool.h"
 #include "app/cmainframe.h"
 #include "app/cpictraapp.h"
@@ -35,30 +36,6 @@
 
 namespace {
 const QSize kPattern(400, 300);
-
-// Runs a program to its end while this process keeps handling its events
-// (the program may be talking to us); its exit code and error output.
-struct Run {
-    int code = -1;
-    QString err;
-};
-Run RunToEnd(const QString& program, const QStringList& args, int timeoutMs = 60000) {
-    QProcess process;
-    process.start(program, args);
-    if (!process.waitForStarted(5000))
-        return {};
-    QElapsedTimer clock;
-    clock.start();
-    while (process.state() != QProcess::NotRunning && clock.elapsed() < timeoutMs)
-        QTest::qWait(20);
-    if (process.state() != QProcess::NotRunning) {
-        process.kill();
-        process.waitForFinished(2000);
-        return {};
-    }
-    return {process.exitStatus() == QProcess::NormalExit ? process.exitCode() : -1,
-            QString::fromUtf8(process.readAllStandardError())};
-}
 
 // The screen's pixels in the rectangle, as the compositor itself copies them.
 QImage CompositorCopy(const QRect& area) {
@@ -326,12 +303,12 @@ private slots:
     // saved guide holds what the compositor showed of the region.
     void commandsCaptureAndTheGuideKeepsIt() {
         const QRect region = m_pattern.adjusted(10, 10, -10, -10);
-        Run run = RunToEnd(QStringLiteral("pictra"),
-                           {QStringLiteral("--target"), QStringLiteral("%1,%2,%3,%4")
-                                                            .arg(region.x())
-                                                            .arg(region.y())
-                                                            .arg(region.width())
-                                                            .arg(region.height())});
+        ProgramRun run = RunToEnd(QStringLiteral("pictra"),
+                                  {QStringLiteral("--target"), QStringLiteral("%1,%2,%3,%4")
+                                                                   .arg(region.x())
+                                                                   .arg(region.y())
+                                                                   .arg(region.width())
+                                                                   .arg(region.height())});
         QCOMPARE(run.code, 0);
         QCOMPARE(theData.targetRect, CRect::fromQRect(region));
 
