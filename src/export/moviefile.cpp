@@ -74,7 +74,7 @@ MovieStep MovieFile::Open(const QString& path, int width, int height,
     if (faulted(MovieStep::CreateStream) || !fitsStream(width, height, compressor.codec))
         return failAt(MovieStep::CreateStream);
     const bool mjpg = compressor.codec == AviCodec::Mjpg;
-    if (faulted(MovieStep::MakeCompressor) || (mjpg && !JpegEncoderAvailable()))
+    if (faulted(MovieStep::MakeCompressor))
         return failAt(MovieStep::MakeCompressor);
     // Frames are drawn straight into an image of our own: no window's drawing
     // context is borrowed, so these steps have nothing to do.

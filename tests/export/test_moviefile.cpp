@@ -3,7 +3,9 @@
 #include "ffmpegtools.h"
 #include "platform/aviframe.h"
 
+#include <QBuffer>
 #include <QFile>
+#include <QImageWriter>
 #include <QPainter>
 #include <QTemporaryDir>
 #include <QtEndian>
@@ -69,6 +71,34 @@ double jpegLoss(const QImage& image, int quality) {
     return ComparePictures(QImage::fromData(bytes, "JPEG"), image).mean + 1.5;
 }
 
+// The samples of the movie's "movi" list, in order.
+std::vector<QByteArray> movieSamples(const QByteArray& file) {
+    std::vector<QByteArray> samples;
+    qsizetype at = file.indexOf("movi");
+    if (at < 0)
+        return samples;
+    for (at += 4; at + 8 <= file.size();) {
+        const QByteArray id = file.mid(at, 4);
+        const quint32 size = qFromLittleEndian<quint32>(file.constData() + at + 4);
+        if (id != "00dc" && id != "00db")
+            break;
+        samples.push_back(file.mid(at + 8, size));
+        at += 8 + size + (size & 1);
+    }
+    return samples;
+}
+
+// A frame as Qt's JPEG writer coded it from RGB rows.
+QByteArray qtJpeg(const QImage& frame, int quality) {
+    QByteArray bytes;
+    QBuffer buffer(&bytes);
+    buffer.open(QIODevice::WriteOnly);
+    QImageWriter writer(&buffer, "jpeg");
+    writer.setQuality(quality);
+    writer.write(frame.convertToFormat(QImage::Format_RGB888));
+    return bytes;
+}
+
 const MovieStep kNoStep = MovieStep::None;
 MovieStep g_failStep = kNoStep;
 bool failChosenStep(MovieStep step) {
@@ -83,6 +113,8 @@ private slots:
     void cleanup() { SetMovieFaultHook(nullptr); }
     void threePages_data();
     void threePages();
+    void jpegSamplesAsQtWriter_data();
+    void jpegSamplesAsQtWriter();
     void noSeconds();
     void repeatedSampleSameFile_data();
     void repeatedSampleSameFile();
@@ -149,6 +181,33 @@ void TestMovieFile::threePages() {
     QVERIFY(
         ComparePictures(frames[5].copy(0, 30, w, 10), pages[0].image().copy(0, 30, w, 10)).mean <
         (mjpg ? 4 : 0.001));
+}
+
+void TestMovieFile::jpegSamplesAsQtWriter_data() {
+    QTest::addColumn<int>("quality");
+    QTest::newRow("default quality") << -1;
+    QTest::newRow("quality 90") << 90;
+}
+
+// Each Motion JPEG sample is the file Qt's writer made of the frame, byte for
+// byte: pages shorter than the movie, of its very size and stretched.
+void TestMovieFile::jpegSamplesAsQtWriter() {
+    QFETCH(int, quality);
+    QTemporaryDir dir;
+    const QString path = dir.filePath("m.avi");
+    const int w = 62, h = 48;
+    const std::vector<CImage> pages = {picture(w, 40, 0), picture(w, h, 1), picture(90, 70, 2),
+                                       picture(w, 30, 3)};
+    MovieFile movie;
+    QCOMPARE(movie.Open(path, w, h, MovieCompressor{AviCodec::Mjpg, quality}), kNoStep);
+    for (const CImage& page : pages)
+        QVERIFY(WriteMoviePage(movie, page, 2));
+    QVERIFY(movie.Close());
+    const std::vector<QByteArray> samples = movieSamples(readAll(path));
+    QCOMPARE(samples.size(), size_t(8));
+    const std::vector<QImage> expected = expectedFrames(pages, w, h);
+    for (size_t i = 0; i < samples.size(); ++i)
+        QVERIFY2(samples[i] == qtJpeg(expected[i / 2], quality), qPrintable(QString::number(i)));
 }
 
 // 0 seconds: the pages are stepped through, no frame is written.
