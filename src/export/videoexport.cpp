@@ -455,9 +455,7 @@ private:
         m_threadsEach = std::max(1, m_cores / std::min(encoders, runs));
     }
 
-    QString PageFailure(int page) const {
-        return QStringLiteral("%1 ページ目の動画の画面を作れませんでした。").arg(page + 1);
-    }
+    static QString PageFailure(int page) { return PagePictureFailure(page); }
     static QString NoPictures() { return QStringLiteral("画像のあるページがありません。"); }
 
     // How many time-base steps a frame is shown, and how many frames a page
