@@ -5,6 +5,7 @@
 #include <QMap>
 
 #include <algorithm>
+#include <array>
 #include <csetjmp>
 #include <cstdio> // jpeglib.h needs FILE
 #include <cstring>
@@ -98,6 +99,14 @@ int bytesPerPixel(JpegPixels pixels) {
 constexpr char kIccSignature[] = "ICC_PROFILE"; // with its terminating zero: 12 bytes
 constexpr unsigned kIccPerMarker = 65533 - sizeof kIccSignature - 2;
 
+// The flat table at quality 50; libjpeg scales it as it scales its own, so
+// quality 75 quantizes every coefficient in steps of 16.
+constexpr std::array<unsigned, DCTSIZE2> kFlatTable = [] {
+    std::array<unsigned, DCTSIZE2> table{};
+    table.fill(32);
+    return table;
+}();
+
 // The guarded calls: each returns false when libjpeg gave up inside it.
 bool createCompress(j_compress_ptr cinfo) {
     if (setjmp(errors(cinfo).jump))
@@ -115,6 +124,11 @@ bool startCompress(j_compress_ptr cinfo, const JpegSettings* s) {
     cinfo->Y_density = s->yDensity;
     cinfo->optimize_coding = s->optimizeCoding ? TRUE : FALSE;
     jpeg_set_quality(cinfo, s->quality, TRUE); // baseline tables
+    if (s->tables == JpegTables::Flat) {
+        const int scale = jpeg_quality_scaling(s->quality);
+        jpeg_add_quant_table(cinfo, 0, kFlatTable.data(), scale, TRUE);
+        jpeg_add_quant_table(cinfo, 1, kFlatTable.data(), scale, TRUE);
+    }
     jpeg_start_compress(cinfo, TRUE);
     for (const QByteArray& comment : s->comments)
         jpeg_write_marker(cinfo, JPEG_COM, reinterpret_cast<const JOCTET*>(comment.constData()),

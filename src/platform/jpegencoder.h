@@ -25,9 +25,19 @@ enum class JpegPixels {
           // Format_ARGB32 in this machine's memory
 };
 
+// How the coefficients of a picture are quantized.
+enum class JpegTables {
+    Standard, // the example tables of the JPEG standard, made for photographs
+    Flat,     // one step for every coefficient of both colour planes: the
+              // smallest error for the size on pictures of windows and text,
+              // whose detail lies in the high frequencies the standard tables
+              // quantize most
+};
+
 // Everything about a JPEG file but its pixels.
 struct JpegSettings {
-    int quality = 75;                 // 0 to 100, libjpeg's scale of its tables
+    int quality = 75; // 0 to 100, libjpeg's scale of its tables
+    JpegTables tables = JpegTables::Standard;
     bool optimizeCoding = false;      // Huffman tables made for each picture
     uint8_t densityUnit = 1;          // JFIF: 1 dots per inch, 2 dots per cm
     uint16_t xDensity = 100;          //

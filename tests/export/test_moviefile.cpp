@@ -11,6 +11,7 @@
 #include <QtEndian>
 #include <QtTest>
 
+#include <cmath>
 #include <csignal>
 #include <sys/resource.h>
 
@@ -113,8 +114,7 @@ private slots:
     void cleanup() { SetMovieFaultHook(nullptr); }
     void threePages_data();
     void threePages();
-    void jpegSamplesAsQtWriter_data();
-    void jpegSamplesAsQtWriter();
+    void jpegFramesKeepText();
     void noSeconds();
     void repeatedSampleSameFile_data();
     void repeatedSampleSameFile();
@@ -183,31 +183,88 @@ void TestMovieFile::threePages() {
         (mjpg ? 4 : 0.001));
 }
 
-void TestMovieFile::jpegSamplesAsQtWriter_data() {
-    QTest::addColumn<int>("quality");
-    QTest::newRow("default quality") << -1;
-    QTest::newRow("quality 90") << 90;
+namespace {
+// A page of a window: lines of glyph-like strokes, smoothed as text is, in a
+// few inks on a light ground, the way text looks to the encoder.
+CImage textPage(int width, int height) {
+    QImage image(width, height, QImage::Format_RGB888);
+    image.fill(QColor(250, 250, 245));
+    QPainter p(&image);
+    p.setRenderHint(QPainter::Antialiasing);
+    const QColor inks[] = {Qt::black, QColor(0, 0, 190), QColor(170, 20, 20), QColor(0, 120, 0)};
+    quint32 seed = 12345;
+    const auto next = [&] { return seed = seed * 1664525u + 1013904223u; };
+    for (int top = 4; top + 12 < height; top += 16) {
+        if ((top / 16) % 3 == 2)
+            continue; // an empty line
+        p.setPen(QPen(inks[(top / 16) % 4], 1.3));
+        for (int left = 4; left + 7 < width; left += 8) {
+            if (next() % 4 == 0)
+                continue; // a space
+            for (int stroke = 0; stroke < 2; ++stroke) {
+                const quint32 r = next();
+                const QPointF from(left + (r >> 1) % 6 + 0.5, top + (r >> 4) % 6 + 0.5);
+                const QPointF to =
+                    r & 1 ? from + QPointF(4, (r >> 8) % 3) : from + QPointF((r >> 8) % 3, 6);
+                p.drawLine(from, to);
+            }
+        }
+    }
+    p.end();
+    CImage c;
+    c.Attach(image);
+    return c;
 }
 
-// Each Motion JPEG sample is the file Qt's writer made of the frame, byte for
-// byte: pages shorter than the movie, of its very size and stretched.
-void TestMovieFile::jpegSamplesAsQtWriter() {
-    QFETCH(int, quality);
+// The peak signal-to-noise ratio of a JPEG against the page, in RGB.
+double psnr(const QByteArray& jpeg, const QImage& original) {
+    const QImage x = QImage::fromData(jpeg, "JPEG").convertToFormat(QImage::Format_RGB888);
+    const QImage y = original.convertToFormat(QImage::Format_RGB888);
+    if (x.size() != y.size())
+        return 0;
+    double sum = 0;
+    for (int row = 0; row < x.height(); ++row)
+        for (int i = 0; i < x.width() * 3; ++i) {
+            const double d = double(x.constScanLine(row)[i]) - double(y.constScanLine(row)[i]);
+            sum += d * d;
+        }
+    const double mse = sum / (double(x.width()) * x.height() * 3);
+    return mse > 0 ? 10 * std::log10(255.0 * 255.0 / mse) : 99;
+}
+
+// The samples of the movie at a quality: its first sample.
+QByteArray firstSample(const CImage& page, int quality) {
     QTemporaryDir dir;
-    const QString path = dir.filePath("m.avi");
-    const int w = 62, h = 48;
-    const std::vector<CImage> pages = {picture(w, 40, 0), picture(w, h, 1), picture(90, 70, 2),
-                                       picture(w, 30, 3)};
     MovieFile movie;
-    QCOMPARE(movie.Open(path, w, h, MovieCompressor{AviCodec::Mjpg, quality}), kNoStep);
-    for (const CImage& page : pages)
-        QVERIFY(WriteMoviePage(movie, page, 2));
-    QVERIFY(movie.Close());
+    const QString path = dir.filePath("m.avi");
+    if (movie.Open(path, page.GetWidth(), page.GetHeight(), {AviCodec::Mjpg, quality}) != kNoStep ||
+        !WriteMoviePage(movie, page, 1) || !movie.Close())
+        return QByteArray();
     const std::vector<QByteArray> samples = movieSamples(readAll(path));
-    QCOMPARE(samples.size(), size_t(8));
-    const std::vector<QImage> expected = expectedFrames(pages, w, h);
-    for (size_t i = 0; i < samples.size(); ++i)
-        QVERIFY2(samples[i] == qtJpeg(expected[i / 2], quality), qPrintable(QString::number(i)));
+    return samples.empty() ? QByteArray() : samples.front();
+}
+} // namespace
+
+// Frames of text at the default quality are much closer to the page (in
+// PSNR) than a JPEG of the standard tables as large or larger; the quality orders size and
+// error.
+void TestMovieFile::jpegFramesKeepText() {
+    const CImage page = textPage(480, 320);
+    const QByteArray ours = firstSample(page, kDefaultMjpgQuality);
+    QVERIFY(!ours.isEmpty());
+    QByteArray standard;
+    for (int q = 50; q <= 100 && standard.size() < ours.size(); ++q)
+        standard = qtJpeg(page.image(), q);
+    QVERIFY(standard.size() >= ours.size());
+    const double quality = psnr(ours, page.image());
+    QVERIFY2(
+        quality > psnr(standard, page.image()) + 0.75,
+        qPrintable(
+            QStringLiteral("%1 dB against %2 dB").arg(quality).arg(psnr(standard, page.image()))));
+    QCOMPARE(firstSample(page, -1), ours); // the encoder's default is the dialog's
+    const QByteArray finer = firstSample(page, 90), coarser = firstSample(page, 40);
+    QVERIFY(finer.size() > ours.size() && psnr(finer, page.image()) > quality);
+    QVERIFY(coarser.size() < ours.size() && psnr(coarser, page.image()) < quality);
 }
 
 // 0 seconds: the pages are stepped through, no frame is written.
@@ -273,7 +330,7 @@ void TestMovieFile::openDmlPlayable() {
     QTemporaryDir dir;
     const QString path = dir.filePath("long.avi");
     const int w = 64, h = 48;
-    const int64_t limit = mjpg ? 16 * 1024 : 64 * 1024;
+    const int64_t limit = mjpg ? 8 * 1024 : 64 * 1024;
     MovieFile movie(limit);
     QCOMPARE(movie.Open(path, w, h, compressor(mjpg)), kNoStep);
     const std::vector<CImage> pages = {picture(w, h, 0), picture(w, h, 1), picture(w, h, 2)};
