@@ -3,6 +3,7 @@
 #include "app/infocommand.h"
 #include "export/aviexportcommand.h"
 #include "export/htmlexportcommand.h"
+#include "export/sharedexportcommand.h"
 
 #include <QRect>
 #include <QString>
@@ -46,7 +47,8 @@ struct UsageError {
 
 using CommandRequest =
     std::variant<OpenRequest, HelpRequest, VersionRequest, RegistrationRequest, InfoRequest,
-                 HtmlExportRequest, AviExportRequest, RemoteRequest, UsageError>;
+                 HtmlExportRequest, AviExportRequest, SharedExportRequest, RemoteRequest,
+                 UsageError>;
 
 // The request of the arguments after the program name. "--info" or "--export"
 // anywhere makes the line that command, the other arguments being its own;
@@ -57,10 +59,13 @@ using CommandRequest =
 // through with their values, for Qt to take when it starts.
 CommandRequest ParseCommandLine(const QStringList& args);
 
-// The arguments after "--export" for an HTML page and for a movie; on a whole
-// command line the extension of the first of them chooses.
+// The arguments after "--export" for an HTML page, for an AVI movie and for
+// one of the one-file formats (kind); on a whole command line the extension
+// of the first of them chooses, and "--single-file" makes an HTML page the
+// one-file page.
 CommandRequest ParseHtmlExportArguments(const QStringList& args);
 CommandRequest ParseAviExportArguments(const QStringList& args);
+CommandRequest ParseSharedExportArguments(const QStringList& args, ExportKind kind);
 // The arguments of a command to the running program, its option included.
 CommandRequest ParseRemoteArguments(const QStringList& args);
 
