@@ -26,7 +26,7 @@ std::unique_ptr<Desktop> X11() {
 
 std::unique_ptr<Desktop> ChooseDesktop() {
     const QString forced = qEnvironmentVariable("PICTRA_DESKTOP");
-    const SessionType session = DetectSession();
+    const SessionType& session = CurrentSession();
     if (forced == QLatin1String("null"))
         return std::make_unique<NullDesktop>();
     if (forced == QLatin1String("x11"))

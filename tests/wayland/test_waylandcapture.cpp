@@ -7,6 +7,7 @@
 // the compositor's own copy of the region (grim on sway, the portal on
 // GNOME) pixel for pixel, balloon included. Built once for each session.
 #include "../common/messagerecorder.h"
+#include "../common/picturedifference.h"
 #include "../common/runtoend.h"
 #include "../e2e/xdotool.h"
 #include "app/cmainframe.h"
@@ -64,23 +65,6 @@ QImage CompositorCopy(const QRect& area) {
 #endif
 }
 
-QString Difference(const QImage& a, const QImage& b) {
-    if (a.size() != b.size())
-        return QStringLiteral("sizes %1x%2 and %3x%4")
-            .arg(a.width())
-            .arg(a.height())
-            .arg(b.width())
-            .arg(b.height());
-    for (int y = 0; y < a.height(); ++y)
-        for (int x = 0; x < a.width(); ++x)
-            if ((a.pixel(x, y) & 0xFFFFFF) != (b.pixel(x, y) & 0xFFFFFF))
-                return QStringLiteral("pixel %1,%2: %3 and %4")
-                    .arg(x)
-                    .arg(y)
-                    .arg(QColor(a.pixel(x, y)).name(), QColor(b.pixel(x, y)).name());
-    return {};
-}
-
 void Keep(const QImage& image, const QString& name) {
     image.save(qEnvironmentVariable("SESSION_LOGS") + QLatin1Char('/') + name);
 }
@@ -136,7 +120,7 @@ class TestWaylandCapture : public QObject {
             for (int x = 0; x < rect.width(); ++x)
                 if (shape.contains(QPoint(x, y)))
                     expected.setPixel(x, y, painted.pixel(x, y) | 0xFF000000);
-        const QString difference = Difference(screen, expected);
+        const QString difference = PictureDifference(screen, expected);
         if (!difference.isEmpty()) {
             Keep(screen, QStringLiteral("balloon-screen.png"));
             Keep(expected, QStringLiteral("balloon-expected.png"));
@@ -329,7 +313,7 @@ private slots:
             QVERIFY(!references[i].isNull());
             const QImage page =
                 theData.pages[size_t(i)].image.image().convertToFormat(QImage::Format_RGB32);
-            const QString difference = Difference(page, references[i]);
+            const QString difference = PictureDifference(page, references[i]);
             if (!difference.isEmpty()) {
                 Keep(page, QStringLiteral("page-%1.png").arg(i));
                 Keep(references[i], QStringLiteral("reference-%1.png").arg(i));
@@ -349,9 +333,9 @@ private slots:
             const CDataList& page = saved.pages[size_t(i)];
             QCOMPARE(page.captureNumber, i);
             QCOMPARE(page.description, DescriptionFromEditText(texts[i]));
-            QCOMPARE(
-                Difference(page.image.image().convertToFormat(QImage::Format_RGB32), references[i]),
-                QString());
+            QCOMPARE(PictureDifference(page.image.image().convertToFormat(QImage::Format_RGB32),
+                                       references[i]),
+                     QString());
         }
     }
 };
