@@ -185,7 +185,7 @@ private slots:
         QTest::newRow("refused") << QStringList{"--mode", "code", "--code", "2"} << 0
                                  << "DeletePermission";
         QTest::newRow("question cancelled")
-            << QStringList{"--mode", "code", "--code", "1"} << 0 << "許可しませんでした";
+            << QStringList{"--mode", "code", "--code", "1"} << 0 << "ピクチャのフォルダー";
         QTest::newRow("no portal") << QStringList() << 0 << "xdg-desktop-portal";
         QTest::newRow("no answer")
             << QStringList{"--mode", "silent"} << 1500 << "答えがありませんでした";
