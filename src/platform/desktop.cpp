@@ -3,6 +3,7 @@
 #include "platform/nulldesktop.h"
 #include "platform/sessiontype.h"
 #include "platform/waylanddesktop.h"
+#include "platform/wlrscreencopy.h"
 #include "platform/x11desktop.h"
 
 #include <QGuiApplication>
@@ -37,7 +38,9 @@ std::unique_ptr<Desktop> ChooseDesktop() {
     // XWayland in a Wayland session.
     if (qGuiApp && QGuiApplication::platformName() != QLatin1String("xcb"))
         return std::make_unique<NullDesktop>();
-    if (session.wayland)
+    // A session that calls itself Wayland but whose compositor does not
+    // answer (a display variable left over) is served as X11.
+    if (session.wayland && WaylandDisplayReachable())
         return Wayland(session, false);
     return X11();
 }
