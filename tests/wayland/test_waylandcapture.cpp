@@ -13,6 +13,7 @@
 #include "app/cmainframe.h"
 #include "app/cpictraapp.h"
 #include "app/cpictradoc.h"
+#include "capture/balloongeometry.h"
 #include "capture/capturecommands.h"
 #include "data/cdata.h"
 #include "data/projectfile.h"
@@ -206,13 +207,22 @@ private slots:
     }
 
     // No window manager tiles, frames or moves the balloon: it stands where
-    // the program puts it and shows only its outline, tail and text.
+    // the program puts it and shows only its outline, tail and text, with
+    // each tail.
+    void balloonShowsOnlyItself_data() {
+        QTest::addColumn<int>("tail");
+        QTest::newRow("none") << int(TailNone);
+        QTest::newRow("up-left") << int(TailUpLeft);
+        QTest::newRow("up-right") << int(TailUpRight);
+        QTest::newRow("down-left") << int(TailDownLeft);
+        QTest::newRow("down-right") << int(TailDownRight);
+    }
     void balloonShowsOnlyItself() {
-        PlaceBalloon(m_pattern.topLeft() + QPoint(40, 60), QStringLiteral("ここを押します"));
+        QFETCH(int, tail);
+        Balloon()->m_nTail = tail;
+        PlaceBalloon(m_pattern.topLeft() + QPoint(40, 60), QStringLiteral("ここを押します\nはい"));
         QVERIFY(Balloon()->windowFlags() & Qt::X11BypassWindowManagerHint);
         QVERIFY(Balloon()->testAttribute(Qt::WA_TranslucentBackground));
-        Balloon()->OnNcRButtonDown(); // a tail, up and to the left
-        QTest::qWait(200);
         QCOMPARE(BalloonLooksAsOnX11(), QString());
     }
 
@@ -243,6 +253,10 @@ private slots:
         QCOMPARE(Balloon()->pos(), before + by);
         QCOMPARE(QPoint(Balloon()->m_nLeft, Balloon()->m_nTop), before + by);
         QCOMPARE(BalloonLooksAsOnX11(), QString());
+        // A layout after the drag keeps the balloon where it was dropped.
+        Balloon()->SetBalloonText(QStringLiteral("x"), false);
+        QTest::qWait(200);
+        QCOMPARE(Balloon()->pos(), before + by);
     }
 
     // The target command shows the frozen screen; a drag on it is the region.
