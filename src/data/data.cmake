@@ -7,5 +7,10 @@ target_sources(pictra_core PRIVATE
     guideinuse.cpp
     paths.cpp
     projectmessages.cpp
+    picturefiles.cpp
+    pictureloader.cpp
+    picturestore.cpp
     projectfile.cpp
+    projectsave.cpp
+    storedpicture.cpp
 )

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "data/pictureloader.h"
 #include "platform/fileinuse.h"
 
 #include <QObject>
@@ -28,6 +29,10 @@ public:
     bool IsModified() const { return m_bModified; }
     void SetModifiedFlag(bool modified = true);
 
+    // Reads the pictures of the guide in the background; the views ask it
+    // for the pictures they are about to show and follow its PicturesRead.
+    PictureLoader& Loader() { return m_loader; }
+
     // Asks every view to rebuild (signal UpdateRequested).
     void UpdateAllViews();
     // Gives every view its initial update (signal InitialUpdateRequested), as
@@ -54,4 +59,5 @@ private:
     QString m_strTitle;
     bool m_bModified = false;
     FileInUseMark m_mark;
+    PictureLoader m_loader;
 };

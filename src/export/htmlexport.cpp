@@ -2,6 +2,7 @@
 
 #include "data/cdata.h"
 #include "export/exportbudget.h"
+#include "export/exportpages.h"
 #include "export/pagepicture.h"
 #include "export/utf8text.h"
 #include "platform/cimage.h"
@@ -94,7 +95,7 @@ private:
     };
 
     int64_t Cost(int index) const {
-        return ExportPictureBytes(m_data.pages[size_t(index)].image, m_width, m_height);
+        return ExportPictureBytes(ExportPageSize(m_data, index), m_width, m_height);
     }
 
     void Work() {
@@ -146,8 +147,9 @@ private:
         Outcome outcome;
         outcome.fault = HtmlPictureSizeFault(m_width, m_height);
         if (outcome.fault == PictureFault::None) {
-            const QImage picture =
-                ExportPicture(m_data.pages[size_t(index)].image, m_width, m_height);
+            CImage page;
+            page.Attach(ExportPagePicture(m_data, index));
+            const QImage picture = ExportPicture(page, m_width, m_height);
             if (picture.isNull())
                 outcome.fault = PictureFault::NoMemory;
             else

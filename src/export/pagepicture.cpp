@@ -16,8 +16,8 @@ void PutPagePicture(CImage& target, const CImage& page) {
 }
 
 namespace {
-bool stretched(const CImage& page, int width) {
-    return !page.IsNull() && page.GetWidth() != width;
+bool stretched(QSize page, int width) {
+    return !page.isEmpty() && page.width() != width;
 }
 } // namespace
 
@@ -28,7 +28,7 @@ QImage ExportPicture(const CImage& page, int width, int height) {
     if (!page.IsNull() && page.GetWidth() == width && page.GetHeight() == height)
         return page.image().convertToFormat(QImage::Format_RGB888);
     // The smooth stretch gives a new picture; it is converted where it lies.
-    if (stretched(page, width)) {
+    if (stretched(QSize(page.GetWidth(), page.GetHeight()), width)) {
         QImage scaled =
             page.image().scaled(width, height, Qt::IgnoreAspectRatio, Qt::SmoothTransformation);
         if (scaled.isNull())
@@ -42,7 +42,7 @@ QImage ExportPicture(const CImage& page, int width, int height) {
     return std::move(picture.image()).convertToFormat(QImage::Format_RGB888);
 }
 
-int64_t ExportPictureBytes(const CImage& page, int width, int height) {
+int64_t ExportPictureBytes(QSize page, int width, int height) {
     if (width < 1 || height < 1)
         return 0;
     // In floating point: the largest sizes would not fit 64 bits.
@@ -51,7 +51,7 @@ int64_t ExportPictureBytes(const CImage& page, int width, int height) {
     double bytes;
     if (stretched(page, width)) {
         // The stretch works on 32-bit copies of the page and of the result.
-        bytes = 4.0 * page.GetWidth() * page.GetHeight() + 4 * w * h;
+        bytes = 4.0 * page.width() * page.height() + 4 * w * h;
     } else {
         bytes = std::ceil(w * 3 / 4) * 4 * h; // rows padded to 4 bytes
     }

@@ -17,6 +17,6 @@ void PutPagePicture(CImage& target, const CImage& page);
 // 24-bit RGB rows (what the JPEG encoder takes as they are). Made with as
 // little memory as the rule allows; null when it cannot be made.
 QImage ExportPicture(const CImage& page, int width, int height);
-// The most memory ExportPicture and the JPEG encoder take at once for that
-// page and size, beside the page itself.
-int64_t ExportPictureBytes(const CImage& page, int width, int height);
+// The most memory ExportPicture and the JPEG encoder take at once for a page
+// of that size (empty without a picture) and that size, beside the page itself.
+int64_t ExportPictureBytes(QSize page, int width, int height);

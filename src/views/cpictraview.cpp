@@ -75,7 +75,7 @@ void CPictraView::UpdateScrollBars() {
 void CPictraView::OnDraw(QPainter& painter) {
     if (!m_pDocument || !theData.HasSelection())
         return;
-    const CImage& image = theData.pages[size_t(theData.selectedIndex)].image;
+    const CImage image = theData.pages[size_t(theData.selectedIndex)].image.Pixels();
     if (image.IsNull())
         return;
     SetScrollSizes(QSize(image.GetWidth(), image.GetHeight()));

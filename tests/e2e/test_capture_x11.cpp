@@ -51,7 +51,7 @@ QString Difference(const QImage& a, const QImage& b) {
 }
 
 QImage Picture(const CDataList& page) {
-    return page.image.image().convertToFormat(QImage::Format_RGB32);
+    return page.image.Pixels().image().convertToFormat(QImage::Format_RGB32);
 }
 
 // The first pixel of the picture's part at area (screen coordinates) that

@@ -260,7 +260,7 @@ private slots:
             QCOMPARE(m_list->selectedItems(),
                      QList<QTreeWidgetItem*>{m_list->topLevelItem(selectedRow)});
             QCOMPARE(pane().pixel(5, 5),
-                     theData.pages[size_t(selectedRow)].image.image().pixel(0, 0));
+                     theData.pages[size_t(selectedRow)].image.Pixels().image().pixel(0, 0));
         } else {
             QVERIFY(m_list->selectedItems().isEmpty());
             QVERIFY(paneIsBlank());
