@@ -5,6 +5,7 @@
 #include "app/cpictradoc.h"
 #include "app/manual.h"
 #include "data/guideinuse.h"
+#include "data/picturestore.h"
 #include "platform/messagebox.h"
 #include "platform/qttranslations.h"
 #include "platform/shellregistration.h"
@@ -12,6 +13,7 @@
 
 #include <QCoreApplication>
 #include <QDesktopServices>
+#include <QSettings>
 #include <QUrl>
 
 #include <cstdio>
@@ -72,6 +74,7 @@ bool CPictraApp::InitInstance(const QStringList& args) {
     QCoreApplication::setOrganizationName(QStringLiteral("Nemor Pictra Application"));
     QCoreApplication::setApplicationName(QStringLiteral("Pictra"));
     m_recentFiles.ReadList();
+    ApplyPictureCacheSetting();
 
     m_pDocument = std::make_unique<CPictraDoc>();
 
@@ -89,7 +92,10 @@ bool CPictraApp::InitInstance(const QStringList& args) {
             return false;
         m_pDocument->InitialUpdateAllViews();
     } else if (!OpenDocumentFile(project)) {
-        return false;
+        // An open the user called off starts the program with an empty guide.
+        if (!m_pDocument->OpenWasCancelled() || !m_pDocument->OnNewDocument())
+            return false;
+        m_pDocument->InitialUpdateAllViews();
     }
 
     m_pMainWnd->show();
@@ -97,6 +103,14 @@ bool CPictraApp::InitInstance(const QStringList& args) {
     m_pMainWnd->activateWindow();
     m_pMainWnd->setAcceptDrops(true);
     return true;
+}
+
+void CPictraApp::ApplyPictureCacheSetting() {
+    QSettings settings;
+    bool ok = false;
+    const qint64 mib = settings.value(QString::fromLatin1(kPictureCacheKey)).toLongLong(&ok);
+    if (ok && mib > 0)
+        PictureStore::Default().SetBound(mib * 1024 * 1024);
 }
 
 int CPictraApp::ExitInstance() {

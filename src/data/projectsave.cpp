@@ -91,7 +91,11 @@ void decide(PictureStep& step) {
     }
     step.source = step.picture.File();
     const FileStamp now = FileStamp::Of(step.source);
-    if (now != step.picture.Stamp())
+    if (!now.exists) {
+        // Deleted by someone: written again when its pixels are still here.
+        step.pixels = step.picture.HeldPixels();
+        step.kind = step.pixels.IsNull() ? PictureStep::Kind::Changed : PictureStep::Kind::Write;
+    } else if (now != step.picture.Stamp())
         step.kind = PictureStep::Kind::Changed;
     else if (step.source == step.file || sameFile(now, FileStamp::Of(step.file)))
         step.kind = PictureStep::Kind::Keep;
@@ -194,7 +198,7 @@ ProjectError ProjectSave::Write(const std::function<void(int, int)>& progress) {
         if (step.kind == PictureStep::Kind::Copy) {
             files.Copy(step.source, step.file, step.cause);
         } else {
-            const CImage pixels = step.picture.Pixels();
+            const CImage pixels = step.pixels.IsNull() ? step.picture.Pixels() : step.pixels;
             if (pixels.IsNull())
                 step.noMemory = true;
             else

@@ -18,7 +18,8 @@ class PictureFiles;
 struct PictureStep {
     enum class Kind {
         Keep,    // the file holds the picture already: left untouched
-        Write,   // a picture held in memory only: written to the file
+        Write,   // a picture held in memory only, or one whose file is gone
+                 // while the store holds its pixels: written to the file
         Copy,    // a picture in another file (the guide saved elsewhere): copied
         Changed, // the picture's file changed on the disk since it was read
                  // or written here: KeepChangedFiles decides
@@ -28,6 +29,7 @@ struct PictureStep {
     StoredPicture picture;
     QString file;                      // the picture file of the saved guide
     QString source;                    // the file that holds the picture now
+    CImage pixels;                     // Write of a picture whose file is gone: its pixels
     FileCause cause = FileCause::none; // why carrying it out failed
     bool noMemory = false;             // a picture to write whose pixels could not be had
 };

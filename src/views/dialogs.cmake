@@ -4,6 +4,7 @@ target_sources(pictra_ui PRIVATE
     ccompressordlg.cpp
     cexportdlg.cpp
     cexportprogressdlg.cpp
+    cworkprogressdlg.cpp
     clinkedsizedlg.cpp
     cmoviedlg.cpp
     csizedlg.cpp

@@ -428,15 +428,22 @@ private slots:
         theData.pages[0].description = QStringLiteral("mine");
         m_doc->SetModifiedFlag(true);
         g_answers << QMessageBox::StandardButton(answer);
+        // The other copy's save also wrote the pictures of its two pages: once
+        // the project file may be overwritten, those are asked about too.
+        const bool picturesAsked = change == "replace" && answer == QMessageBox::Yes;
+        if (picturesAsked)
+            g_answers << QMessageBox::Yes;
         QSignalSpy saved(m_doc.get(), &CPictraDoc::Saved);
         m_doc->OnFileSave();
 
-        QCOMPARE(g_asked.size(), asked ? 1 : 0);
+        QCOMPARE(g_asked.size(), (asked ? 1 : 0) + (picturesAsked ? 1 : 0));
         if (asked) {
             QCOMPARE(g_asked[0].buttons, QMessageBox::Yes | QMessageBox::No);
             QVERIFY(g_asked[0].text.startsWith(file + QString::fromUtf8(" は、")));
             QVERIFY(g_asked[0].text.contains(QString::fromUtf8("上書きしますか?")));
         }
+        if (picturesAsked)
+            QVERIFY(g_asked[1].text.startsWith(QString::fromUtf8("2 枚の画像ファイルが")));
         QCOMPARE(saved.size(), written ? 1 : 0);
         QCOMPARE(m_doc->IsModified(), !written);
         CData back;
