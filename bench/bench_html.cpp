@@ -43,35 +43,6 @@ double timeExport(const CData& data, const QString& folder, int threads) {
     return Seconds(t);
 }
 
-// Runs a program in dir to its end; the time it took (negative when it
-// failed) and its peak memory in KiB.
-double TimeRunPeak(const QString& program, const QStringList& args, const QString& dir,
-                   long& peakKb) {
-    std::vector<QByteArray> bytes{QFile::encodeName(program)};
-    for (const QString& a : args)
-        bytes.push_back(a.toLocal8Bit());
-    std::vector<char*> argv;
-    for (QByteArray& b : bytes)
-        argv.push_back(b.data());
-    argv.push_back(nullptr);
-    QElapsedTimer t;
-    t.start();
-    const pid_t pid = ::fork();
-    if (pid == 0) {
-        if (::chdir(QFile::encodeName(dir).constData()) != 0)
-            ::_exit(127);
-        ::execv(argv[0], argv.data());
-        ::_exit(127);
-    }
-    int status = 0;
-    rusage usage{};
-    if (pid < 0 || ::wait4(pid, &status, 0, &usage) != pid || !WIFEXITED(status) ||
-        WEXITSTATUS(status) != 0)
-        return -1;
-    peakKb = usage.ru_maxrss;
-    return Seconds(t);
-}
-
 // The pages' pictures as PPM files image0.ppm, ... in folder, for the other
 // encoders; their names.
 QStringList savePpm(const CData& data, const QString& folder) {

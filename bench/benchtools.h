@@ -14,7 +14,13 @@
 #include <QTemporaryDir>
 
 #include <cstdlib>
+#include <fcntl.h>
 #include <optional>
+#include <sched.h>
+#include <sys/resource.h>
+#include <sys/wait.h>
+#include <unistd.h>
+#include <vector>
 
 inline double Seconds(const QElapsedTimer& t) {
     return double(t.nsecsElapsed()) / 1e9;
@@ -34,6 +40,50 @@ inline double TimeRun(const QString& program, const QStringList& args, const QSt
         return -1;
     if (output)
         *output = p.readAllStandardOutput();
+    return Seconds(t);
+}
+
+// Runs a program in dir to its end, its standard input from the file stdinFile
+// when one is given, on the one processor cpu when it is 0 or more; the time it
+// took (negative when it failed) and its peak memory in KiB.
+inline double TimeRunPeak(const QString& program, const QStringList& args, const QString& dir,
+                          long& peakKb, int cpu = -1, const QString& stdinFile = {}) {
+    std::vector<QByteArray> bytes{QFile::encodeName(program)};
+    for (const QString& a : args)
+        bytes.push_back(a.toLocal8Bit());
+    std::vector<char*> argv;
+    for (QByteArray& b : bytes)
+        argv.push_back(b.data());
+    argv.push_back(nullptr);
+    const QByteArray folder = QFile::encodeName(dir.isEmpty() ? QStringLiteral(".") : dir);
+    const QByteArray input = QFile::encodeName(stdinFile);
+    QElapsedTimer t;
+    t.start();
+    const pid_t pid = ::fork();
+    if (pid == 0) {
+        if (::chdir(folder.constData()) != 0)
+            ::_exit(127);
+        if (cpu >= 0) {
+            cpu_set_t set;
+            CPU_ZERO(&set);
+            CPU_SET(cpu, &set);
+            if (::sched_setaffinity(0, sizeof set, &set) != 0)
+                ::_exit(127);
+        }
+        if (!input.isEmpty()) {
+            const int fd = ::open(input.constData(), O_RDONLY);
+            if (fd < 0 || ::dup2(fd, 0) < 0)
+                ::_exit(127);
+        }
+        ::execvp(argv[0], argv.data());
+        ::_exit(127);
+    }
+    int status = 0;
+    rusage usage{};
+    if (pid < 0 || ::wait4(pid, &status, 0, &usage) != pid || !WIFEXITED(status) ||
+        WEXITSTATUS(status) != 0)
+        return -1;
+    peakKb = usage.ru_maxrss;
     return Seconds(t);
 }
 

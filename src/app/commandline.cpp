@@ -16,7 +16,7 @@ namespace {
 const char* const kProgramForms[] = {
     "pictra [FILE.pictra]\n",
     "pictra --info [--json] FILE.pictra\n",
-    "pictra --export OUT.html|OUT.avi FILE.pictra [options]\n",
+    "pictra --export OUT.html|.avi|.md|.pdf|.odt|.mp4|.webm|.gif FILE.pictra [options]\n",
     "pictra --register | --unregister\n",
     "pictra --help | --version\n",
 };
@@ -26,6 +26,17 @@ const char* const kHtmlForm =
 const char* const kAviForm = "pictra --export OUT.avi FILE.pictra [--seconds N] [--width N] "
                              "[--height N]\n"
                              "                      [--codec dib|mjpg] [--quality Q]\n";
+
+const char* const kSingleHtmlForm =
+    "pictra --export OUT.html FILE.pictra --single-file [--title TEXT] [--width N] [--height N]\n";
+const char* const kDocumentForm =
+    "pictra --export OUT.md|OUT.odt FILE.pictra [--title TEXT] [--width N] [--height N]\n";
+const char* const kPdfForm =
+    "pictra --export OUT.pdf FILE.pictra [--title TEXT] [--paper a4|letter] "
+    "[--width N] [--height N]\n";
+const char* const kVideoForm =
+    "pictra --export OUT.mp4|OUT.webm|OUT.gif FILE.pictra [--seconds N] [--width N] [--height N]\n";
+const char* const kSingleFile = "--single-file";
 
 // "usage: " before the first form, its width of blanks before the others.
 QString usageText(std::span<const char* const> forms) {
@@ -138,14 +149,16 @@ CommandRequest parseInfo(const QStringList& args) {
 }
 
 CommandRequest parseExport(const QStringList& args) {
-    QString extension;
-    if (!args.isEmpty())
-        GetPathExtension(extension, args.first());
-    if (extension.compare(QLatin1String("html"), Qt::CaseInsensitive) == 0)
+    const QString output = args.value(0);
+    const bool singleFile = args.contains(QLatin1String(kSingleFile));
+    const ExportKind kind = ExportKindOf(output, singleFile ? kSingleFileHtmlType : -1);
+    if (kind == ExportKind::Html)
         return ParseHtmlExportArguments(args);
-    if (extension.compare(QLatin1String("avi"), Qt::CaseInsensitive) == 0)
+    if (kind == ExportKind::Movie)
         return ParseAviExportArguments(args);
-    return usage({kHtmlForm, kAviForm});
+    if (IsSharedExport(kind))
+        return ParseSharedExportArguments(args, kind);
+    return usage({kHtmlForm, kAviForm, kSingleHtmlForm, kDocumentForm, kPdfForm, kVideoForm});
 }
 
 CommandRequest parseWindowOptions(const QStringList& args) {
@@ -228,6 +241,44 @@ CommandRequest ParseAviExportArguments(const QStringList& args) {
     // A quality belongs to Motion JPEG only.
     if (request.quality && request.codec != AviCodec::Mjpg)
         return usage({kAviForm});
+    return request;
+}
+
+CommandRequest ParseSharedExportArguments(const QStringList& args, ExportKind kind) {
+    const bool movie = IsVideoExport(kind);
+    const char* form = movie                            ? kVideoForm
+                       : kind == ExportKind::Pdf        ? kPdfForm
+                       : kind == ExportKind::SingleHtml ? kSingleHtmlForm
+                                                        : kDocumentForm;
+    QStringList rest = args;
+    // The one flag: it names the one-file page, and only that.
+    const qsizetype flags = rest.removeAll(QLatin1String(kSingleFile));
+    if (flags != (kind == ExportKind::SingleHtml ? 1 : 0))
+        return usage({form});
+    QStringList options{QStringLiteral("--width"), QStringLiteral("--height")};
+    if (movie)
+        options << QStringLiteral("--seconds");
+    else
+        options << QStringLiteral("--title");
+    if (kind == ExportKind::Pdf)
+        options << QStringLiteral("--paper");
+    const auto split = splitExportArgs(rest, options);
+    if (!split)
+        return usage({form});
+    SharedExportRequest request;
+    request.kind = kind;
+    request.output = split->output;
+    request.project = split->project;
+    request.title = split->Value("--title");
+    if (!split->Number("--width", 1, INT_MAX, request.width) ||
+        !split->Number("--height", 1, INT_MAX, request.height) ||
+        !split->Number("--seconds", 1, INT_MAX, request.seconds))
+        return usage({form});
+    if (const auto paper = split->Value("--paper")) {
+        request.paper = PaperSizeNamed(*paper);
+        if (!request.paper)
+            return usage({form});
+    }
     return request;
 }
 

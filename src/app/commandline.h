@@ -3,6 +3,7 @@
 #include "app/infocommand.h"
 #include "export/aviexportcommand.h"
 #include "export/htmlexportcommand.h"
+#include "export/sharedexportcommand.h"
 
 #include <QString>
 #include <QStringList>
@@ -35,8 +36,9 @@ struct UsageError {
     QString text;
 };
 
-using CommandRequest = std::variant<OpenRequest, HelpRequest, VersionRequest, RegistrationRequest,
-                                    InfoRequest, HtmlExportRequest, AviExportRequest, UsageError>;
+using CommandRequest =
+    std::variant<OpenRequest, HelpRequest, VersionRequest, RegistrationRequest, InfoRequest,
+                 HtmlExportRequest, AviExportRequest, SharedExportRequest, UsageError>;
 
 // The request of the arguments after the program name. "--info" or "--export"
 // anywhere makes the line that command, the other arguments being its own;
@@ -45,10 +47,13 @@ using CommandRequest = std::variant<OpenRequest, HelpRequest, VersionRequest, Re
 // through with their values, for Qt to take when it starts.
 CommandRequest ParseCommandLine(const QStringList& args);
 
-// The arguments after "--export" for an HTML page and for a movie; on a whole
-// command line the extension of the first of them chooses.
+// The arguments after "--export" for an HTML page, for an AVI movie and for
+// one of the one-file formats (kind); on a whole command line the extension
+// of the first of them chooses, and "--single-file" makes an HTML page the
+// one-file page.
 CommandRequest ParseHtmlExportArguments(const QStringList& args);
 CommandRequest ParseAviExportArguments(const QStringList& args);
+CommandRequest ParseSharedExportArguments(const QStringList& args, ExportKind kind);
 
 // Gives parser the window's options and their descriptions, for its help
 // text; withQtOptions lists the Qt options the command line lets through.

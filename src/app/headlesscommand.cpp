@@ -11,6 +11,9 @@ int RunHeadlessCommand(const CommandRequest& request, QString& out, QString& err
             [&](const InfoRequest& info) { return RunInfo(info, out, err); },
             [&](const HtmlExportRequest& html) { return RunHtmlExport(html, out, err); },
             [&](const AviExportRequest& avi) { return RunAviExport(avi, out, err); },
+            [&](const SharedExportRequest& shared) {
+                return RunSharedExportCommand(shared, out, err);
+            },
             [&](const UsageError& usage) {
                 err = usage.text;
                 return 2;

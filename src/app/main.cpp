@@ -7,6 +7,7 @@
 #include <QApplication>
 #include <QCommandLineParser>
 #include <QCoreApplication>
+#include <QGuiApplication>
 
 #include <cstdio>
 #include <variant>
@@ -87,9 +88,24 @@ struct Dispatch {
         return 0;
     }
 
+    // The PDF and the ODT lay out their text with Qt's fonts, which need a
+    // GUI application: one on the offscreen platform, never a display.
+    int operator()(const SharedExportRequest& request) {
+        if (!SharedExportNeedsFonts(request.kind))
+            return headless(request);
+        qputenv("QT_QPA_PLATFORM", "offscreen");
+        QGuiApplication app(argc, argv);
+        return report(request);
+    }
+
     // The guide printed or exported, or a command line the program does not take.
-    template <class Request> int operator()(const Request& request) {
+    template <class Request> int operator()(const Request& request) { return headless(request); }
+
+    template <class Request> int headless(const Request& request) {
         QCoreApplication app(argc, argv);
+        return report(request);
+    }
+    template <class Request> int report(const Request& request) {
         QString out, err;
         const int code = RunHeadlessCommand(request, out, err);
         print(stdout, out);

@@ -3,6 +3,7 @@
 #include "platform/fileerror.h"
 
 #include <QDir>
+#include <QGuiApplication>
 #include <QSaveFile>
 
 #include <cerrno>
@@ -21,6 +22,15 @@ private:
     QIODevice* m_file;
 };
 } // namespace
+
+bool TextCanBeLaidOut() {
+    return qobject_cast<QGuiApplication*>(QCoreApplication::instance()) != nullptr;
+}
+
+ExportOutcome NoFontsFailure(const QString& format) {
+    return ExportOutcome::Failure(
+        QStringLiteral("%1 の文字を並べるフォントが使えません。").arg(format));
+}
 
 ExportFile::ExportFile(const QString& path)
     : m_file(std::make_unique<QSaveFile>(path)), m_device(std::make_unique<Passage>(m_file.get())) {

@@ -23,6 +23,11 @@ struct DocumentOptions {
     int64_t memoryBudget = 0; // for the pictures under way (0: DefaultExportBudget)
 };
 
+// Whether text can be laid out (Qt's fonts need a GUI application; the
+// offscreen platform will do); else the failure that says so for format.
+bool TextCanBeLaidOut();
+ExportOutcome NoFontsFailure(const QString& format);
+
 // The file a document export makes: written beside its name and renamed over
 // it once complete, so that an export that fails or is cancelled leaves what
 // was there before as it was. Not committed, it is removed when it goes.

@@ -1,6 +1,8 @@
 #include "export/documentpicture.h"
 
+#include "data/cdata.h"
 #include "export/exportpages.h"
+#include "platform/cimage.h"
 
 #include <QBuffer>
 #include <QImageWriter>
@@ -46,7 +48,9 @@ DocumentPicture MakeDocumentPicture(const CData& data, int index, QSize box, Pic
     if (page.isNull())
         return out;
     out.size = FitSize(page.size(), box);
-    const QImage picture = ScaledRgb(page, out.size);
+    const QImage picture = CImage::SizeFits(out.size.width(), out.size.height())
+                               ? ScaledRgb(page, out.size)
+                               : QImage();
     if (picture.isNull()) {
         out.failed = true;
         return out;
@@ -75,3 +79,17 @@ int64_t DocumentPictureBytes(const CData& data, int index, QSize box) {
     // The page converted, the fitted copy, and the encoders' buffers.
     return PictureBytes(page) + PictureBytes(FitSize(page, box)) * 2;
 }
+
+int64_t DocumentPictures::Largest(const CData& data, QSize box) {
+    int64_t largest = 0;
+    for (int i = 0; i < data.PageCount(); ++i)
+        largest = std::max(largest, DocumentPictureBytes(data, i, box));
+    return largest;
+}
+
+DocumentPictures::DocumentPictures(const CData& data, QSize box, int threads, int64_t budget,
+                                   PictureCoding coding)
+    : m_pipeline(
+          data.PageCount(),
+          [&data, box, coding](int i) { return MakeDocumentPicture(data, i, box, coding); },
+          threads, Largest(data, box), budget) {}

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "export/pagepipeline.h"
+
 #include <QByteArray>
 #include <QSize>
 #include <QString>
@@ -40,3 +42,18 @@ DocumentPicture MakeDocumentPicture(const CData& data, int index, QSize box,
 
 // The memory MakeDocumentPicture takes for a page fitted into box.
 int64_t DocumentPictureBytes(const CData& data, int index, QSize box);
+
+// The pictures of every page of a document export, made on several threads a
+// few pages ahead of the writer (within the memory budget) and taken in page
+// order.
+class DocumentPictures {
+public:
+    DocumentPictures(const CData& data, QSize box, int threads, int64_t budget,
+                     PictureCoding coding = PictureCoding::Smaller);
+    // The next page's picture.
+    DocumentPicture Next() { return *m_pipeline.Next(); }
+
+private:
+    static int64_t Largest(const CData& data, QSize box);
+    PagePipeline<DocumentPicture> m_pipeline;
+};

@@ -5,8 +5,12 @@
 #include "data/paths.h"
 #include "export/htmlexport.h"
 #include "export/movieexport.h"
+#include "export/sharedexportbranch.h"
 
-const char* const kExportFilter = "HTMLファイル(*.html)|*.html|AVIビデオファイル(*.avi)|*.avi|";
+const char* const kExportFilter = "HTMLファイル(*.html)|*.html|AVIビデオファイル(*.avi)|*.avi|"
+                                  "HTMLファイル (1ファイル)(*.html)|*.html|Markdown(*.md)|*.md|"
+                                  "PDF(*.pdf)|*.pdf|ODT文書(*.odt)|*.odt|MP4ビデオ(*.mp4)|*.mp4|"
+                                  "WebMビデオ(*.webm)|*.webm|GIFアニメーション(*.gif)|*.gif|";
 const char* const kExportDefaultExt = "html";
 
 namespace {
@@ -52,7 +56,7 @@ void exportHtml(CData& data, const QString& path, ExportHost& host) {
     }
 
     const GuideInUse inUse; // the pages are read on worker threads
-    std::unique_ptr<HtmlExportProgress> shown = host.ShowProgress();
+    std::unique_ptr<ExportProgress> shown = host.ShowProgress();
     PictureCount progress(shown.get());
     HtmlPictureReport report;
     const bool written = ExportHtml(data, path, settings.title, settings.width, settings.height,
@@ -76,16 +80,33 @@ bool CanExport(const CData& data) {
     return data.PageCount() >= 1;
 }
 
-ExportKind ExportKindOf(const QString& path) {
+ExportKind ExportKindOf(const QString& path, int fileType) {
     QString ext;
     GetPathExtension(ext, path);
     // Latin-1 keeps every ASCII letter, and QByteArray lowers ASCII letters only.
     const QByteArray lower = ext.toLatin1().toLower();
     if (lower == "html")
-        return ExportKind::Html;
-    if (lower == "avi")
-        return ExportKind::Movie;
+        return fileType == kSingleFileHtmlType ? ExportKind::SingleHtml : ExportKind::Html;
+    const struct {
+        const char* ext;
+        ExportKind kind;
+    } kinds[] = {{"avi", ExportKind::Movie}, {"md", ExportKind::Markdown},
+                 {"pdf", ExportKind::Pdf},   {"odt", ExportKind::Odt},
+                 {"mp4", ExportKind::Mp4},   {"webm", ExportKind::WebM},
+                 {"gif", ExportKind::Gif}};
+    for (const auto& k : kinds) {
+        if (lower == k.ext)
+            return k.kind;
+    }
     return ExportKind::None;
+}
+
+bool IsSharedExport(ExportKind kind) {
+    return kind != ExportKind::None && kind != ExportKind::Html && kind != ExportKind::Movie;
+}
+
+bool IsVideoExport(ExportKind kind) {
+    return kind == ExportKind::Mp4 || kind == ExportKind::WebM || kind == ExportKind::Gif;
 }
 
 void SetMovieExportBranch(MovieExportBranch branch) {
@@ -93,10 +114,16 @@ void SetMovieExportBranch(MovieExportBranch branch) {
 }
 
 void RunExportCommand(CData& data, ExportHost& host) {
-    const QString path = host.AskExportPath();
+    const ExportHost::PathChoice choice = host.AskExportPath();
+    const QString& path = choice.path;
     if (path.isEmpty())
         return;
-    switch (ExportKindOf(path)) {
+    const ExportKind kind = ExportKindOf(path, choice.fileType);
+    if (IsSharedExport(kind)) {
+        RunSharedExport(data, kind, path, host);
+        return;
+    }
+    switch (kind) {
     case ExportKind::Html:
         exportHtml(data, path, host);
         break;
@@ -106,7 +133,7 @@ void RunExportCommand(CData& data, ExportHost& host) {
         else
             RunMovieExport(data, path, host);
         break;
-    case ExportKind::None:
+    default:
         break;
     }
 }

@@ -79,3 +79,7 @@ int64_t PictureBytes(QSize size) {
         return 0;
     return int64_t(size.width()) * size.height() * 4;
 }
+
+QString PagePictureFailure(int index) {
+    return QStringLiteral("%1 ページ目の画像を作れませんでした。").arg(index + 1);
+}

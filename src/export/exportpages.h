@@ -40,6 +40,9 @@ QRect LetterboxRect(QSize picture, QSize frame, bool even);
 // it has that size already); null when it cannot be made.
 QImage ScaledRgb(const QImage& picture, QSize size);
 
+// The message for a page whose picture (index from 0) could not be made.
+QString PagePictureFailure(int index);
+
 // Memory a picture of width x height takes at 4 bytes a pixel, the unit the
 // writers budget their pictures in flight by.
 int64_t PictureBytes(QSize size);

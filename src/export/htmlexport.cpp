@@ -6,11 +6,11 @@
 #include "export/pagepicture.h"
 #include "export/utf8text.h"
 #include "platform/cimage.h"
+#include "platform/jpegencoder.h"
 
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
-#include <QImageWriter>
 #include <QSettings>
 #include <QThread>
 #include <QThreadPool>
@@ -95,10 +95,11 @@ private:
     };
 
     int64_t Cost(int index) const {
-        return ExportPictureBytes(ExportPageSize(m_data, index), m_width, m_height);
+        return PagePictureBytes(ExportPageSize(m_data, index), m_width, m_height);
     }
 
     void Work() {
+        JpegEncoder encoder; // one for all the pictures of this thread
         std::unique_lock lock(m_mutex);
         while (true) {
             // Alone, a picture may always start, however large it is.
@@ -113,7 +114,7 @@ private:
             m_held += cost;
             m_report.peakBytes = std::max(m_report.peakBytes, m_held);
             lock.unlock();
-            const Outcome outcome = WritePicture(index);
+            const Outcome outcome = WritePicture(index, encoder);
             lock.lock();
             m_held -= cost;
             if (outcome.fault != PictureFault::None)
@@ -142,18 +143,14 @@ private:
         return QStringLiteral("%1/image%2.jpg").arg(m_folder).arg(index);
     }
 
-    Outcome WritePicture(int index) const {
+    Outcome WritePicture(int index, JpegEncoder& encoder) const {
         const QString file = File(index);
         Outcome outcome;
         outcome.fault = HtmlPictureSizeFault(m_width, m_height);
         if (outcome.fault == PictureFault::None) {
-            CImage page;
+            CImage page; // read through the picture store when it does not hold it
             page.Attach(ExportPagePicture(m_data, index));
-            const QImage picture = ExportPicture(page, m_width, m_height);
-            if (picture.isNull())
-                outcome.fault = PictureFault::NoMemory;
-            else
-                outcome = SaveJpeg(picture, file);
+            outcome = SaveJpeg(page, file, encoder);
         }
         // A missing picture leaves no file of its name: an earlier export's
         // picture would show another page in its place.
@@ -162,7 +159,7 @@ private:
         return outcome;
     }
 
-    static Outcome SaveJpeg(const QImage& picture, const QString& file) {
+    Outcome SaveJpeg(const CImage& page, const QString& file, JpegEncoder& encoder) const {
         Outcome outcome;
         QFile out(file);
         if (!out.open(QIODevice::WriteOnly | QIODevice::Truncate)) {
@@ -170,11 +167,15 @@ private:
             outcome.cause = CauseFromFileDevice(out, errno);
             return outcome;
         }
-        QImageWriter writer(&out, "jpeg");
-        const bool encoded = writer.write(picture);
+        JpegDeviceOutput output(out);
+        const PagePictureResult result =
+            EncodePagePicture(page, m_width, m_height, encoder, output);
         const bool flushed = out.flush();
         const int err = errno;
-        if (!encoded || !flushed || out.error() != QFileDevice::NoError) {
+        if (result == PagePictureResult::NoMemory) {
+            outcome.fault = PictureFault::NoMemory;
+        } else if (result != PagePictureResult::Written || !flushed ||
+                   out.error() != QFileDevice::NoError) {
             outcome.fault = PictureFault::NotSaved;
             outcome.cause = out.error() != QFileDevice::NoError ? CauseFromFileDevice(out, err)
                                                                 : FileCause::generic;

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "export/exporttask.h"
 #include "platform/fileerror.h"
 
 #include <QByteArray>
@@ -9,17 +10,14 @@
 
 class CData;
 
-// Told how the pictures of an HTML export go. Step is called on the thread
-// that runs the export: once before the first picture, after each picture and
-// at least every 50 ms in between, and once more with the final count when
-// the pictures end. Returning false stops the export before the next picture;
-// the pictures being written at that moment are finished. `done` counts the
-// pictures dealt with, including any that could not be saved.
-class HtmlExportProgress {
-public:
-    virtual ~HtmlExportProgress() = default;
-    virtual bool Step(int done, int total) = 0;
-};
+// Told how the pictures of an HTML export go: the progress of every export
+// (see ExportProgress). Step is called once before the first picture, after
+// each picture and at least every 50 ms in between, and once more with the
+// final count when the pictures end. Returning false stops the export before
+// the next picture; the pictures being written at that moment are finished.
+// `done` counts the pictures dealt with, including any that could not be
+// saved.
+using HtmlExportProgress = ExportProgress;
 
 // The address of the product's web page linked from the page footer: the
 // setting "Export/WebPageAddress" of the per-user settings, with a default.

@@ -4,7 +4,6 @@
 #include "export/documentpicture.h"
 #include "export/exportpages.h"
 #include "export/exporttext.h"
-#include "export/pagepipeline.h"
 #include "platform/fileerror.h"
 
 #include <QDir>
@@ -89,21 +88,15 @@ ExportOutcome ExportMarkdown(const CData& data, const QString& path, const Docum
         if (!staging.isValid())
             return ExportOutcome::Failure(fileMessage(staging.path(), errno ? errno : EACCES));
 
-        int64_t largest = 0;
-        for (int i = 0; i < total; ++i)
-            largest = std::max(largest, DocumentPictureBytes(data, i, options.pictureBox));
-        PagePipeline<DocumentPicture> pictures(
-            total, [&](int i) { return MakeDocumentPicture(data, i, options.pictureBox); },
-            options.threads, largest, options.memoryBudget);
+        DocumentPictures pictures(data, options.pictureBox, options.threads, options.memoryBudget);
         ExportOutcome outcome;
         QStringList files;
         for (int i = 0; i < total; ++i) {
             if (ticker.StopAsked())
                 return ExportOutcome::Cancel();
-            const DocumentPicture picture = *pictures.Next();
+            const DocumentPicture picture = pictures.Next();
             if (picture.failed)
-                return ExportOutcome::Failure(
-                    QStringLiteral("%1 ページ目の画像を作れませんでした。").arg(i + 1));
+                return ExportOutcome::Failure(PagePictureFailure(i));
             QString name;
             if (picture.bytes.isEmpty()) {
                 ++outcome.missingPictures;

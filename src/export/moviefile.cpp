@@ -74,7 +74,7 @@ MovieStep MovieFile::Open(const QString& path, int width, int height,
     if (faulted(MovieStep::CreateStream) || !fitsStream(width, height, compressor.codec))
         return failAt(MovieStep::CreateStream);
     const bool mjpg = compressor.codec == AviCodec::Mjpg;
-    if (faulted(MovieStep::MakeCompressor) || (mjpg && !JpegEncoderAvailable()))
+    if (faulted(MovieStep::MakeCompressor))
         return failAt(MovieStep::MakeCompressor);
     // Frames are drawn straight into an image of our own: no window's drawing
     // context is borrowed, so these steps have nothing to do.
@@ -85,11 +85,18 @@ MovieStep MovieFile::Open(const QString& path, int width, int height,
     }
     if (faulted(MovieStep::MakeSurface) || !m_surface.Create(width, height, 24))
         return failAt(MovieStep::MakeSurface);
-    // A frame being coded holds its own copy of the surface and the copy's
-    // RGB form.
+    // A frame being coded holds its own copy of the surface (unless it shares
+    // a page's pixels) and the encoder's coefficients of the whole frame,
+    // which its Huffman tables are made from: about twice its pixels. One
+    // frame more than there are cores keeps every core coding while the
+    // oldest is written.
     m_jpegsInFlight = size_t(PicturesWithin(
         m_pictureBudget > 0 ? m_pictureBudget : DefaultExportBudget(),
-        2 * DibFrameBytes(width, height), std::clamp(QThread::idealThreadCount(), 1, 8)));
+        2 * DibFrameBytes(width, height), std::max(1, QThread::idealThreadCount()) + 1));
+    // Motion JPEG samples are small: writing a repeat again from memory is
+    // quicker here than having the kernel copy it within the file, which pays
+    // off for the large uncompressed frames.
+    m_writer.SetCopyRepeats(!mjpg);
     if (faulted(MovieStep::OpenFile) || !m_writer.Create(path))
         return failAt(MovieStep::OpenFile);
 

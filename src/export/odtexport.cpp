@@ -3,7 +3,6 @@
 #include "data/cdata.h"
 #include "export/documentpicture.h"
 #include "export/exportpages.h"
-#include "export/pagepipeline.h"
 
 #include <QTextBlockFormat>
 #include <QTextCharFormat>
@@ -32,6 +31,8 @@ QTextBlockFormat blockFormat(double above, double below) {
 ExportOutcome ExportOdt(const CData& data, const QString& path, const DocumentOptions& options,
                         ExportProgress* progress) {
     const int total = data.PageCount();
+    if (!TextCanBeLaidOut())
+        return NoFontsFailure(QStringLiteral("ODT"));
     return RunExportTask(total, progress, [&](ExportTicker& ticker) {
         ExportFile file(path);
         if (!file.Open())
@@ -52,23 +53,15 @@ ExportOutcome ExportOdt(const CData& data, const QString& path, const DocumentOp
             cursor.insertText(options.title, textFormat(20, true));
         }
 
-        int64_t largest = 0;
-        for (int i = 0; i < total; ++i)
-            largest = std::max(largest, DocumentPictureBytes(data, i, options.pictureBox));
-        PagePipeline<DocumentPicture> pictures(
-            total,
-            [&](int i) {
-                return MakeDocumentPicture(data, i, options.pictureBox, PictureCoding::Png);
-            },
-            options.threads, largest, options.memoryBudget);
+        DocumentPictures pictures(data, options.pictureBox, options.threads, options.memoryBudget,
+                                  PictureCoding::Png);
         ExportOutcome outcome;
         for (int i = 0; i < total; ++i) {
             if (ticker.StopAsked())
                 return ExportOutcome::Cancel();
-            const DocumentPicture picture = *pictures.Next();
+            const DocumentPicture picture = pictures.Next();
             if (picture.failed)
-                return ExportOutcome::Failure(
-                    QStringLiteral("%1 ページ目の画像を作れませんでした。").arg(i + 1));
+                return ExportOutcome::Failure(PagePictureFailure(i));
             paragraph(blockFormat(18, 6));
             cursor.insertText(QStringLiteral("手順 %1").arg(i + 1), textFormat(13, true));
             if (picture.bytes.isEmpty()) {

@@ -1,6 +1,7 @@
 #include "export/pagepicture.h"
 
 #include "platform/cimage.h"
+#include "platform/jpegencoder.h"
 
 #include <algorithm>
 #include <cmath>
@@ -16,44 +17,53 @@ void PutPagePicture(CImage& target, const CImage& page) {
 }
 
 namespace {
-bool stretched(QSize page, int width) {
-    return !page.isEmpty() && page.width() != width;
+bool stretched(const CImage& page, int width) {
+    return !page.IsNull() && page.GetWidth() != width;
 }
 } // namespace
 
-QImage ExportPicture(const CImage& page, int width, int height) {
-    if (width < 1 || height < 1)
-        return QImage();
-    // The page itself at its own size: one converted copy.
-    if (!page.IsNull() && page.GetWidth() == width && page.GetHeight() == height)
-        return page.image().convertToFormat(QImage::Format_RGB888);
-    // The smooth stretch gives a new picture; it is converted where it lies.
-    if (stretched(QSize(page.GetWidth(), page.GetHeight()), width)) {
-        QImage scaled =
+PagePictureResult EncodePagePicture(const CImage& page, int width, int height, JpegEncoder& encoder,
+                                    JpegOutput& output) {
+    if (!CImage::SizeFits(width, height))
+        return PagePictureResult::NoMemory;
+    if (stretched(page, width)) {
+        // The smooth stretch gives a new picture in 32-bit rows, which the
+        // encoder takes as they are.
+        const QImage scaled =
             page.image().scaled(width, height, Qt::IgnoreAspectRatio, Qt::SmoothTransformation);
         if (scaled.isNull())
-            return QImage();
-        return std::move(scaled).convertToFormat(QImage::Format_RGB888);
+            return PagePictureResult::NoMemory;
+        return EncodeJpeg(scaled, JpegSettingsOf(scaled), output) ? PagePictureResult::Written
+                                                                  : PagePictureResult::NotWritten;
     }
-    CImage picture;
-    if (!picture.Create(width, height, 24))
-        return QImage();
-    picture.CopyFrom(page); // a page without a picture leaves it black
-    return std::move(picture.image()).convertToFormat(QImage::Format_RGB888);
+    // The page's own rows, cut off below the picture or followed by black
+    // ones; a page without a picture is all black.
+    const QImage& image = page.image();
+    const bool asItIs = !page.IsNull() && image.height() == height;
+    // A picture of this size made anew would carry only the density every
+    // new picture has.
+    const JpegSettings settings =
+        JpegSettingsOf(asItIs ? image : QImage(1, 1, QImage::Format_BGR888));
+    JpegPixels pixels = JpegPixels::Bgr;
+    if (!page.IsNull() && !JpegPixelsOf(image.format(), pixels))
+        return PagePictureResult::NotWritten; // a page always holds 24-bit rows
+    const int rows = page.IsNull() ? 0 : std::min(height, image.height());
+    JpegMemoryRows source(page.IsNull() ? nullptr : image.constBits(),
+                          page.IsNull() ? 0 : image.bytesPerLine(), rows, height,
+                          size_t(width) * size_t(pixels == JpegPixels::Bgrx ? 4 : 3));
+    return encoder.Encode(width, height, pixels, settings, source, output)
+               ? PagePictureResult::Written
+               : PagePictureResult::NotWritten;
 }
 
-int64_t ExportPictureBytes(QSize page, int width, int height) {
+int64_t PagePictureBytes(QSize page, int width, int height) {
     if (width < 1 || height < 1)
         return 0;
     // In floating point: the largest sizes would not fit 64 bits.
     const double w = width, h = height;
-    const double encoderRows = w * 3 * 16; // the encoder works a few rows at a time
-    double bytes;
-    if (stretched(page, width)) {
-        // The stretch works on 32-bit copies of the page and of the result.
+    const double encoderRows = w * 3 * 16 + w * 3; // the encoder's few rows, one black row
+    double bytes = 0;
+    if (!page.isEmpty() && page.width() != width) // 32-bit copies of the page and of the result
         bytes = 4.0 * page.width() * page.height() + 4 * w * h;
-    } else {
-        bytes = std::ceil(w * 3 / 4) * 4 * h; // rows padded to 4 bytes
-    }
     return int64_t(std::min(bytes + encoderRows, 4e18));
 }

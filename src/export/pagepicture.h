@@ -1,10 +1,12 @@
 #pragma once
 
-#include <QImage>
+#include <QSize>
 
 #include <cstdint>
 
 class CImage;
+class JpegEncoder;
+class JpegOutput;
 
 // Puts a page's picture onto an export picture (a JPEG of the HTML export, a
 // movie frame). A picture exactly as wide as the target is copied unscaled from
@@ -13,10 +15,21 @@ class CImage;
 // is stretched smoothly over the whole target, proportions or not.
 void PutPagePicture(CImage& target, const CImage& page);
 
-// The picture of a page at width x height by the same rule, on black, as
-// 24-bit RGB rows (what the JPEG encoder takes as they are). Made with as
-// little memory as the rule allows; null when it cannot be made.
-QImage ExportPicture(const CImage& page, int width, int height);
-// The most memory ExportPicture and the JPEG encoder take at once for a page
-// of that size (empty without a picture) and that size, beside the page itself.
-int64_t ExportPictureBytes(QSize page, int width, int height);
+// What became of a page's export picture.
+enum class PagePictureResult {
+    Written,
+    NoMemory,   // the stretched picture could not be made
+    NotWritten, // the encoder or its output failed
+};
+
+// Encodes the picture of a page at width x height by the same rule, on black,
+// as a JPEG of Qt's default quality into output. A page of the picture's
+// width gives its rows to the encoder where they lie, those below it black;
+// only a stretched page is made anew. The file is the one Qt's writer makes of
+// that picture, its markers (density, texts, colour profile) those of the
+// page when it is used as it is or stretched, of a new picture otherwise.
+PagePictureResult EncodePagePicture(const CImage& page, int width, int height, JpegEncoder& encoder,
+                                    JpegOutput& output);
+// The most memory EncodePagePicture takes for a page of that size (empty
+// without a picture) and that size, beside the page itself.
+int64_t PagePictureBytes(QSize page, int width, int height);

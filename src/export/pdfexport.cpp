@@ -161,6 +161,8 @@ std::optional<PaperSize> PaperSizeNamed(const QString& name) {
 ExportOutcome ExportPdf(const CData& data, const QString& path, const PdfOptions& options,
                         ExportProgress* progress, PdfReport* report) {
     const int total = data.PageCount();
+    if (!TextCanBeLaidOut())
+        return NoFontsFailure(QStringLiteral("PDF"));
     return RunExportTask(total, progress, [&](ExportTicker& ticker) {
         ExportFile file(path);
         if (!file.Open())
@@ -265,8 +267,7 @@ ExportOutcome ExportPdf(const CData& data, const QString& path, const PdfOptions
             if (picture.isNull()) {
                 if (!ExportPageSize(data, i).isEmpty()) {
                     painter.end();
-                    return ExportOutcome::Failure(
-                        QStringLiteral("%1 ページ目の画像を作れませんでした。").arg(i + 1));
+                    return ExportOutcome::Failure(PagePictureFailure(i));
                 }
                 ++outcome.missingPictures;
             } else {

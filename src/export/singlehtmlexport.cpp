@@ -4,7 +4,6 @@
 #include "export/documentpicture.h"
 #include "export/exportpages.h"
 #include "export/exporttext.h"
-#include "export/pagepipeline.h"
 
 namespace {
 QByteArray utf8(const QString& text) {
@@ -77,20 +76,14 @@ ExportOutcome ExportSingleFileHtml(const CData& data, const QString& path,
         ExportFile file(path);
         if (!file.Open() || !file.Write(SingleHtmlHead(options.title)))
             return ExportOutcome::Failure(file.Error());
-        int64_t largest = 0;
-        for (int i = 0; i < total; ++i)
-            largest = std::max(largest, DocumentPictureBytes(data, i, options.pictureBox));
-        PagePipeline<DocumentPicture> pictures(
-            total, [&](int i) { return MakeDocumentPicture(data, i, options.pictureBox); },
-            options.threads, largest, options.memoryBudget);
+        DocumentPictures pictures(data, options.pictureBox, options.threads, options.memoryBudget);
         ExportOutcome outcome;
         for (int i = 0; i < total; ++i) {
             if (ticker.StopAsked())
                 return ExportOutcome::Cancel();
-            const DocumentPicture picture = *pictures.Next();
+            const DocumentPicture picture = pictures.Next();
             if (picture.failed)
-                return ExportOutcome::Failure(
-                    QStringLiteral("%1 ページ目の画像を作れませんでした。").arg(i + 1));
+                return ExportOutcome::Failure(PagePictureFailure(i));
             QByteArray uri;
             if (picture.bytes.isEmpty())
                 ++outcome.missingPictures;

@@ -247,6 +247,16 @@ public:
         av_dict_free(&muxerOptions);
         if (ret < 0)
             return ExportOutcome::Failure(failure(m_shown, cannot, ret));
+        // Only the trailer frees what the muxer holds (a GIF's last packet):
+        // a movie given up is finished too, into the file that then goes.
+        struct Trailer {
+            AVFormatContext* output;
+            bool written = false;
+            ~Trailer() {
+                if (!written)
+                    av_write_trailer(output);
+            }
+        } trailer{output.get()};
 
         const bool chunked = m_options.format != VideoFormat::Gif;
         if (chunked) {
@@ -258,6 +268,7 @@ public:
                                         : EncodeInOrder(ticker, *context, *output, *stream);
         if (!outcome.Ok())
             return outcome;
+        trailer.written = true;
         if ((ret = av_write_trailer(output.get())) < 0)
             return ExportOutcome::Failure(failure(m_shown, cannot, ret));
         if (!(output->oformat->flags & AVFMT_NOFILE)) {
@@ -455,9 +466,7 @@ private:
         m_threadsEach = std::max(1, m_cores / std::min(encoders, runs));
     }
 
-    QString PageFailure(int page) const {
-        return QStringLiteral("%1 ページ目の動画の画面を作れませんでした。").arg(page + 1);
-    }
+    static QString PageFailure(int page) { return PagePictureFailure(page); }
     static QString NoPictures() { return QStringLiteral("画像のあるページがありません。"); }
 
     // How many time-base steps a frame is shown, and how many frames a page

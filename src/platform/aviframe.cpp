@@ -1,22 +1,16 @@
 #include "platform/aviframe.h"
 
-#include <QBuffer>
-#include <QImageWriter>
+#include "platform/jpegencoder.h"
 
 bool EncodeJpegFrame(const QImage& image, int quality, QByteArray& out) {
-    out.resize(0);
-    QBuffer buffer(&out);
-    if (!buffer.open(QIODevice::WriteOnly))
-        return false;
-    QImageWriter writer(&buffer, "jpeg");
-    writer.setQuality(quality);
-    // The encoder takes RGB rows as they are; any other layout it converts
-    // row by row, which is far slower than one conversion up front.
-    const bool direct = image.format() == QImage::Format_RGB888;
-    return writer.write(direct ? image : image.convertToFormat(QImage::Format_RGB888)) &&
-           !out.isEmpty();
-}
-
-bool JpegEncoderAvailable() {
-    return QImageWriter::supportedImageFormats().contains("jpeg");
+    // Frames of windows and text: every coefficient quantized alike and
+    // Huffman tables made for the frame give a far smaller error for the
+    // size than the standard tables (4:2:0 colour as ever, which players of
+    // Motion JPEG all take). The frame's rows go to the encoder as they lie
+    // (24-bit BGR for the movie's surface), without a converted copy.
+    JpegSettings settings = JpegSettingsOf(image, quality);
+    settings.tables = JpegTables::Flat;
+    settings.optimizeCoding = true;
+    JpegMemoryOutput output(out);
+    return EncodeJpeg(image, settings, output) && !out.isEmpty();
 }

@@ -15,6 +15,7 @@ constexpr int64_t DibFrameBytes(int width, int height) {
 }
 
 // The picture as one JPEG image for a Motion JPEG stream: quality 0 to 100,
-// or -1 for the encoder's default. False when the encoder fails.
+// or -1 for 75, the scale of flat quantization tables (75 quantizes in steps
+// of 16), with Huffman tables made for the frame. False when the encoder
+// fails.
 bool EncodeJpegFrame(const QImage& image, int quality, QByteArray& out);
-bool JpegEncoderAvailable();

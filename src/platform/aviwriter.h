@@ -52,6 +52,9 @@ public:
     AviWriter(const AviWriter&) = delete;
     AviWriter& operator=(const AviWriter&) = delete;
 
+    // Whether the files created from now on copy repeated samples inside the
+    // file (as copyRepeats above).
+    void SetCopyRepeats(bool copy) { m_copyRepeats = copy; }
     // Creates the file, or cuts an existing one to nothing.
     bool Create(const QString& path);
     // Writes the headers of the one stream; the file has to be created.

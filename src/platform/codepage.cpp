@@ -118,4 +118,6 @@ QString FromCp932(const QByteArray& bytes) {
     return utf16 ? fromUtf16Bytes(*utf16) : QString();
 }
 
-qsizetype Cp932Length(const QString& text) { return ToCp932Lossy(text).size(); }
+qsizetype Cp932Length(const QString& text) {
+    return ToCp932Lossy(text).size();
+}

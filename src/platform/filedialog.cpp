@@ -5,7 +5,20 @@
 
 namespace {
 FileDialogHook g_hook = nullptr;
+FileDialogChoiceHook g_choiceHook = nullptr;
+
+// The first file type whose pattern the path's name matches; -1 for none.
+int fileTypeOf(const FileDialogRequest& request, const QString& path) {
+    const QStringList filters = NameFiltersFromPairs(request.filter);
+    const QString name = path.mid(path.lastIndexOf(u'/') + 1);
+    for (int i = 0; i < filters.size(); ++i) {
+        const QString suffix = SuffixOfFilter(filters[i], QString());
+        if (!suffix.isEmpty() && name.endsWith(u'.' + suffix, Qt::CaseInsensitive))
+            return i;
+    }
+    return -1;
 }
+} // namespace
 
 QStringList NameFiltersFromPairs(const QString& filter) {
     const QStringList parts = filter.split(u'|');
@@ -39,8 +52,16 @@ QString SuffixOfFilter(const QString& filter, const QString& fallback) {
 }
 
 QString PictraFileDialog(const FileDialogRequest& request, QWidget* parent) {
-    if (g_hook)
-        return g_hook(request);
+    return PictraFileDialogChoice(request, parent).path;
+}
+
+FileDialogChoice PictraFileDialogChoice(const FileDialogRequest& request, QWidget* parent) {
+    if (g_choiceHook)
+        return g_choiceHook(request);
+    if (g_hook) {
+        const QString path = g_hook(request);
+        return {path, path.isEmpty() ? -1 : fileTypeOf(request, path)};
+    }
     QFileDialog dialog(parent);
     dialog.setAcceptMode(request.save ? QFileDialog::AcceptSave : QFileDialog::AcceptOpen);
     dialog.setFileMode(request.save ? QFileDialog::AnyFile : QFileDialog::ExistingFile);
@@ -54,8 +75,15 @@ QString PictraFileDialog(const FileDialogRequest& request, QWidget* parent) {
     if (!request.fileName.isEmpty())
         dialog.selectFile(request.fileName);
     if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty())
-        return QString();
-    return dialog.selectedFiles().constFirst();
+        return {};
+    return {dialog.selectedFiles().constFirst(),
+            int(NameFiltersFromPairs(request.filter).indexOf(dialog.selectedNameFilter()))};
+}
+
+FileDialogChoiceHook SetFileDialogChoiceHook(FileDialogChoiceHook hook) {
+    FileDialogChoiceHook previous = g_choiceHook;
+    g_choiceHook = hook;
+    return previous;
 }
 
 FileDialogHook SetFileDialogHook(FileDialogHook hook) {

@@ -2,6 +2,7 @@
 # host made of them.
 target_sources(pictra_ui PRIVATE
     ccompressordlg.cpp
+    cdocumentexportdlg.cpp
     cexportdlg.cpp
     cexportprogressdlg.cpp
     cworkprogressdlg.cpp

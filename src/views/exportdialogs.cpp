@@ -4,6 +4,7 @@
 #include "platform/filedialog.h"
 #include "platform/messagebox.h"
 #include "views/balloonhost.h"
+#include "views/cdocumentexportdlg.h"
 #include "views/cexportdlg.h"
 #include "views/cexportprogressdlg.h"
 #include "views/cmoviedlg.h"
@@ -12,14 +13,16 @@
 namespace {
 ExportSettingsHook g_exportSettingsHook = nullptr;
 MovieSettingsHook g_movieSettingsHook = nullptr;
+DocumentSettingsHook g_documentSettingsHook = nullptr;
 } // namespace
 
-QString ExportDialogs::AskExportPath() {
+ExportHost::PathChoice ExportDialogs::AskExportPath() {
     FileDialogRequest request;
     request.save = true;
     request.filter = QString::fromUtf8(kExportFilter);
     request.defaultExt = QString::fromLatin1(kExportDefaultExt);
-    return PictraFileDialog(request, m_parent);
+    const FileDialogChoice choice = PictraFileDialogChoice(request, m_parent);
+    return {choice.path, choice.fileType};
 }
 
 bool ExportDialogs::AskHtmlSettings(HtmlExportSettings& settings) {
@@ -46,7 +49,21 @@ bool ExportDialogs::AskMovieSettings(MovieExportSettings& settings) {
     return true;
 }
 
-std::unique_ptr<HtmlExportProgress> ExportDialogs::ShowProgress() {
+bool ExportDialogs::AskDocumentSettings(DocumentExportSettings& settings) {
+    CDocumentExportDlg dialog(settings.kind == ExportKind::Pdf, m_parent);
+    dialog.m_title = settings.title;
+    dialog.m_paper = settings.paper;
+    dialog.SetBaseSize(settings.width, settings.height);
+    if (!AskSettings(dialog, g_documentSettingsHook))
+        return false;
+    settings.title = dialog.m_title;
+    settings.width = dialog.m_width;
+    settings.height = dialog.m_height;
+    settings.paper = dialog.m_paper;
+    return true;
+}
+
+std::unique_ptr<ExportProgress> ExportDialogs::ShowProgress() {
     return std::make_unique<CExportProgressDlg>(m_parent);
 }
 
@@ -82,5 +99,11 @@ ExportSettingsHook SetExportSettingsHook(ExportSettingsHook hook) {
 MovieSettingsHook SetMovieSettingsHook(MovieSettingsHook hook) {
     const MovieSettingsHook previous = g_movieSettingsHook;
     g_movieSettingsHook = hook;
+    return previous;
+}
+
+DocumentSettingsHook SetDocumentSettingsHook(DocumentSettingsHook hook) {
+    const DocumentSettingsHook previous = g_documentSettingsHook;
+    g_documentSettingsHook = hook;
     return previous;
 }

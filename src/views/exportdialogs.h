@@ -6,6 +6,7 @@
 
 class BalloonHost;
 class CData;
+class CDocumentExportDlg;
 class CExportDlg;
 class CMovieDlg;
 class CPictraView;
@@ -18,10 +19,11 @@ class ExportDialogs : public ExportHost {
 public:
     ExportDialogs(CPictraView* view, QWidget* parent) : m_view(view), m_parent(parent) {}
 
-    QString AskExportPath() override;
+    PathChoice AskExportPath() override;
     bool AskHtmlSettings(HtmlExportSettings& settings) override;
     bool AskMovieSettings(MovieExportSettings& settings) override;
-    std::unique_ptr<HtmlExportProgress> ShowProgress() override;
+    bool AskDocumentSettings(DocumentExportSettings& settings) override;
+    std::unique_ptr<ExportProgress> ShowProgress() override;
     bool RecordMovie(const QString& path) override;
     void ShowWarning(const QString& text) override;
     void ShowInformation(const QString& text) override;
@@ -46,3 +48,5 @@ using ExportSettingsHook = bool (*)(CExportDlg& dialog);
 ExportSettingsHook SetExportSettingsHook(ExportSettingsHook hook);
 using MovieSettingsHook = bool (*)(CMovieDlg& dialog);
 MovieSettingsHook SetMovieSettingsHook(MovieSettingsHook hook);
+using DocumentSettingsHook = bool (*)(CDocumentExportDlg& dialog);
+DocumentSettingsHook SetDocumentSettingsHook(DocumentSettingsHook hook);

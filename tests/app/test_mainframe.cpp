@@ -706,7 +706,14 @@ private slots:
             << 0 << U("名前を付けて保存") << QStringList{U("Nemor Pictra Files (*.pictra)")};
         QTest::newRow("export") << 32784 << U("名前を付けて保存")
                                 << QStringList{U("HTMLファイル(*.html)"),
-                                               U("AVIビデオファイル(*.avi)")};
+                                               U("AVIビデオファイル(*.avi)"),
+                                               U("HTMLファイル (1ファイル)(*.html)"),
+                                               U("Markdown(*.md)"),
+                                               U("PDF(*.pdf)"),
+                                               U("ODT文書(*.odt)"),
+                                               U("MP4ビデオ(*.mp4)"),
+                                               U("WebMビデオ(*.webm)"),
+                                               U("GIFアニメーション(*.gif)")};
     }
     void fileDialogsInJapaneseWithTheProgramsFilter() {
         QFETCH(int, command);

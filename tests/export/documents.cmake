@@ -5,3 +5,6 @@ foreach(t test_singlehtmlexport test_markdownexport test_pdfexport test_odtexpor
     target_include_directories(${t} PRIVATE ${PROJECT_SOURCE_DIR}/tests/common)
 endforeach()
 set_tests_properties(test_singlehtmlexport PROPERTIES TIMEOUT 300)
+pictra_add_test(test_sharedexportbranch SOURCES test_sharedexportbranch.cpp LIBS pictra_core)
+target_include_directories(test_sharedexportbranch PRIVATE ${PROJECT_SOURCE_DIR}/tests/common)
+pictra_add_test(test_pdflayout SOURCES test_pdflayout.cpp LIBS pictra_core)

@@ -117,7 +117,10 @@ void TestExportCommand::dialogRequest() {
     QCOMPARE(g_request.defaultExt, QStringLiteral("html"));
     QVERIFY(g_request.fileName.isEmpty());
     QCOMPARE(NameFiltersFromPairs(g_request.filter),
-             QStringList({"HTMLファイル(*.html)", "AVIビデオファイル(*.avi)"}));
+             QStringList({"HTMLファイル(*.html)", "AVIビデオファイル(*.avi)",
+                          "HTMLファイル (1ファイル)(*.html)", "Markdown(*.md)", "PDF(*.pdf)",
+                          "ODT文書(*.odt)", "MP4ビデオ(*.mp4)", "WebMビデオ(*.webm)",
+                          "GIFアニメーション(*.gif)"}));
     QCOMPARE(balloon.m_log, QStringList({"hide", "commit"}));
     QCOMPARE(g_settingsCalls, 0);
     QCOMPARE(data.title, QStringLiteral("before"));

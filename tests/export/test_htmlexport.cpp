@@ -4,8 +4,10 @@
 #include "export/utf8text.h"
 #include "guidefixture.h"
 
+#include <QBuffer>
 #include <QDir>
 #include <QFile>
+#include <QImageWriter>
 #include <QSettings>
 #include <QTemporaryDir>
 #include <QTest>
@@ -34,6 +36,40 @@ const QString kTitle = QString::fromUtf8("画面の使い方 & <手順>");
 // Counts the picture files image0.jpg, image1.jpg, ... that exist in folder.
 QStringList pictureFiles(const QString& folder) {
     return QDir(folder).entryList({QStringLiteral("*.jpg")}, QDir::Files, QDir::Name);
+}
+
+// A page's picture as the export made it before it had an encoder of its
+// own, through Qt's writer: the page itself, a black picture with the page
+// copied onto it, or the page stretched, each as RGB rows.
+QByteArray qtWriterPicture(const CImage& page, int width, int height) {
+    QImage picture;
+    if (!page.IsNull() && page.GetWidth() == width && page.GetHeight() == height) {
+        picture = page.image().convertToFormat(QImage::Format_RGB888);
+    } else if (!page.IsNull() && page.GetWidth() != width) {
+        picture = page.image()
+                      .scaled(width, height, Qt::IgnoreAspectRatio, Qt::SmoothTransformation)
+                      .convertToFormat(QImage::Format_RGB888);
+    } else {
+        CImage black;
+        black.Create(width, height, 24);
+        black.CopyFrom(page);
+        picture = black.image().convertToFormat(QImage::Format_RGB888);
+    }
+    QByteArray bytes;
+    QBuffer buffer(&bytes);
+    buffer.open(QIODevice::WriteOnly);
+    QImageWriter(&buffer, "jpeg").write(picture);
+    return bytes;
+}
+
+// Detail in every channel, so that any change of the pixels shows in the bytes.
+CImage detailPicture(int width, int height) {
+    CImage image;
+    image.Create(width, height);
+    for (int y = 0; y < height; ++y)
+        for (int x = 0; x < width; ++x)
+            image.image().setPixel(x, y, qRgb(x * 37 % 256, (x + y * 3) % 256, (x ^ y) * 9 % 256));
+    return image;
 }
 
 bool near(QRgb a, QColor b, int tolerance = 24) {
@@ -68,6 +104,7 @@ private slots:
     void convertToUtf8();
     void imageFolder_data();
     void imageFolder();
+    void sameFilesAsQtWriter();
     void picturesNumberedByPosition();
     void equalWidthCopiedUnscaled();
     void exactSizeSameAsCut();
@@ -161,6 +198,39 @@ void TestHtmlExport::imageFolder() {
     QFETCH(QString, html);
     QFETCH(QString, folder);
     QCOMPARE(HtmlImageFolder(html), folder);
+}
+
+// Every way a page becomes its picture gives the file Qt's writer made of it,
+// byte for byte, markers included.
+void TestHtmlExport::sameFilesAsQtWriter() {
+    constexpr int w = 53, h = 37; // not whole blocks either way
+    CData data;
+    CImage marked = detailPicture(w, h);
+    marked.image().setDotsPerMeterX(3780);
+    marked.image().setDotsPerMeterY(2835);
+    marked.image().setText(QStringLiteral("Title"), QStringLiteral("設定"));
+    CImage markedTaller = detailPicture(w, h + 9);
+    markedTaller.image().setText(QStringLiteral("Title"), QStringLiteral("x"));
+    AddPage(data, detailPicture(w, h), 0, QString());          // exact size
+    AddPage(data, detailPicture(w, h + 20), 1, QString());     // taller: cut off
+    AddPage(data, detailPicture(w, h - 15), 2, QString());     // shorter: black below
+    AddPage(data, detailPicture(w + 31, h - 4), 3, QString()); // wider: stretched
+    AddPage(data, detailPicture(w - 20, h + 6), 4, QString()); // narrower: stretched
+    AddPage(data, CImage(), 5, QString());                     // none: black
+    AddPage(data, std::move(marked), 6, QString());            // its own density and text
+    AddPage(data, std::move(markedTaller), 7, QString());      // a new picture's markers
+    QTemporaryDir dir;
+    HtmlPictureReport report;
+    QVERIFY(ExportHtml(data, dir.filePath(QStringLiteral("g.html")), kTitle, w, h, nullptr, 0,
+                       &report));
+    QCOMPARE(report.missing, 0);
+    for (int i = 0; i < data.PageCount(); ++i) {
+        const QByteArray written =
+            readAll(dir.filePath(QStringLiteral("images/image%1.jpg").arg(i)));
+        QVERIFY2(!written.isEmpty(), qPrintable(QString::number(i)));
+        QVERIFY2(written == qtWriterPicture(data.pages[size_t(i)].image.Pixels(), w, h),
+                 qPrintable(QString::number(i)));
+    }
 }
 
 void TestHtmlExport::picturesNumberedByPosition() {
@@ -320,8 +390,8 @@ void TestHtmlExport::picturesInFlightFitTheBudget() {
         picture.image().setPixelColor(i, i, QColor(255, 10 * i, 0));
         AddPage(data, std::move(picture), i, QString::number(i));
     }
-    const int64_t largest = ExportPictureBytes(data.pages[0].image.Size(), 160, 120);
-    QVERIFY(largest > ExportPictureBytes(data.pages[1].image.Size(), 160, 120));
+    const int64_t largest = PagePictureBytes(data.pages[0].image.Size(), 160, 120);
+    QVERIFY(largest > PagePictureBytes(data.pages[1].image.Size(), 160, 120));
     const int64_t budget = int64_t(pictures * double(largest));
 
     QTemporaryDir one, many;

@@ -3,12 +3,15 @@
 #include "ffmpegtools.h"
 #include "platform/aviframe.h"
 
+#include <QBuffer>
 #include <QFile>
+#include <QImageWriter>
 #include <QPainter>
 #include <QTemporaryDir>
 #include <QtEndian>
 #include <QtTest>
 
+#include <cmath>
 #include <csignal>
 #include <sys/resource.h>
 
@@ -69,6 +72,34 @@ double jpegLoss(const QImage& image, int quality) {
     return ComparePictures(QImage::fromData(bytes, "JPEG"), image).mean + 1.5;
 }
 
+// The samples of the movie's "movi" list, in order.
+std::vector<QByteArray> movieSamples(const QByteArray& file) {
+    std::vector<QByteArray> samples;
+    qsizetype at = file.indexOf("movi");
+    if (at < 0)
+        return samples;
+    for (at += 4; at + 8 <= file.size();) {
+        const QByteArray id = file.mid(at, 4);
+        const quint32 size = qFromLittleEndian<quint32>(file.constData() + at + 4);
+        if (id != "00dc" && id != "00db")
+            break;
+        samples.push_back(file.mid(at + 8, size));
+        at += 8 + size + (size & 1);
+    }
+    return samples;
+}
+
+// A frame as Qt's JPEG writer coded it from RGB rows.
+QByteArray qtJpeg(const QImage& frame, int quality) {
+    QByteArray bytes;
+    QBuffer buffer(&bytes);
+    buffer.open(QIODevice::WriteOnly);
+    QImageWriter writer(&buffer, "jpeg");
+    writer.setQuality(quality);
+    writer.write(frame.convertToFormat(QImage::Format_RGB888));
+    return bytes;
+}
+
 const MovieStep kNoStep = MovieStep::None;
 MovieStep g_failStep = kNoStep;
 bool failChosenStep(MovieStep step) {
@@ -83,6 +114,7 @@ private slots:
     void cleanup() { SetMovieFaultHook(nullptr); }
     void threePages_data();
     void threePages();
+    void jpegFramesKeepText();
     void noSeconds();
     void repeatedSampleSameFile_data();
     void repeatedSampleSameFile();
@@ -151,6 +183,90 @@ void TestMovieFile::threePages() {
         (mjpg ? 4 : 0.001));
 }
 
+namespace {
+// A page of a window: lines of glyph-like strokes, smoothed as text is, in a
+// few inks on a light ground, the way text looks to the encoder.
+CImage textPage(int width, int height) {
+    QImage image(width, height, QImage::Format_RGB888);
+    image.fill(QColor(250, 250, 245));
+    QPainter p(&image);
+    p.setRenderHint(QPainter::Antialiasing);
+    const QColor inks[] = {Qt::black, QColor(0, 0, 190), QColor(170, 20, 20), QColor(0, 120, 0)};
+    quint32 seed = 12345;
+    const auto next = [&] { return seed = seed * 1664525u + 1013904223u; };
+    for (int top = 4; top + 12 < height; top += 16) {
+        if ((top / 16) % 3 == 2)
+            continue; // an empty line
+        p.setPen(QPen(inks[(top / 16) % 4], 1.3));
+        for (int left = 4; left + 7 < width; left += 8) {
+            if (next() % 4 == 0)
+                continue; // a space
+            for (int stroke = 0; stroke < 2; ++stroke) {
+                const quint32 r = next();
+                const QPointF from(left + (r >> 1) % 6 + 0.5, top + (r >> 4) % 6 + 0.5);
+                const QPointF to =
+                    r & 1 ? from + QPointF(4, (r >> 8) % 3) : from + QPointF((r >> 8) % 3, 6);
+                p.drawLine(from, to);
+            }
+        }
+    }
+    p.end();
+    CImage c;
+    c.Attach(image);
+    return c;
+}
+
+// The peak signal-to-noise ratio of a JPEG against the page, in RGB.
+double psnr(const QByteArray& jpeg, const QImage& original) {
+    const QImage x = QImage::fromData(jpeg, "JPEG").convertToFormat(QImage::Format_RGB888);
+    const QImage y = original.convertToFormat(QImage::Format_RGB888);
+    if (x.size() != y.size())
+        return 0;
+    double sum = 0;
+    for (int row = 0; row < x.height(); ++row)
+        for (int i = 0; i < x.width() * 3; ++i) {
+            const double d = double(x.constScanLine(row)[i]) - double(y.constScanLine(row)[i]);
+            sum += d * d;
+        }
+    const double mse = sum / (double(x.width()) * x.height() * 3);
+    return mse > 0 ? 10 * std::log10(255.0 * 255.0 / mse) : 99;
+}
+
+// The samples of the movie at a quality: its first sample.
+QByteArray firstSample(const CImage& page, int quality) {
+    QTemporaryDir dir;
+    MovieFile movie;
+    const QString path = dir.filePath("m.avi");
+    if (movie.Open(path, page.GetWidth(), page.GetHeight(), {AviCodec::Mjpg, quality}) != kNoStep ||
+        !WriteMoviePage(movie, page, 1) || !movie.Close())
+        return QByteArray();
+    const std::vector<QByteArray> samples = movieSamples(readAll(path));
+    return samples.empty() ? QByteArray() : samples.front();
+}
+} // namespace
+
+// Frames of text at the default quality are much closer to the page (in
+// PSNR) than a JPEG of the standard tables as large or larger; the quality orders size and
+// error.
+void TestMovieFile::jpegFramesKeepText() {
+    const CImage page = textPage(480, 320);
+    const QByteArray ours = firstSample(page, kDefaultMjpgQuality);
+    QVERIFY(!ours.isEmpty());
+    QByteArray standard;
+    for (int q = 50; q <= 100 && standard.size() < ours.size(); ++q)
+        standard = qtJpeg(page.image(), q);
+    QVERIFY(standard.size() >= ours.size());
+    const double quality = psnr(ours, page.image());
+    QVERIFY2(
+        quality > psnr(standard, page.image()) + 0.75,
+        qPrintable(
+            QStringLiteral("%1 dB against %2 dB").arg(quality).arg(psnr(standard, page.image()))));
+    QCOMPARE(firstSample(page, -1), ours); // the encoder's default is the dialog's
+    const QByteArray finer = firstSample(page, 90), coarser = firstSample(page, 40);
+    QVERIFY(finer.size() > ours.size() && psnr(finer, page.image()) > quality);
+    QVERIFY(coarser.size() < ours.size() && psnr(coarser, page.image()) < quality);
+}
+
 // 0 seconds: the pages are stepped through, no frame is written.
 void TestMovieFile::noSeconds() {
     QTemporaryDir dir;
@@ -214,7 +330,7 @@ void TestMovieFile::openDmlPlayable() {
     QTemporaryDir dir;
     const QString path = dir.filePath("long.avi");
     const int w = 64, h = 48;
-    const int64_t limit = mjpg ? 16 * 1024 : 64 * 1024;
+    const int64_t limit = mjpg ? 8 * 1024 : 64 * 1024;
     MovieFile movie(limit);
     QCOMPARE(movie.Open(path, w, h, compressor(mjpg)), kNoStep);
     const std::vector<CImage> pages = {picture(w, h, 0), picture(w, h, 1), picture(w, h, 2)};

@@ -1,0 +1,364 @@
+// The exports of the screenshot-like corpus (bench_corpus) at the codec's
+// limit, in one run with every contender taking its turn in each round:
+//
+// - the HTML export (pictra --export) on all cores beside
+//   xargs -P<cores> cjpeg over the same pictures as PPM files;
+// - the HTML export on one core beside a plain libjpeg loop in one process
+//   (read each BMP's rows into one buffer, hand them to libjpeg, write the
+//   file): the codec's own limit;
+// - the Motion JPEG movie (pictra --export OUT.avi --codec mjpg) beside
+//   ffmpeg -threads <cores> making the same movie with its mjpeg encoder at
+//   the quality whose file size is nearest to ours;
+// then the peak memory of pictra --export for the guides of 10, 100 and 500
+// pages, and the PSNR of both movies against the pages (ffmpeg's psnr
+// filter, in RGB), ffmpeg's at our file size found between its qualities.
+//
+//   bench_export [CORPUS] [PAGES] [ROUNDS]   (default: bench/out/corpus, 100, 3)
+//
+// The corpus is made first when it is missing. Medians of the rounds are
+// shown; the machine should be quiet, since all of this is bound by memory.
+#include "benchtools.h"
+
+#include <QCoreApplication>
+#include <QDir>
+#include <QFileInfo>
+#include <QImage>
+#include <QRegularExpression>
+#include <QStandardPaths>
+#include <QThread>
+
+#include <algorithm>
+#include <cmath>
+#include <cstdio>
+#include <functional>
+#include <map>
+#include <sys/stat.h>
+#include <vector>
+
+#include <jpeglib.h>
+
+namespace {
+// The plain libjpeg loop: each 24-bit BMP read into one buffer used for all
+// of them, its rows handed to libjpeg in the file's order as BGR, quality 75.
+int plainLoop(const QString& folder, int count, const QString& out) {
+    jpeg_compress_struct c{};
+    jpeg_error_mgr e{};
+    c.err = jpeg_std_error(&e);
+    jpeg_create_compress(&c);
+    std::vector<unsigned char> pixels;
+    std::vector<JSAMPROW> rows;
+    for (int i = 0; i < count; ++i) {
+        const QByteArray in = QFile::encodeName(folder + QStringLiteral("/Capture%1.bmp").arg(i));
+        const int fd = ::open(in.constData(), O_RDONLY);
+        unsigned char h[54];
+        if (fd < 0 || ::pread(fd, h, sizeof h, 0) != ssize_t(sizeof h))
+            return 1;
+        const auto u32 = [&](int at) {
+            return uint32_t(h[at]) | uint32_t(h[at + 1]) << 8 | uint32_t(h[at + 2]) << 16 |
+                   uint32_t(h[at + 3]) << 24;
+        };
+        const int width = int(u32(18));
+        const int height = int32_t(u32(22));
+        const int rowsCount = std::abs(height);
+        const size_t pitch = (size_t(width) * 3 + 3) & ~size_t(3);
+        pixels.resize(pitch * size_t(rowsCount));
+        if (::pread(fd, pixels.data(), pixels.size(), off_t(u32(10))) != ssize_t(pixels.size()))
+            return 1;
+        ::close(fd);
+        rows.resize(size_t(rowsCount));
+        for (int y = 0; y < rowsCount; ++y)
+            rows[size_t(y)] = pixels.data() + pitch * size_t(height < 0 ? y : rowsCount - 1 - y);
+        FILE* f = std::fopen(QFile::encodeName(out + QStringLiteral("/image%1.jpg").arg(i)), "wb");
+        if (!f)
+            return 1;
+        jpeg_stdio_dest(&c, f);
+        c.image_width = JDIMENSION(width);
+        c.image_height = JDIMENSION(rowsCount);
+        c.input_components = 3;
+        c.in_color_space = JCS_EXT_BGR;
+        jpeg_set_defaults(&c);
+        jpeg_set_quality(&c, 75, TRUE);
+        jpeg_start_compress(&c, TRUE);
+        jpeg_write_scanlines(&c, rows.data(), JDIMENSION(rowsCount));
+        jpeg_finish_compress(&c);
+        std::fclose(f);
+    }
+    jpeg_destroy_compress(&c);
+    return 0;
+}
+
+double median(std::vector<double> v) {
+    if (v.empty())
+        return -1;
+    std::sort(v.begin(), v.end());
+    return v[v.size() / 2];
+}
+
+double mib(double bytes) {
+    return bytes / (1024.0 * 1024.0);
+}
+
+qint64 folderBytes(const QString& folder) {
+    qint64 total = 0;
+    for (const QFileInfo& f : QDir(folder).entryInfoList(QDir::Files))
+        total += f.size();
+    return total;
+}
+
+// The average PSNR in RGB of a movie against the guide's pages, each shown
+// `seconds` frames, as ffmpeg's psnr filter measures it; negative on failure.
+double moviePsnr(const QString& movie, const QString& pictures, int seconds) {
+    QProcess p;
+    p.start(QStringLiteral("ffmpeg"),
+            {"-v", "info", "-nostats", "-i", movie, "-framerate",
+             QStringLiteral("1/%1").arg(seconds), "-start_number", "0", "-i",
+             pictures + QStringLiteral("/Capture%d.bmp"), "-filter_complex",
+             "[0:v]format=gbrp[a];[1:v]fps=1,format=gbrp[b];[a][b]psnr", "-f", "null", "-"});
+    if (!p.waitForFinished(-1) || p.exitCode() != 0)
+        return -1;
+    static const QRegularExpression average(QStringLiteral("PSNR .* average:([0-9.]+|inf)"));
+    const auto m = average.match(QString::fromUtf8(p.readAllStandardError()));
+    return m.hasMatch() ? m.captured(1).toDouble() : -1;
+}
+
+struct Contender {
+    Contender(const char* n, std::function<double(long&)> r) : name(n), run(std::move(r)) {}
+    const char* name;
+    std::function<double(long&)> run; // one timed run: seconds (negative on failure), peak KiB
+    std::vector<double> seconds;
+    long peakKb = 0;
+};
+} // namespace
+
+int main(int argc, char** argv) {
+    if (argc == 5 && QByteArray(argv[1]) == "--plain-loop")
+        return plainLoop(QFile::decodeName(argv[2]), QByteArray(argv[3]).toInt(),
+                         QFile::decodeName(argv[4]));
+    QCoreApplication app(argc, argv);
+    const QStringList args = app.arguments();
+    const QString bin = QCoreApplication::applicationDirPath();
+    const QString corpus =
+        QFileInfo(args.value(1, bin + QStringLiteral("/out/corpus"))).absoluteFilePath();
+    const int pages = args.value(2, QStringLiteral("100")).toInt();
+    const int rounds = std::max(1, args.value(3, QStringLiteral("3")).toInt());
+    const int cores = QThread::idealThreadCount();
+    const QString pictra = QFileInfo(bin + QStringLiteral("/../pictra")).absoluteFilePath();
+    const QString guide = corpus + QStringLiteral("/Guide%1.pictra").arg(pages);
+    const QString pictures = corpus + QStringLiteral("/Guide%1").arg(pages);
+    if (!QFileInfo::exists(corpus + QStringLiteral("/Guide500.pictra")) &&
+        TimeRun(bin + QStringLiteral("/bench_corpus"), {corpus}) < 0) {
+        std::fprintf(stderr, "cannot make the corpus in %s\n", qPrintable(corpus));
+        return 1;
+    }
+    if (!QFileInfo::exists(guide)) {
+        std::fprintf(stderr, "no guide of %d pages in %s (10, 100 or 500)\n", pages,
+                     qPrintable(corpus));
+        return 1;
+    }
+    const QString out = corpus + QStringLiteral("/out");
+    QDir(out).removeRecursively();
+    for (const char* sub : {"html", "cjpeg", "plain", "ppm"})
+        QDir().mkpath(out + u'/' + QLatin1String(sub));
+
+    // The pages as PPM files for cjpeg, and its list of output and input.
+    // Pages that are one file (hard links) get one PPM file, linked too.
+    QByteArray list;
+    std::map<ino_t, QString> made;
+    for (int i = 0; i < pages; ++i) {
+        const QString ppm = out + QStringLiteral("/ppm/page%1.ppm").arg(i);
+        const QString bmp = pictures + QStringLiteral("/Capture%1.bmp").arg(i);
+        struct stat st {};
+        if (::stat(QFile::encodeName(bmp).constData(), &st) != 0)
+            return 1;
+        if (const auto it = made.find(st.st_ino); it != made.end()) {
+            if (::link(QFile::encodeName(it->second).constData(),
+                       QFile::encodeName(ppm).constData()) != 0)
+                return 1;
+        } else {
+            QImage page(bmp);
+            if (page.isNull() || !page.save(ppm, "PPM"))
+                return 1;
+            made[st.st_ino] = ppm;
+        }
+        list += QFile::encodeName(out + QStringLiteral("/cjpeg/image%1.jpg").arg(i)) + ' ' +
+                QFile::encodeName(ppm) + '\n';
+    }
+    const QString listFile = out + QStringLiteral("/cjpeg.list");
+    {
+        QFile f(listFile);
+        if (!f.open(QIODevice::WriteOnly) || f.write(list) != list.size())
+            return 1;
+    }
+    const int seconds = 5; // the guides' seconds per page
+    const int lastCpu = [] {
+        cpu_set_t set;
+        CPU_ZERO(&set);
+        int last = 0;
+        if (::sched_getaffinity(0, sizeof set, &set) == 0)
+            for (int c = 0; c < CPU_SETSIZE; ++c)
+                if (CPU_ISSET(c, &set))
+                    last = c;
+        return last;
+    }();
+    const bool haveFfmpeg = !QStandardPaths::findExecutable(QStringLiteral("ffmpeg")).isEmpty();
+    const bool haveCjpeg = !QStandardPaths::findExecutable(QStringLiteral("cjpeg")).isEmpty();
+
+    // ffmpeg's mjpeg at its qualities: size and PSNR, to find its PSNR at our
+    // size and the quality to time it at.
+    const QString ours = out + QStringLiteral("/ours.avi");
+    long ignored = 0;
+    if (TimeRunPeak(pictra, {"--export", ours, guide, "--codec", "mjpg"}, {}, ignored) < 0)
+        return 1;
+    const qint64 ourBytes = QFileInfo(ours).size();
+    const double ourPsnr = haveFfmpeg ? moviePsnr(ours, pictures, seconds) : -1;
+    const auto ffmpegArgs = [&](int q, const QString& movie) {
+        return QStringList{"-v",
+                           "error",
+                           "-y",
+                           "-framerate",
+                           QStringLiteral("1/%1").arg(seconds),
+                           "-start_number",
+                           "0",
+                           "-i",
+                           pictures + QStringLiteral("/Capture%d.bmp"),
+                           "-vf",
+                           "fps=1",
+                           "-c:v",
+                           "mjpeg",
+                           "-q:v",
+                           QString::number(q),
+                           "-threads",
+                           QString::number(cores),
+                           movie};
+    };
+    struct Point {
+        int q;
+        qint64 bytes;
+        double psnr;
+    };
+    std::vector<Point> curve;
+    int timedQ = 4;
+    if (haveFfmpeg) {
+        for (int q : {2, 3, 4, 5, 6, 8}) {
+            const QString movie = out + QStringLiteral("/ffmpeg-q%1.avi").arg(q);
+            if (TimeRunPeak(QStringLiteral("ffmpeg"), ffmpegArgs(q, movie), {}, ignored) < 0)
+                return 1;
+            curve.push_back({q, QFileInfo(movie).size(), moviePsnr(movie, pictures, seconds)});
+            QFile::remove(movie);
+        }
+        timedQ = std::min_element(curve.begin(), curve.end(), [&](const Point& a, const Point& b) {
+                     return std::abs(std::log(double(a.bytes) / ourBytes)) <
+                            std::abs(std::log(double(b.bytes) / ourBytes));
+                 })->q;
+    }
+
+    const QString html = out + QStringLiteral("/html/guide.html");
+    const QString plainOut = out + QStringLiteral("/plain");
+    const QString self = QCoreApplication::applicationFilePath();
+    const QString ffmpegMovie = out + QStringLiteral("/ffmpeg.avi");
+    std::vector<Contender> contenders;
+    contenders.push_back({"HTML export, all cores", [&](long& kb) {
+                              return TimeRunPeak(pictra, {"--export", html, guide}, {}, kb);
+                          }});
+    if (haveCjpeg)
+        contenders.push_back({"xargs -P cjpeg", [&](long& kb) {
+                                  return TimeRunPeak(QStringLiteral("xargs"),
+                                                     {QStringLiteral("-P%1").arg(cores), "-n2",
+                                                      "cjpeg", "-quality", "75", "-outfile"},
+                                                     {}, kb, -1, listFile);
+                              }});
+    contenders.push_back(
+        {"HTML export, one core", [&](long& kb) {
+             return TimeRunPeak(pictra, {"--export", html, guide}, {}, kb, lastCpu);
+         }});
+    contenders.push_back(
+        {"plain libjpeg loop, one core", [&](long& kb) {
+             return TimeRunPeak(self, {"--plain-loop", pictures, QString::number(pages), plainOut},
+                                {}, kb, lastCpu);
+         }});
+    contenders.push_back(
+        {"Motion JPEG movie", [&](long& kb) {
+             QFile::remove(ours);
+             return TimeRunPeak(pictra, {"--export", ours, guide, "--codec", "mjpg"}, {}, kb);
+         }});
+    if (haveFfmpeg)
+        contenders.push_back({"ffmpeg mjpeg", [&](long& kb) {
+                                  QFile::remove(ffmpegMovie);
+                                  return TimeRunPeak(QStringLiteral("ffmpeg"),
+                                                     ffmpegArgs(timedQ, ffmpegMovie), {}, kb);
+                              }});
+
+    std::printf("corpus: %s, guide of %d pages of 1920x1080, %d cores (pinned runs on cpu %d), "
+                "%d rounds\n",
+                qPrintable(corpus), pages, cores, lastCpu, rounds);
+    for (int r = 0; r < rounds; ++r) {
+        // Each round starts with another contender, so that none always runs
+        // in the wake of the same one.
+        for (size_t k = 0; k < contenders.size(); ++k) {
+            Contender& c = contenders[(k + size_t(r)) % contenders.size()];
+            ::sync();
+            long kb = 0;
+            const double s = c.run(kb);
+            if (s < 0) {
+                std::fprintf(stderr, "%s failed\n", c.name);
+                return 1;
+            }
+            c.seconds.push_back(s);
+            c.peakKb = std::max(c.peakKb, kb);
+        }
+    }
+    std::map<std::string, double> m;
+    for (const Contender& c : contenders) {
+        m[c.name] = median(c.seconds);
+        std::printf("%-30s %7.3f s (median), peak %6.0f MiB\n", c.name, m[c.name],
+                    double(c.peakKb) / 1024);
+    }
+    if (haveCjpeg)
+        std::printf("HTML all cores / xargs cjpeg:          %.2fx (goal at most 0.7x)\n",
+                    m["HTML export, all cores"] / m["xargs -P cjpeg"]);
+    std::printf("HTML one core / plain libjpeg loop:    %.2fx (goal at most 1.15x)\n",
+                m["HTML export, one core"] / m["plain libjpeg loop, one core"]);
+    if (haveFfmpeg)
+        std::printf("Motion JPEG / ffmpeg -threads %d (q %d): %.2fx (goal at most 0.1x)\n", cores,
+                    timedQ, m["Motion JPEG movie"] / m["ffmpeg mjpeg"]);
+    std::printf("HTML pictures: ours %.1f MiB, cjpeg %.1f MiB, plain loop %.1f MiB\n",
+                mib(double(folderBytes(out + QStringLiteral("/html/images")))),
+                mib(double(folderBytes(out + QStringLiteral("/cjpeg")))),
+                mib(double(folderBytes(plainOut))));
+
+    // Quality at equal size.
+    if (haveFfmpeg) {
+        std::printf("\nMotion JPEG, %d frames: ours %.1f MiB, PSNR %.2f dB\n", pages * seconds,
+                    mib(double(ourBytes)), ourPsnr);
+        for (const Point& p : curve)
+            std::printf("  ffmpeg -q:v %d: %7.1f MiB, PSNR %.2f dB\n", p.q, mib(double(p.bytes)),
+                        p.psnr);
+        // Between the two qualities whose sizes enclose ours, linear in the
+        // logarithm of the size.
+        for (size_t i = 0; i + 1 < curve.size(); ++i) {
+            const Point& a = curve[i]; // larger
+            const Point& b = curve[i + 1];
+            if (ourBytes <= a.bytes && ourBytes >= b.bytes) {
+                const double t = std::log(double(a.bytes) / ourBytes) /
+                                 std::log(double(a.bytes) / double(b.bytes));
+                const double at = a.psnr + t * (b.psnr - a.psnr);
+                std::printf("  ffmpeg at our size: PSNR %.2f dB; ours %+.2f dB\n", at,
+                            ourPsnr - at);
+            }
+        }
+    }
+
+    // Peak memory of the exports of each guide.
+    std::printf("\npeak memory of pictra --export:\n");
+    for (int n : {10, 100, 500}) {
+        const QString g = corpus + QStringLiteral("/Guide%1.pictra").arg(n);
+        long htmlKb = 0, aviKb = 0;
+        const double h = TimeRunPeak(pictra, {"--export", html, g}, {}, htmlKb);
+        QFile::remove(ours);
+        const double a = TimeRunPeak(pictra, {"--export", ours, g, "--codec", "mjpg"}, {}, aviKb);
+        std::printf("  %3d pages: HTML %6.0f MiB (%.2f s), Motion JPEG %6.0f MiB (%.2f s)\n", n,
+                    double(htmlKb) / 1024, h, double(aviKb) / 1024, a);
+    }
+    QDir(out).removeRecursively();
+    return 0;
+}

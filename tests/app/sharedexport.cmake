@@ -1,0 +1,3 @@
+pictra_add_test(test_sharedexportcommand SOURCES test_sharedexportcommand.cpp LIBS pictra_core)
+target_include_directories(test_sharedexportcommand PRIVATE ${PROJECT_SOURCE_DIR}/tests/common)
+add_dependencies(test_sharedexportcommand pictra)

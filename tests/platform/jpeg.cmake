@@ -1,0 +1,1 @@
+pictra_add_test(test_jpegencoder SOURCES test_jpegencoder.cpp LIBS pictra_core)

@@ -1,0 +1,1 @@
+pictra_add_test(test_documentexportdlg SOURCES test_documentexportdlg.cpp LIBS pictra_ui)
