@@ -98,17 +98,6 @@ double waitForWindow(qint64 pid, const QString& name, const QElapsedTimer& since
     return -1;
 }
 
-// A line of /proc/PID/status, in bytes.
-qint64 statusOf(qint64 pid, const char* key) {
-    QFile f(QStringLiteral("/proc/%1/status").arg(pid));
-    if (!f.open(QIODevice::ReadOnly))
-        return -1;
-    for (const QByteArray& line : f.readAll().split('\n'))
-        if (line.startsWith(key))
-            return line.mid(qstrlen(key)).trimmed().split(' ').first().toLongLong() * 1024;
-    return -1;
-}
-
 // The processor time the process has used, in clock ticks.
 long long cpuTicks(qint64 pid) {
     QFile f(QStringLiteral("/proc/%1/stat").arg(pid));
@@ -162,8 +151,8 @@ Shown showIn(const QString& program, const QStringList& args, const QString& win
     shown.window = waitForWindow(p.processId(), windowName, t);
     if (shown.window >= 0) {
         shown.idle = waitIdle(p.processId(), t);
-        shown.peak = double(statusOf(p.processId(), "VmHWM:"));
-        shown.rss = double(statusOf(p.processId(), "VmRSS:"));
+        shown.peak = double(StatusBytes("VmHWM:", p.processId()));
+        shown.rss = double(StatusBytes("VmRSS:", p.processId()));
     }
     p.terminate();
     if (!p.waitForFinished(10000))

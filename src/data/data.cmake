@@ -9,6 +9,7 @@ target_sources(pictra_core PRIVATE
     projectmessages.cpp
     picturefiles.cpp
     pictureloader.cpp
+    picturethreads.cpp
     picturestore.cpp
     projectfile.cpp
     projectsave.cpp

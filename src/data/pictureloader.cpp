@@ -42,6 +42,7 @@ void PictureLoader::Start(const CData& data, int first) {
         generation = ++m_generation;
         m_pass = std::move(pass);
         m_next = 0;
+        m_passInFlight = 0; // reads of an earlier pass no longer count
         m_passActive = true;
         m_unreadable = 0;
         m_firstUnreadable.clear();
@@ -52,8 +53,8 @@ void PictureLoader::Start(const CData& data, int first) {
 
 void PictureLoader::Begin(int generation) {
     std::lock_guard lock(m_mutex);
-    if (generation != m_generation)
-        return;
+    if (generation != m_generation || !m_passActive)
+        return; // replaced, stopped, or read already by readers fetching
     if (m_pass.empty() && m_passInFlight == 0) {
         m_passActive = false;
         QMetaObject::invokeMethod(
@@ -68,6 +69,7 @@ void PictureLoader::Stop() {
     ++m_generation;
     m_pass.clear();
     m_next = 0;
+    m_passInFlight = 0;
     m_passActive = false;
 }
 
@@ -132,15 +134,14 @@ void PictureLoader::Work() {
         }
 
         lock.lock();
-        if (!asked)
+        const bool ofThisPass = !asked && generation == m_generation;
+        if (ofThisPass) {
             --m_passInFlight;
-        if (!asked && generation == m_generation && after == PictureState::Unreadable) {
-            if (m_unreadable++ == 0)
+            if (after == PictureState::Unreadable && m_unreadable++ == 0)
                 m_firstUnreadable = picture.File();
         }
         Notify();
-        if (m_passActive && generation == m_generation && m_next >= m_pass.size() &&
-            m_passInFlight == 0) {
+        if (m_passActive && m_next >= m_pass.size() && m_passInFlight == 0) {
             m_passActive = false;
             const int unreadable = m_unreadable;
             const QString first = m_firstUnreadable;

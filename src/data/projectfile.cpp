@@ -2,6 +2,7 @@
 
 #include "data/archive.h"
 #include "data/paths.h"
+#include "data/picturethreads.h"
 #include "data/projectsave.h"
 #include "platform/memorylimit.h"
 #include "platform/regularfile.h"
@@ -103,13 +104,14 @@ bool LoadPictures(const QString& path, CData& data, PictureStore& store,
     const int total = int(files.size());
     std::atomic<int> done = 0;
     std::atomic<bool> stopped = false;
-    QtConcurrent::blockingMap(files, [&](std::pair<const int32_t, StoredPicture>* file) {
-        if (stopped)
-            return;
-        file->second = store.Open(PictureFile(folder, file->first));
-        if (progress && !progress(++done, total))
-            stopped = true;
-    });
+    QtConcurrent::blockingMap(&PictureThreads(), files,
+                              [&](std::pair<const int32_t, StoredPicture>* file) {
+                                  if (stopped)
+                                      return;
+                                  file->second = store.Open(PictureFile(folder, file->first));
+                                  if (progress && !progress(++done, total))
+                                      stopped = true;
+                              });
     if (stopped)
         return false;
     for (CDataList& page : data.pages)
@@ -124,7 +126,7 @@ int VerifyPictures(const CData& data) {
         if (!page.image.IsNull() && seen.insert(page.image.Id()).second)
             pictures.push_back(page.image);
     std::atomic<int> unreadable = 0;
-    QtConcurrent::blockingMap(pictures, [&](const StoredPicture& picture) {
+    QtConcurrent::blockingMap(&PictureThreads(), pictures, [&](const StoredPicture& picture) {
         if (picture.State() == PictureState::Waiting &&
             picture.Preload() == PictureState::Unreadable)
             ++unreadable;

@@ -2,6 +2,7 @@
 
 #include "data/archive.h"
 #include "data/picturestore.h"
+#include "data/picturethreads.h"
 #include "data/projectfile.h"
 
 #include <QDir>
@@ -192,7 +193,7 @@ ProjectError ProjectSave::Write(const std::function<void(int, int)>& progress) {
     std::atomic<int> done = 0;
     PictureFiles& files = *m_files;
     // Pictures are independent files: written side by side.
-    QtConcurrent::blockingMap(jobs, [&](Job& job) {
+    QtConcurrent::blockingMap(&PictureThreads(), jobs, [&](Job& job) {
         PictureStep& step = *job.step;
         step.cause = FileCause::none;
         if (step.kind == PictureStep::Kind::Copy) {
@@ -230,8 +231,11 @@ ProjectError ProjectSave::Write(const std::function<void(int, int)>& progress) {
         return error;
     }
     // The pictures now stand for the files of the saved guide.
-    for (const PictureStep& step : m_steps)
-        if (step.kind != PictureStep::Kind::Changed && step.picture.File() != step.file)
+    for (const PictureStep& step : m_steps) {
+        const bool written =
+            step.kind == PictureStep::Kind::Write || step.kind == PictureStep::Kind::Copy;
+        if (written || (step.kind == PictureStep::Kind::Keep && step.picture.File() != step.file))
             step.picture.TakeFile(step.file, FileStamp::Of(step.file));
+    }
     return {};
 }
