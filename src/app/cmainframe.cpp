@@ -92,6 +92,8 @@ CMainFrame::CMainFrame(CPictraDoc* document) : m_pDocument(document) {
 CMainFrame::~CMainFrame() {
     if (g_mainFrame == this)
         SetGuideInUseListener({});
+    if (TheDesktop().Observer() == this)
+        TheDesktop().SetObserver(nullptr);
     m_pBalloon = nullptr;
     m_balloon.reset();
     if (g_mainFrame == this)
@@ -120,6 +122,7 @@ bool CMainFrame::Create() {
     m_pBalloon->SetBalloonText(StartupInstructions(), false);
     m_pDocument->SetBalloonHost(this);
     m_pDocument->SetDialogParent(this);
+    TheDesktop().SetObserver(this);
 
     if (!CreateClient())
         return false;
@@ -379,16 +382,55 @@ void CMainFrame::CommitBalloon() {
 }
 
 void CMainFrame::OnPickForegroundWindow() {
-    FrameCaptureHost host(*this);
-    PickForegroundWindow(host, TheDesktop(), theData);
+    Pick();
 }
 
 void CMainFrame::OnCapture() {
+    Capture();
+}
+
+namespace {
+// Runs one target or capture command on the main window; what it told the user.
+template <class Command> QString RunCaptureCommand(CMainFrame& frame, bool& running, Command run) {
+    if (running)
+        return {};
+    running = true;
+    FrameCaptureHost host(frame);
+    run(host);
+    running = false;
+    emit frame.CaptureCommandFinished();
+    return host.Messages().join(QLatin1Char('\n'));
+}
+} // namespace
+
+QString CMainFrame::Pick() {
+    return RunCaptureCommand(*this, m_commandRunning, [](FrameCaptureHost& host) {
+        PickForegroundWindow(host, TheDesktop(), theData);
+    });
+}
+
+QString CMainFrame::Capture() {
     // A page is not added while the guide is being opened, saved or exported.
     if (IsGuideInUse())
-        return;
-    FrameCaptureHost host(*this);
-    CaptureTarget(host, TheDesktop(), theData);
+        return QString::fromUtf8(
+            "ガイドを開いている間、保存している間、書き出している間はキャプチャできません。");
+    return RunCaptureCommand(*this, m_commandRunning, [](FrameCaptureHost& host) {
+        CaptureTarget(host, TheDesktop(), theData);
+    });
+}
+
+QString CMainFrame::Target(const QRect& area) {
+    return RunCaptureCommand(*this, m_commandRunning, [&area](FrameCaptureHost& host) {
+        TargetArea(host, TheDesktop(), theData, area);
+    });
+}
+
+void CMainFrame::DesktopWaiting(const QString& text) {
+    statusBar()->showMessage(text.isEmpty() ? kIdleText : text);
+}
+
+WId CMainFrame::DesktopQuestionParent() const {
+    return isVisible() ? winId() : 0;
 }
 
 void CMainFrame::OnBalloonColor() {
@@ -434,8 +476,9 @@ void CMainFrame::closeEvent(QCloseEvent* event) {
                          this);
         return;
     }
-    // The window stays while an export reads the guide; it ends by itself.
-    if (!IsGuideInUse() && OnClose())
+    // The window stays while an export reads the guide, or while a target or
+    // capture command runs; each ends by itself.
+    if (!IsGuideInUse() && !m_commandRunning && OnClose())
         event->accept();
     else
         event->ignore();

@@ -2,6 +2,7 @@
 
 #include "app/caboutdlg.h"
 #include "app/cmainframe.h"
+#include "app/commandservice.h"
 #include "app/cpictradoc.h"
 #include "app/manual.h"
 #include "data/guideinuse.h"
@@ -12,6 +13,7 @@
 #include "views/ctutorialdlg.h"
 
 #include <QCoreApplication>
+#include <QDBusConnection>
 #include <QDesktopServices>
 #include <QSettings>
 #include <QUrl>
@@ -57,7 +59,9 @@ CPictraApp::CPictraApp() {
 }
 
 CPictraApp::~CPictraApp() {
-    // The window and its views go before the document they show.
+    // The window and its views go before the document they show, and the
+    // commands that reach the window before it.
+    m_commands.reset();
     m_pMainWnd.reset();
     m_pDocument.reset();
     if (theApp == this)
@@ -102,6 +106,14 @@ bool CPictraApp::InitInstance(const QStringList& args) {
     m_pMainWnd->raise();
     m_pMainWnd->activateWindow();
     m_pMainWnd->setAcceptDrops(true);
+
+    // Without a session bus there is nobody to send commands; a bus that
+    // refuses the service is worth a word.
+    m_commands = std::make_unique<CommandService>(*m_pMainWnd);
+    const QDBusConnection bus = QDBusConnection::sessionBus();
+    if (bus.isConnected() && !m_commands->Register(bus, &why))
+        std::fprintf(stderr, "pictra: commands from other processes not available: %s\n",
+                     qPrintable(why));
     return true;
 }
 

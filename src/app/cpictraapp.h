@@ -9,6 +9,7 @@
 
 class CMainFrame;
 class CPictraDoc;
+class CommandService;
 
 // The application object: start-up, the recent-file list and the commands of
 // the Help menu. It owns the one document and the main window.
@@ -55,6 +56,8 @@ private:
     CRecentFileList m_recentFiles{4};
     std::unique_ptr<CPictraDoc> m_pDocument;
     std::unique_ptr<CMainFrame> m_pMainWnd;
+    // The commands of other processes (pictra --capture...), on the session bus.
+    std::unique_ptr<CommandService> m_commands;
 };
 
 // The one application object while it exists, else nullptr.

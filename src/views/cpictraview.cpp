@@ -131,8 +131,8 @@ void CPictraView::scrollContentsBy(int, int) {
     viewport()->update();
 }
 
-QString CPictraView::CaptureScreenRect(CRect rect, const QString& editText) {
-    const QString problem = AppendCapturePage(theData, editText, rect, TheDesktop());
+QString CPictraView::CaptureScreenRect(CRect rect, const QString& editText, Desktop& desktop) {
+    const QString problem = AppendCapturePage(theData, editText, rect, desktop);
     if (!problem.isEmpty())
         return problem;
     viewport()->update();

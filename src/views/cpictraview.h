@@ -8,6 +8,7 @@
 
 class CAviRecorder;
 class CImage;
+class Desktop;
 class GuideDocument;
 class QPainter;
 class QTimer;
@@ -38,10 +39,11 @@ public:
     QSize GetLineSize() const { return m_lineSize; }
     QPoint GetScrollPosition() const;
 
-    // Copies the screen rectangle into a new, selected page described by the
-    // balloon's edit text, and marks the document modified. When no picture
-    // can be made, adds no page and returns why; else returns an empty text.
-    QString CaptureScreenRect(CRect rect, const QString& editText);
+    // Copies the screen rectangle from the desktop into a new, selected page
+    // described by the balloon's edit text, and marks the document modified.
+    // When no picture can be made, adds no page and returns why; else returns
+    // an empty text.
+    QString CaptureScreenRect(CRect rect, const QString& editText, Desktop& desktop);
 
     // The movie recording run (MovieRecording): records every page into the
     // AVI file at path while a prompt waits for the user, the list following
