@@ -13,6 +13,7 @@
 #include "platform/commondialogs.h"
 #include "platform/desktop.h"
 #include "platform/keyindicators.h"
+#include "platform/messagebox.h"
 #include "views/cnameview.h"
 #include "views/cpictraview.h"
 #include "views/ctutorialdlg.h"
@@ -89,6 +90,8 @@ CMainFrame::CMainFrame(CPictraDoc* document) : m_pDocument(document) {
 }
 
 CMainFrame::~CMainFrame() {
+    if (g_mainFrame == this)
+        SetGuideInUseListener({});
     if (TheDesktop().Observer() == this)
         TheDesktop().SetObserver(nullptr);
     m_pBalloon = nullptr;
@@ -154,10 +157,15 @@ void CMainFrame::CreateActions() {
     connect(Action(ID_FILE_SAVE_AS), &QAction::triggered, m_pDocument, &CPictraDoc::OnFileSaveAs);
     connect(Action(ID_MOVE_UP), &QAction::triggered, m_pDocument, &CPictraDoc::OnMovePageUp);
     connect(Action(ID_MOVE_DOWN), &QAction::triggered, m_pDocument, &CPictraDoc::OnMovePageDown);
-    SetEnablingRule(ID_MOVE_UP, [] { return CanMovePageUp(theData); });
-    SetEnablingRule(ID_MOVE_DOWN, [] { return CanMovePageDown(theData); });
+    SetEnablingRule(ID_MOVE_UP, [] { return !IsGuideInUse() && CanMovePageUp(theData); });
+    SetEnablingRule(ID_MOVE_DOWN, [] { return !IsGuideInUse() && CanMovePageDown(theData); });
+    // While the guide is opened, saved or exported, the commands that would
+    // change or replace it are off (a second Ctrl+S does nothing).
+    for (const int id : {ID_FILE_NEW, ID_FILE_OPEN, ID_FILE_SAVE, ID_FILE_SAVE_AS, ID_CAPTURE})
+        SetEnablingRule(id, [] { return !IsGuideInUse(); });
+    SetGuideInUseListener([this] { UpdateCommandUI(); });
     connect(Action(ID_EXPORT), &QAction::triggered, m_pDocument, &CPictraDoc::OnExport);
-    SetEnablingRule(ID_EXPORT, [this] { return m_pDocument->OnUpdateExport(); });
+    SetEnablingRule(ID_EXPORT, [this] { return !IsGuideInUse() && m_pDocument->OnUpdateExport(); });
     connect(m_pDocument, &CPictraDoc::UpdateRequested, this, &CMainFrame::UpdateCommandUI);
     connect(m_pDocument, &CPictraDoc::InitialUpdateRequested, this, &CMainFrame::UpdateCommandUI);
     connect(m_pDocument, &CPictraDoc::TitleChanged, this, &CMainFrame::UpdateFrameTitle);
@@ -402,6 +410,10 @@ QString CMainFrame::Pick() {
 }
 
 QString CMainFrame::Capture() {
+    // A page is not added while the guide is being opened, saved or exported.
+    if (IsGuideInUse())
+        return QString::fromUtf8(
+            "ガイドを開いている間、保存している間、書き出している間はキャプチャできません。");
     return RunCaptureCommand(*this, m_commandRunning, [](FrameCaptureHost& host) {
         CaptureTarget(host, TheDesktop(), theData);
     });
@@ -457,6 +469,13 @@ bool CMainFrame::OnClose() {
 }
 
 void CMainFrame::closeEvent(QCloseEvent* event) {
+    // While the guide is opened or saved the user is asked to wait.
+    if (m_pDocument->IsBusy()) {
+        event->ignore();
+        PictraMessageBox(m_pDocument->BusyMessage(), QMessageBox::Ok, QMessageBox::Information,
+                         this);
+        return;
+    }
     // The window stays while an export reads the guide, or while a target or
     // capture command runs; each ends by itself.
     if (!IsGuideInUse() && !m_commandRunning && OnClose())

@@ -6,6 +6,7 @@
 #include "app/cpictradoc.h"
 #include "app/manual.h"
 #include "data/guideinuse.h"
+#include "data/picturestore.h"
 #include "platform/messagebox.h"
 #include "platform/qttranslations.h"
 #include "platform/shellregistration.h"
@@ -14,6 +15,7 @@
 #include <QCoreApplication>
 #include <QDBusConnection>
 #include <QDesktopServices>
+#include <QSettings>
 #include <QUrl>
 
 #include <cstdio>
@@ -76,6 +78,7 @@ bool CPictraApp::InitInstance(const QStringList& args) {
     QCoreApplication::setOrganizationName(QStringLiteral("Nemor Pictra Application"));
     QCoreApplication::setApplicationName(QStringLiteral("Pictra"));
     m_recentFiles.ReadList();
+    ApplyPictureCacheSetting();
 
     m_pDocument = std::make_unique<CPictraDoc>();
 
@@ -93,7 +96,10 @@ bool CPictraApp::InitInstance(const QStringList& args) {
             return false;
         m_pDocument->InitialUpdateAllViews();
     } else if (!OpenDocumentFile(project)) {
-        return false;
+        // An open the user called off starts the program with an empty guide.
+        if (!m_pDocument->OpenWasCancelled() || !m_pDocument->OnNewDocument())
+            return false;
+        m_pDocument->InitialUpdateAllViews();
     }
 
     m_pMainWnd->show();
@@ -109,6 +115,14 @@ bool CPictraApp::InitInstance(const QStringList& args) {
         std::fprintf(stderr, "pictra: commands from other processes not available: %s\n",
                      qPrintable(why));
     return true;
+}
+
+void CPictraApp::ApplyPictureCacheSetting() {
+    QSettings settings;
+    bool ok = false;
+    const qint64 mib = settings.value(QString::fromLatin1(kPictureCacheKey)).toLongLong(&ok);
+    if (ok && mib > 0)
+        PictureStore::Default().SetBound(mib * 1024 * 1024);
 }
 
 int CPictraApp::ExitInstance() {

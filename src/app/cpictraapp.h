@@ -43,10 +43,16 @@ public:
     void OnRemoveRegistry();
     void OnOpenRecentFile(int index);
 
+    // The setting of the memory the pictures read from their files may take
+    // together, in MiB (absent: the picture store's default).
+    static constexpr const char* kPictureCacheKey = "Pictures/CacheMiB";
+
 signals:
     void recentFilesChanged();
 
 private:
+    void ApplyPictureCacheSetting();
+
     CRecentFileList m_recentFiles{4};
     std::unique_ptr<CPictraDoc> m_pDocument;
     std::unique_ptr<CMainFrame> m_pMainWnd;

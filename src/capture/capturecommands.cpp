@@ -3,6 +3,7 @@
 #include "capture/ctargetwnd.h"
 #include "capture/targetsize.h"
 #include "data/cdata.h"
+#include "data/picturestore.h"
 #include "platform/cimage.h"
 #include "platform/desktop.h"
 
@@ -250,7 +251,9 @@ QString AppendCapturePage(CData& data, const QString& editText, const CRect& rec
         return text;
     }
     CImage image;
-    if (!image.Create(width, height, 24))
+    // Short of memory, the pictures the store can read again make room first.
+    if (!image.Create(width, height, 24) &&
+        (PictureStore::Default().DropRead() == 0 || !image.Create(width, height, 24)))
         return cannot + QStringLiteral("%1 x %2 ピクセルの画像のためのメモリが足りません。")
                             .arg(width)
                             .arg(height);

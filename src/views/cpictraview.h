@@ -14,7 +14,9 @@ class QPainter;
 class QTimer;
 
 // The picture of the selected page at its natural size, one screen pixel per
-// image pixel, scrollable both ways. What it shows is decided at every paint.
+// image pixel, scrollable both ways. What it shows is decided at every paint:
+// a picture the store does not hold is read in the background, and the pane
+// says so (or that there was no memory for it) until it comes.
 // It also makes the page of a capture and runs the recording of a movie.
 class CPictraView : public QAbstractScrollArea, private MovieRecordingHost {
     Q_OBJECT
@@ -80,7 +82,12 @@ private:
     void ShowPage(int index) override;
     void PageWritten(const CImage& page) override;
 
+    // How long a paint waits for a picture the store does not hold, once.
+    static constexpr int kFirstWaitMs = 40;
+
     GuideDocument* m_pDocument;
+    const void* m_waitedFor = nullptr; // the picture waited for last
+    bool m_missing = false;            // the last paint had no pixels to show
     QSize m_totalSize{0, 0};
     QSize m_pageSize{0, 0};
     QSize m_lineSize{0, 0};

@@ -384,7 +384,7 @@ private slots:
         QCOMPARE(data.selectedIndex, 2);
         QCOMPARE(data.pages[2].description, QStringLiteral("b"));
         QCOMPARE(data.pages[2].image.GetBPP(), 24);
-        QCOMPARE(data.pages[2].image.image().pixel(0, 0), qRgb(10, 20, 30));
+        QCOMPARE(data.pages[2].image.Pixels().image().pixel(0, 0), qRgb(10, 20, 30));
         QCOMPARE(desktop.copies.last(), QPoint(5, 6));
     }
 

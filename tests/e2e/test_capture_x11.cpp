@@ -37,7 +37,7 @@ namespace {
 const QColor kFill(255, 250, 230); // the default balloon colour
 
 QImage Picture(const CDataList& page) {
-    return page.image.image().convertToFormat(QImage::Format_RGB32);
+    return page.image.Pixels().image().convertToFormat(QImage::Format_RGB32);
 }
 
 // The first pixel of the picture's part at area (screen coordinates) that

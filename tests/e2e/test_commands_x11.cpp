@@ -27,7 +27,7 @@ namespace {
 const QSize kSize(400, 300); // what the size dialog and --target give the target
 
 QImage Picture(const CDataList& page) {
-    return page.image.image().convertToFormat(QImage::Format_RGB32);
+    return page.image.Pixels().image().convertToFormat(QImage::Format_RGB32);
 }
 } // namespace
 

@@ -153,7 +153,7 @@ private slots:
         QCOMPARE(page.captureNumber, 0);
         QCOMPARE(page.description, QStringLiteral("説明"));
         QCOMPARE(page.image.GetWidth(), kRegion.width());
-        QCOMPARE(PatternDifference(page.image.image(), kRegion.topLeft()), QString());
+        QCOMPARE(PatternDifference(page.image.Pixels().image(), kRegion.topLeft()), QString());
         QCOMPARE(QDir(files.path()).entryList(QDir::Files), QStringList());
         QVERIFY(Frame()->isVisible());
     }

@@ -326,7 +326,7 @@ private slots:
             Frame()->show();
             QVERIFY(!references[i].isNull());
             const QImage page =
-                theData.pages[size_t(i)].image.image().convertToFormat(QImage::Format_RGB32);
+                theData.pages[size_t(i)].image.Pixels().image().convertToFormat(QImage::Format_RGB32);
             const QString difference = PictureDifference(page, references[i]);
             if (!difference.isEmpty()) {
                 Keep(page, QStringLiteral("page-%1.png").arg(i));
@@ -347,7 +347,7 @@ private slots:
             const CDataList& page = saved.pages[size_t(i)];
             QCOMPARE(page.captureNumber, i);
             QCOMPARE(page.description, DescriptionFromEditText(texts[i]));
-            QCOMPARE(PictureDifference(page.image.image().convertToFormat(QImage::Format_RGB32),
+            QCOMPARE(PictureDifference(page.image.Pixels().image().convertToFormat(QImage::Format_RGB32),
                                        references[i]),
                      QString());
         }
