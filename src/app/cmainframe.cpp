@@ -1,6 +1,7 @@
 #include "app/cmainframe.h"
 
 #include "app/balloonappearance.h"
+#include "app/capturecontrols.h"
 #include "app/commandids.h"
 #include "app/commandtable.h"
 #include "app/cpictraapp.h"
@@ -27,6 +28,7 @@
 #include <QLabel>
 #include <QMenuBar>
 #include <QMimeData>
+#include <QPainter>
 #include <QScreen>
 #include <QSplitter>
 #include <QStatusBar>
@@ -65,6 +67,17 @@ QImage ToolbarImageOf(int id) {
         return ToolbarIcon(ToolbarImage::Capture);
     case ID_FOREGROUND_WINDOW:
         return ToolbarIcon(ToolbarImage::Window);
+    case ID_RECORD_STEPS: {
+        // A red dot, as recording buttons have.
+        QImage dot(16, 16, QImage::Format_ARGB32_Premultiplied);
+        dot.fill(Qt::transparent);
+        QPainter painter(&dot);
+        painter.setRenderHint(QPainter::Antialiasing);
+        painter.setPen(QColor(120, 0, 0));
+        painter.setBrush(QColor(220, 30, 30));
+        painter.drawEllipse(QRectF(2.5, 2.5, 11, 11));
+        return dot;
+    }
     default:
         return {};
     }
@@ -90,6 +103,7 @@ CMainFrame::CMainFrame(CPictraDoc* document) : m_pDocument(document) {
 }
 
 CMainFrame::~CMainFrame() {
+    m_controls.reset(); // its watch and shortcut reach the balloon and the views
     if (g_mainFrame == this)
         SetGuideInUseListener({});
     if (TheDesktop().Observer() == this)
@@ -129,18 +143,19 @@ bool CMainFrame::Create() {
     UpdateFrameTitle();
     UpdateRecentFileMenu();
     UpdateCommandUI();
+    m_controls->Start();
     return true;
 }
 
 void CMainFrame::CreateActions() {
     for (const CommandInfo& info : CommandTable()) {
-        auto* action = new QAction(Utf8(info.menuText), this);
+        auto* action = new QAction(CommandText(info.menuText), this);
         action->setObjectName(QString::number(info.id));
-        action->setStatusTip(Utf8(info.prompt));
+        action->setStatusTip(CommandText(info.prompt));
         if (*info.toolTip)
-            action->setToolTip(Utf8(info.toolTip));
+            action->setToolTip(CommandText(info.toolTip));
         if (*info.label)
-            action->setIconText(Utf8(info.label));
+            action->setIconText(CommandText(info.label));
         if (*info.shortcut)
             action->setShortcut(QKeySequence(QLatin1String(info.shortcut)));
         action->setCheckable(info.checkable);
@@ -183,6 +198,22 @@ void CMainFrame::CreateActions() {
     connect(Action(ID_CAPTURE), &QAction::triggered, this, &CMainFrame::OnCapture);
     connect(Action(ID_FOREGROUND_WINDOW), &QAction::triggered, this,
             &CMainFrame::OnPickForegroundWindow);
+    m_controls = std::make_unique<CaptureControls>(*this);
+    connect(Action(ID_CAPTURE_SETTINGS), &QAction::triggered, m_controls.get(),
+            &CaptureControls::OnSettingsCommand);
+    connect(Action(ID_RECORD_STEPS), &QAction::triggered, this, [this](bool on) {
+        if (!on) {
+            m_controls->StopRecording();
+            return;
+        }
+        if (const QString why = m_controls->StartRecording(); !why.isEmpty()) {
+            Action(ID_RECORD_STEPS)->setChecked(false);
+            PictraMessageBox(why, QMessageBox::Ok, QMessageBox::Warning, this);
+        }
+    });
+    // Started or stopped from another process too.
+    connect(m_controls.get(), &CaptureControls::RecordingChanged, Action(ID_RECORD_STEPS),
+            &QAction::setChecked);
     connect(Action(ID_APP_EXIT), &QAction::triggered, this, &QWidget::close);
     connect(Action(ID_BALLOON_COLOR), &QAction::triggered, this, &CMainFrame::OnBalloonColor);
     connect(Action(ID_LINE_COLOR), &QAction::triggered, this, &CMainFrame::OnLineColor);
@@ -410,12 +441,20 @@ QString CMainFrame::Pick() {
 }
 
 QString CMainFrame::Capture() {
+    CaptureOptions options;
+    options.delaySeconds = m_controls ? m_controls->Settings().delaySeconds : 0;
+    return Capture(options);
+}
+
+QString CMainFrame::Capture(CaptureOptions options) {
     // A page is not added while the guide is being opened, saved or exported.
     if (IsGuideInUse())
         return QString::fromUtf8(
             "ガイドを開いている間、保存している間、書き出している間はキャプチャできません。");
-    return RunCaptureCommand(*this, m_commandRunning, [](FrameCaptureHost& host) {
-        CaptureTarget(host, TheDesktop(), theData);
+    return RunCaptureCommand(*this, m_commandRunning, [options](FrameCaptureHost& host) {
+        if (options.keepFocus)
+            host.LeaveFocusAlone();
+        CaptureTarget(host, TheDesktop(), theData, options);
     });
 }
 

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "capture/capturecommands.h"
 #include "platform/desktop.h"
 #include "views/balloonhost.h"
 
@@ -10,6 +11,7 @@
 #include <map>
 #include <memory>
 
+class CaptureControls;
 class CNameView;
 class CPictraDoc;
 class CPictraView;
@@ -69,6 +71,11 @@ public:
     QString Pick();
     QString Capture();
     QString Target(const QRect& area);
+    // The capture with a delay of its own (Capture takes the one set) and,
+    // for a capture started from another program, the focus left alone.
+    QString Capture(CaptureOptions options);
+    // The capture settings, the global shortcut and step recording.
+    CaptureControls* Controls() const { return m_controls.get(); }
     bool IsCommandRunning() const { return m_commandRunning; }
 
     // What the desktop layer tells while it copies: the status bar says what
@@ -121,6 +128,7 @@ private:
 
     CPictraDoc* m_pDocument;
     std::unique_ptr<CTutorialDlg> m_balloon;
+    std::unique_ptr<CaptureControls> m_controls;
     QSplitter* m_wndSplitter = nullptr;
     QToolBar* m_wndToolBar = nullptr;
     QMenu* m_fileMenu = nullptr;

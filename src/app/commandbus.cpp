@@ -10,6 +10,10 @@ QString MethodOf(RemoteRequest::Command command) {
     switch (command) {
     case RemoteRequest::Command::Capture:
         return QStringLiteral("Capture");
+    case RemoteRequest::Command::RecordStart:
+        return QStringLiteral("RecordStart");
+    case RemoteRequest::Command::RecordStop:
+        return QStringLiteral("RecordStop");
     case RemoteRequest::Command::Pick:
         return QStringLiteral("Pick");
     case RemoteRequest::Command::Target:
@@ -19,16 +23,22 @@ QString MethodOf(RemoteRequest::Command command) {
 }
 } // namespace
 
-int SendToRunningProgram(const RemoteRequest& request, QString& err, QDBusConnection bus) {
+int SendToRunningProgram(const RemoteRequest& request, QString& err, QDBusConnection bus,
+                         QString* out) {
     if (!bus.isConnected()) {
         err = QStringLiteral("pictra: セッションバスにつながりません。実行中の Nemor Pictra に"
                              "コマンドを送れません。(%1)\n")
                   .arg(bus.lastError().message());
         return 1;
     }
+    const bool delayed =
+        request.command == RemoteRequest::Command::Capture && request.delaySeconds >= 0;
     QDBusMessage call = QDBusMessage::createMethodCall(
         QLatin1String(CommandBus::kService), QLatin1String(CommandBus::kPath),
-        QLatin1String(CommandBus::kInterface), MethodOf(request.command));
+        QLatin1String(CommandBus::kInterface),
+        delayed ? QStringLiteral("CaptureAfter") : MethodOf(request.command));
+    if (delayed)
+        call << request.delaySeconds;
     if (request.command == RemoteRequest::Command::Target)
         call << request.area.x() << request.area.y() << request.area.width()
              << request.area.height();
@@ -51,6 +61,12 @@ int SendToRunningProgram(const RemoteRequest& request, QString& err, QDBusConnec
         return 1;
     }
     const QString answer = reply.arguments().value(0).toString();
+    // The end of a recording answers with what it added.
+    if (request.command == RemoteRequest::Command::RecordStop) {
+        if (out)
+            *out = answer + QLatin1Char('\n');
+        return 0;
+    }
     if (answer.isEmpty())
         return 0;
     err = QStringLiteral("pictra: %1\n").arg(answer);

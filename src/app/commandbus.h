@@ -7,7 +7,8 @@
 
 // The running program's commands on the session bus: a service named after
 // the program, one object, one method per command of the command line
-// (pictra --capture, --pick, --target X,Y,W,H). Each method answers once the
+// (pictra --capture [--delay N], --pick, --target X,Y,W,H, --record
+// start|stop). Each method answers once the
 // command has been carried out: an empty text, or what the program told the
 // user when it could not.
 namespace CommandBus {
@@ -18,6 +19,8 @@ inline constexpr char kInterface[] = "org.nemor.Pictra";
 
 // Sends the request to the running program and waits for its answer, which
 // goes to err; 0 when the command was carried out, 1 when it was not or no
-// program is running (err says so).
+// program is running (err says so). The end of a step recording says on out
+// how many pages it added.
 int SendToRunningProgram(const RemoteRequest& request, QString& err,
-                         QDBusConnection bus = QDBusConnection::sessionBus());
+                         QDBusConnection bus = QDBusConnection::sessionBus(),
+                         QString* out = nullptr);

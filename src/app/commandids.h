@@ -25,4 +25,6 @@ enum CommandId : int {
     ID_BALLOON_COLOR = 32797,
     ID_LINE_COLOR = 32798,
     ID_FONT = 32800,
+    ID_RECORD_STEPS = 32830,
+    ID_CAPTURE_SETTINGS = 32831,
 };

@@ -1,5 +1,6 @@
 #include "app/commandline.h"
 
+#include "capture/capturecommands.h"
 #include "data/paths.h"
 
 #include <QCommandLineOption>
@@ -18,10 +19,11 @@ const char* const kProgramForms[] = {
     "pictra --info [--json] FILE.pictra\n",
     "pictra --export OUT.html|.avi|.md|.pdf|.odt|.mp4|.webm|.gif FILE.pictra [options]\n",
     "pictra --register | --unregister\n",
-    "pictra --capture | --pick | --target X,Y,W,H\n",
+    "pictra --capture [--delay N] | --pick | --target X,Y,W,H | --record start|stop\n",
     "pictra --help | --version\n",
 };
-const char* const kRemoteForm = "pictra --capture | --pick | --target X,Y,W,H\n";
+const char* const kRemoteForm =
+    "pictra --capture [--delay N] | --pick | --target X,Y,W,H | --record start|stop\n";
 const char* const kInfoForm = "pictra --info [--json] FILE.pictra\n";
 const char* const kHtmlForm =
     "pictra --export OUT.html FILE.pictra [--title TEXT] [--width N] [--height N]\n";
@@ -185,7 +187,7 @@ CommandRequest parseWindowOptions(const QStringList& args) {
 // The options that make a command to the running program.
 bool isRemoteOption(const QString& arg) {
     return arg == QLatin1String("--capture") || arg == QLatin1String("--pick") ||
-           arg == QLatin1String("--target");
+           arg == QLatin1String("--target") || arg == QLatin1String("--record");
 }
 
 // "X,Y,W,H": whole numbers, the width and height from 1 on.
@@ -217,6 +219,21 @@ CommandRequest ParseRemoteArguments(const QStringList& args) {
     const QString& option = args.first();
     if (option == QLatin1String("--capture") && args.size() == 1)
         request.command = RemoteRequest::Command::Capture;
+    else if (option == QLatin1String("--capture") && args.size() == 3 &&
+             args[1] == QLatin1String("--delay")) {
+        // Whole seconds, 0 to the longest delay a capture can have.
+        bool ok = false;
+        const int seconds = args[2].toInt(&ok, 10);
+        if (!ok || seconds < 0 || seconds > kMaxCaptureDelay)
+            return UsageError{QStringLiteral("pictra: --delay takes whole seconds from 0 to %1\n")
+                                  .arg(kMaxCaptureDelay) +
+                              usageText({&kRemoteForm, 1})};
+        request.command = RemoteRequest::Command::Capture;
+        request.delaySeconds = seconds;
+    } else if (option == QLatin1String("--record") && args.size() == 2 &&
+               (args[1] == QLatin1String("start") || args[1] == QLatin1String("stop")))
+        request.command = args[1] == QLatin1String("start") ? RemoteRequest::Command::RecordStart
+                                                            : RemoteRequest::Command::RecordStop;
     else if (option == QLatin1String("--pick") && args.size() == 1)
         request.command = RemoteRequest::Command::Pick;
     else if (option == QLatin1String("--target") && args.size() == 2) {

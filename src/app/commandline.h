@@ -32,12 +32,14 @@ struct RegistrationRequest {
     bool add = true;
 };
 // A command to the program already running (on the session bus), as its
-// toolbar would give it: --capture, --pick (the target command), or
-// --target X,Y,W,H (the target set without asking).
+// toolbar would give it: --capture (with --delay N, a delay of its own), --pick
+// (the target command), --target X,Y,W,H (the target set without asking), or
+// --record start|stop (step recording on or off).
 struct RemoteRequest {
-    enum class Command { Capture, Pick, Target };
+    enum class Command { Capture, Pick, Target, RecordStart, RecordStop };
     Command command = Command::Capture;
     QRect area; // --target: the region, or on X11 the window at its top-left and its size
+    int delaySeconds = -1; // --capture: the seconds before the copy; -1 the delay set
 };
 // A command line the program does not take: what the error output says (why,
 // and the usage); the exit code is 2.
@@ -45,10 +47,9 @@ struct UsageError {
     QString text;
 };
 
-using CommandRequest =
-    std::variant<OpenRequest, HelpRequest, VersionRequest, RegistrationRequest, InfoRequest,
-                 HtmlExportRequest, AviExportRequest, SharedExportRequest, RemoteRequest,
-                 UsageError>;
+using CommandRequest = std::variant<OpenRequest, HelpRequest, VersionRequest, RegistrationRequest,
+                                    InfoRequest, HtmlExportRequest, AviExportRequest,
+                                    SharedExportRequest, RemoteRequest, UsageError>;
 
 // The request of the arguments after the program name. "--info" or "--export"
 // anywhere makes the line that command, the other arguments being its own;

@@ -1,5 +1,6 @@
 #include "app/commandservice.h"
 
+#include "app/capturecontrols.h"
 #include "app/cmainframe.h"
 #include "app/commandbus.h"
 #include "data/guideinuse.h"
@@ -8,6 +9,8 @@
 #include <QDBusConnectionInterface>
 #include <QDBusReply>
 #include <QTimer>
+
+#include <algorithm>
 
 CommandService::CommandService(CMainFrame& frame, QObject* parent)
     : QObject(parent), m_frame(frame) {
@@ -58,6 +61,23 @@ QString CommandService::BusyMessage() {
 
 QString CommandService::Capture() {
     return Enqueue([this] { return m_frame.Capture(); });
+}
+
+QString CommandService::CaptureAfter(int seconds) {
+    CaptureOptions options;
+    options.delaySeconds = std::clamp(seconds, 0, kMaxCaptureDelay);
+    return Enqueue([this, options] { return m_frame.Capture(options); });
+}
+
+QString CommandService::RecordStart() {
+    return m_frame.Controls() ? m_frame.Controls()->StartRecording() : QString();
+}
+
+QString CommandService::RecordStop() {
+    CaptureControls* controls = m_frame.Controls();
+    if (!controls || !controls->IsRecording())
+        return QCoreApplication::translate("CommandService", "操作を記録していませんでした。");
+    return CaptureControls::RecordedMessage(controls->StopRecording());
 }
 
 QString CommandService::Pick() {

@@ -36,6 +36,12 @@ public:
 
 public slots:
     Q_SCRIPTABLE QString Capture();
+    // The capture with a delay of its own, 0 to 10 seconds.
+    Q_SCRIPTABLE QString CaptureAfter(int seconds);
+    // Step recording on (why it cannot be, else empty) and off (how many
+    // pages it added). Neither waits for a command that runs.
+    Q_SCRIPTABLE QString RecordStart();
+    Q_SCRIPTABLE QString RecordStop();
     Q_SCRIPTABLE QString Pick();
     Q_SCRIPTABLE QString Target(int x, int y, int width, int height);
 

@@ -2,12 +2,14 @@
 
 #include "app/commandids.h"
 
+#include <QCoreApplication>
+
 #include <algorithm>
 #include <array>
 
 namespace {
 // Prompts of the file, exit, bar and pane commands are the usual framework texts.
-const std::array<CommandInfo, 21> kCommands{{
+const std::array<CommandInfo, 23> kCommands{{
     {ID_FILE_NEW, "新規作成(&N)\tCtrl+N", "新規にファイルを作成", "新規ファイル", "Ctrl+N"},
     {ID_FILE_OPEN, "開く(&O)...\tCtrl+O", "既存のファイルを開く", "開く", "Ctrl+O"},
     {ID_FILE_SAVE, "上書き保存(&S)\tCtrl+S", "作業中のドキュメントを上書きして保存", "上書き保存",
@@ -21,6 +23,14 @@ const std::array<CommandInfo, 21> kCommands{{
     {ID_CAPTURE, "キャプチャ(&C)", "画面をキャプチャする", "画面キャプチャ", "", "ｷｬﾌﾟﾁｬ"},
     {ID_FOREGROUND_WINDOW, "最前面ウィンドウ(&A)", "アクティブな最前面のウィンドウを取得",
      "最前面ウィンドウ取得", "", "ｳｨﾝﾄﾞｳ"},
+    {ID_RECORD_STEPS, QT_TRANSLATE_NOOP("CommandTable", "操作の記録(&R)"),
+     QT_TRANSLATE_NOOP("CommandTable",
+                       "オンの間、ターゲットの中をクリックするたびにページを追加する"),
+     QT_TRANSLATE_NOOP("CommandTable", "操作の記録"), "", QT_TRANSLATE_NOOP("CommandTable", "記録"),
+     true},
+    {ID_CAPTURE_SETTINGS, QT_TRANSLATE_NOOP("CommandTable", "キャプチャの設定(&O)..."),
+     QT_TRANSLATE_NOOP("CommandTable", "キャプチャのショートカットと待ち時間を設定する"),
+     QT_TRANSLATE_NOOP("CommandTable", "キャプチャの設定"), ""},
     {ID_MOVE_UP, "リストの画像を上げる(&U)", "リストの画像を上げる", "画像上げる", "", "上げる"},
     {ID_MOVE_DOWN, "リストの画像を下げる(&D)", "リストの画像を下げる", "画像下げる", "", "下げる"},
     {ID_FONT, "フォント(&F)", "フォントの種類やサイズや色を変更", "フォント変更", ""},
@@ -41,7 +51,8 @@ const std::array<CommandInfo, 21> kCommands{{
 const int kFileMenu[] = {
     ID_FILE_NEW, ID_FILE_OPEN, ID_FILE_SAVE, ID_FILE_SAVE_AS, 0, ID_EXPORT, 0, ID_FILE_MRU_FILE1,
     0,           ID_APP_EXIT};
-const int kSettingsMenu[] = {ID_CAPTURE, ID_FOREGROUND_WINDOW, 0, ID_MOVE_UP, ID_MOVE_DOWN};
+const int kSettingsMenu[] = {ID_CAPTURE,      ID_FOREGROUND_WINDOW, 0, ID_MOVE_UP, ID_MOVE_DOWN, 0,
+                             ID_RECORD_STEPS, ID_CAPTURE_SETTINGS};
 const int kViewMenu[] = {ID_FONT, ID_BALLOON_COLOR, ID_LINE_COLOR,
                          0,       ID_VIEW_TOOLBAR,  ID_VIEW_STATUS_BAR};
 const int kHelpMenu[] = {ID_HELP_CONTENTS, 0, ID_REGISTRY_REMOVE, 0, ID_APP_ABOUT};
@@ -53,8 +64,8 @@ const std::array<MenuInfo, 4> kMenus{{
     {"ヘルプ(&H)", kHelpMenu},
 }};
 
-const int kToolbar[] = {ID_EXPORT, 0,          ID_MOVE_UP,          ID_MOVE_DOWN,
-                        0,         ID_CAPTURE, ID_FOREGROUND_WINDOW};
+const int kToolbar[] = {ID_EXPORT, 0,          ID_MOVE_UP,           ID_MOVE_DOWN,
+                        0,         ID_CAPTURE, ID_FOREGROUND_WINDOW, ID_RECORD_STEPS};
 } // namespace
 
 std::span<const CommandInfo> CommandTable() {
@@ -72,4 +83,8 @@ std::span<const MenuInfo> MenuLayout() {
 }
 std::span<const int> ToolbarLayout() {
     return kToolbar;
+}
+
+QString CommandText(const char* text) {
+    return QCoreApplication::translate("CommandTable", text);
 }

@@ -34,3 +34,5 @@ std::span<const int> ToolbarLayout();
 inline QString Utf8(const char* text) {
     return QString::fromUtf8(text);
 }
+// A text of the table in the language of the interface.
+QString CommandText(const char* text);

@@ -4,6 +4,7 @@
 #include "app/cpictradoc.h"
 #include "platform/messagebox.h"
 #include "platform/pause.h"
+#include "views/ccountdownwnd.h"
 #include "views/cpictraview.h"
 #include "views/cregionoverlay.h"
 #include "views/csizedlg.h"
@@ -13,8 +14,29 @@
 #include <QPlainTextEdit>
 #include <QWindow>
 
+FrameCaptureHost::FrameCaptureHost(CMainFrame& frame) : m_frame(frame) {}
+
+FrameCaptureHost::~FrameCaptureHost() = default;
+
 void FrameCaptureHost::ShowMainFrame(bool show) {
-    m_frame.setVisible(show);
+    if (!m_leaveFocus) {
+        m_frame.setVisible(show);
+        return;
+    }
+    if (!show) {
+        m_frameWasShown = m_frame.isVisible() && !m_frame.isMinimized();
+        if (m_frameWasShown)
+            m_frame.hide();
+        return;
+    }
+    if (!m_frameWasShown || m_frame.isVisible())
+        return;
+    // Shown again without being activated: the focus stays with the program
+    // that the user works in.
+    const bool quiet = m_frame.testAttribute(Qt::WA_ShowWithoutActivating);
+    m_frame.setAttribute(Qt::WA_ShowWithoutActivating, true);
+    m_frame.show();
+    m_frame.setAttribute(Qt::WA_ShowWithoutActivating, quiet);
 }
 
 void FrameCaptureHost::ShowBalloon(bool show) {
@@ -83,6 +105,20 @@ void FrameCaptureHost::ShowStatus(const QString& text) {
 
 void FrameCaptureHost::Pause(int ms) {
     PauseWithEvents(ms);
+}
+
+void FrameCaptureHost::ShowCountdown(int seconds) {
+    if (seconds <= 0) {
+        if (m_countdown)
+            m_countdown->ShowSeconds(0, {});
+        return;
+    }
+    if (!m_countdown)
+        m_countdown = std::make_unique<CCountdownWnd>();
+    const QRect anchor = m_frame.m_pBalloon && m_frame.m_pBalloon->isVisible()
+                             ? m_frame.m_pBalloon->frameGeometry()
+                             : QRect(m_frame.geometry().topLeft(), QSize(1, 1));
+    m_countdown->ShowSeconds(seconds, anchor);
 }
 
 CTargetWnd* FrameCaptureHost::TargetWnd() const {

@@ -4,13 +4,22 @@
 
 #include <QStringList>
 
+#include <memory>
+
+class CCountdownWnd;
 class CMainFrame;
 
 // The capture commands' host on the main window: its windows, the balloon, the
 // size dialog, the image view, the message box and the target it holds.
 class FrameCaptureHost : public CaptureHost {
 public:
-    explicit FrameCaptureHost(CMainFrame& frame) : m_frame(frame) {}
+    explicit FrameCaptureHost(CMainFrame& frame);
+    ~FrameCaptureHost() override;
+
+    // For a capture started while another program has the focus: our main
+    // window comes back after it only if it was shown before, and without
+    // taking the focus.
+    void LeaveFocusAlone() { m_leaveFocus = true; }
 
     void ShowMainFrame(bool show) override;
     void ShowBalloon(bool show) override;
@@ -24,6 +33,7 @@ public:
     void ShowMessage(const QString& text) override;
     void ShowStatus(const QString& text) override;
     void Pause(int ms) override;
+    void ShowCountdown(int seconds) override;
 
     CTargetWnd* TargetWnd() const override;
     WId TargetHandle() const override;
@@ -37,4 +47,7 @@ public:
 private:
     CMainFrame& m_frame;
     QStringList m_messages;
+    std::unique_ptr<CCountdownWnd> m_countdown;
+    bool m_leaveFocus = false;
+    bool m_frameWasShown = true; // before the command hid it
 };

@@ -86,8 +86,9 @@ struct Dispatch {
     // A command to the program already running, over the session bus.
     int operator()(const RemoteRequest& request) {
         QCoreApplication app(argc, argv);
-        QString err;
-        const int code = SendToRunningProgram(request, err);
+        QString err, out;
+        const int code = SendToRunningProgram(request, err, QDBusConnection::sessionBus(), &out);
+        print(stdout, out);
         print(stderr, err);
         return code;
     }

@@ -57,3 +57,7 @@ QFont MakeBalloonFont(const QFont& windowFont, const QString& faceName, int poin
     font.setStrikeOut(false);
     return font;
 }
+
+QFont BalloonWindowFont() {
+    return QFont(QStringLiteral("MS Shell Dlg"), 8, QFont::Normal);
+}

@@ -11,3 +11,6 @@ QString FitFaceName(const QString& faceName);
 // and weight (100 to 900, 400 normal). The face keeps the stored name; when no
 // installed font has it, drawing falls back to an installed Japanese font.
 QFont MakeBalloonFont(const QFont& windowFont, const QString& faceName, int pointSize, int weight);
+
+// The balloon window's own font, which the balloon font is made from.
+QFont BalloonWindowFont();

@@ -2,6 +2,8 @@
 
 #include <QPolygon>
 
+#include <algorithm>
+
 BalloonShape BalloonShapeFor(int tail, int w, int h) {
     BalloonShape s;
     switch (tail) {
@@ -69,6 +71,25 @@ QPoint TipShiftToText(int tail, QSize text) {
 
 QPoint TipShiftToEditing(int tail, QSize text) {
     return -TipShiftToText(tail, text);
+}
+
+QPoint TipPixelOf(const QRegion& shape, int tail) {
+    const bool right = tail == TailUpRight || tail == TailDownRight;
+    const bool down = tail == TailDownLeft || tail == TailDownRight;
+    // The row of the tip, then the pixel of that row nearest the corner.
+    const QRect bounds = shape.boundingRect();
+    const int row = down ? bounds.bottom() : bounds.top();
+    int column = right ? bounds.left() : bounds.right();
+    for (const QRect& r : shape) {
+        if (r.top() > row || r.bottom() < row)
+            continue;
+        column = right ? std::max(column, r.right()) : std::min(column, r.left());
+    }
+    return {column, row};
+}
+
+QPoint TailTipPixel(int tail, int w, int h) {
+    return TipPixelOf(BalloonRegion(BalloonShapeFor(tail, w, h).points), tail);
 }
 
 QRect EditBoxRect(int tail) {

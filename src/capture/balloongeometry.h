@@ -41,6 +41,17 @@ int NextTail(int tail);
 QPoint TipShiftToText(int tail, QSize text);
 QPoint TipShiftToEditing(int tail, QSize text);
 
+// The pixel of the window's shape that the tail points with, for a text box
+// of w x h: the shape's pixel nearest the tail's corner; the top-left pixel of
+// the shape for no tail.
+QPoint TailTipPixel(int tail, int w, int h);
+// The same for a shape given as a region (a scaled one, say).
+QPoint TipPixelOf(const QRegion& shape, int tail);
+
+// The black one-pixel frame of the balloon window's control 1000: only its
+// top and left edges can ever lie inside a balloon's shape.
+inline constexpr QRect kFrameControlRect(0, 0, 2234, 1180);
+
 // Where the edit box sits in the editing layout.
 QRect EditBoxRect(int tail);
 

@@ -9,6 +9,8 @@
 
 #include <QSize>
 
+#include <algorithm>
+
 namespace {
 const QString kCannotCapture = QStringLiteral("キャプチャできません。");
 
@@ -23,6 +25,15 @@ QString CannotCopy(const QString& why) {
 void ShowOurWindows(CaptureHost& host) {
     host.ShowBalloon(true);
     host.ShowMainFrame(true);
+}
+
+// Counts the seconds of a delayed capture down, one by one.
+void CountDown(CaptureHost& host, int seconds) {
+    for (int left = seconds; left > 0; --left) {
+        host.ShowCountdown(left);
+        host.Pause(1000);
+    }
+    host.ShowCountdown(0);
 }
 } // namespace
 
@@ -176,7 +187,7 @@ void TargetArea(CaptureHost& host, Desktop& desktop, CData& data, const QRect& a
 
 namespace {
 // Command 32771 with a region as the target: the region as it was chosen.
-void CaptureRegion(CaptureHost& host, Desktop& desktop, CData& data) {
+void CaptureRegion(CaptureHost& host, Desktop& desktop, CData& data, int delaySeconds) {
     if (data.targetRect.right == data.targetRect.left) {
         host.ShowMessage(NoTargetMessage());
         return;
@@ -187,6 +198,8 @@ void CaptureRegion(CaptureHost& host, Desktop& desktop, CData& data) {
     }
     host.CloseBalloonEditing();
     host.ShowMainFrame(false); // the balloon stays: it is a window of its own
+    if (delaySeconds > 0)
+        CountDown(host, delaySeconds);
     host.Pause(kCapturePauseMs);
     const QString problem = host.CaptureScreenRect(data.targetRect, desktop);
     host.UpdateAllViews();
@@ -196,9 +209,10 @@ void CaptureRegion(CaptureHost& host, Desktop& desktop, CData& data) {
 }
 } // namespace
 
-void CaptureTarget(CaptureHost& host, Desktop& desktop, CData& data) {
+void CaptureTarget(CaptureHost& host, Desktop& desktop, CData& data, CaptureOptions options) {
+    const int delaySeconds = std::clamp(options.delaySeconds, 0, kMaxCaptureDelay);
     if (host.TargetIsRegion()) {
-        CaptureRegion(host, desktop, data);
+        CaptureRegion(host, desktop, data, delaySeconds);
         return;
     }
     if (!host.TargetWnd() || data.targetRect.right == data.targetRect.left) {
@@ -219,11 +233,25 @@ void CaptureTarget(CaptureHost& host, Desktop& desktop, CData& data) {
 
     host.CloseBalloonEditing();
     host.ShowMainFrame(false); // the balloon stays: it is a window of its own
+    if (delaySeconds > 0) {
+        CountDown(host, delaySeconds);
+        // The target as it stands now, after what the user did meanwhile.
+        const auto now = desktop.WindowRect(handle);
+        if (!now) {
+            host.ShowMainFrame(true);
+            host.ShowMessage(NoTargetMessage());
+            return;
+        }
+        data.targetRect = CRect::fromQRect(*now);
+    }
     host.Pause(kCapturePauseMs);
     // Some window managers leave the focus where it was when our window hides;
     // the page shows the target as the user works with it, active. A
     // minimized target stays minimized: activating it would bring it back.
-    if (!desktop.IsMinimized(handle) &&
+    // After a delay, or from a shortcut pressed in another program, the focus
+    // stays where the user put it: activating the target would close a menu
+    // or a list that the user has opened.
+    if (delaySeconds == 0 && !options.keepFocus && !desktop.IsMinimized(handle) &&
         desktop.ActivateWindow(handle) == Desktop::Activation::Activated)
         host.Pause(kActivatedRepaintMs);
     const QString problem = host.CaptureScreenRect(data.targetRect, desktop);
@@ -260,9 +288,13 @@ QString AppendCapturePage(CData& data, const QString& editText, const CRect& rec
     QString why;
     if (!desktop.CopyScreen(QPoint(rect.left, rect.top), image, &why))
         return CannotCopy(why);
+    AppendPage(data, std::move(image), DescriptionFromEditText(editText));
+    return {};
+}
+
+void AppendPage(CData& data, CImage&& picture, const QString& description) {
     const int32_t number = data.nextCaptureNumber;
     data.nextCaptureNumber = int32_t(int64_t(number) + 1);
-    data.pages.emplace_back(std::move(image), number, DescriptionFromEditText(editText));
+    data.pages.emplace_back(std::move(picture), number, description);
     data.selectedIndex = data.PageCount() - 1;
-    return {};
 }

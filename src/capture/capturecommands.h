@@ -13,6 +13,7 @@
 #include <vector>
 
 class CData;
+class CImage;
 class CTargetWnd;
 class Desktop;
 
@@ -52,6 +53,9 @@ public:
     virtual void ShowStatus(const QString& text) = 0;
     // Waits while the screen repaints.
     virtual void Pause(int ms) = 0;
+    // Shows the seconds left before a delayed capture copies the screen; 0
+    // takes the count away.
+    virtual void ShowCountdown(int seconds) = 0;
 
     virtual CTargetWnd* TargetWnd() const = 0;
     virtual WId TargetHandle() const = 0;
@@ -102,12 +106,30 @@ void PickTargetRegion(CaptureHost& host, Desktop& desktop, CData& data);
 // target as it was.
 void TargetArea(CaptureHost& host, Desktop& desktop, CData& data, const QRect& area);
 
+// The longest delay a capture can be given, in seconds.
+constexpr int kMaxCaptureDelay = 10;
+
+// How a capture is started: the seconds counted down before the copy (0 to
+// kMaxCaptureDelay), and whether the focus is left where it is (a capture
+// started from another program, which may have a menu open).
+struct CaptureOptions {
+    int delaySeconds = 0;
+    bool keepFocus = false;
+};
+
 // Command 32771: copies the target's screen rectangle, balloon included, into
-// a new page; where no picture can be made, says why and adds none.
-void CaptureTarget(CaptureHost& host, Desktop& desktop, CData& data);
+// a new page; where no picture can be made, says why and adds none. With a
+// delay our main window is hidden first and the seconds are counted down, so
+// that the user can open a menu of the target before the copy; the capture
+// then leaves the focus where the user put it, and the target is read again
+// when the time is up.
+void CaptureTarget(CaptureHost& host, Desktop& desktop, CData& data, CaptureOptions options = {});
 
 // The page description of a balloon edit text: every "\r\n" becomes "<br />".
 QString DescriptionFromEditText(const QString& editText);
+
+// Appends a page with the next capture number and selects it.
+void AppendPage(CData& data, CImage&& picture, const QString& description);
 
 // Appends the page of a capture of rect: the next capture number, the
 // description of the edit text and the screen copy; the new page is selected.

@@ -1,5 +1,6 @@
 target_sources(pictra_core PRIVATE
     monitors.cpp
+    x11keysym.cpp
     zpixmap.cpp
 )
 target_sources(pictra_ui PRIVATE
@@ -9,5 +10,7 @@ target_sources(pictra_ui PRIVATE
     screenpixels.cpp
     waylanddesktop.cpp
     x11desktop.cpp
+    x11keygrab.cpp
+    x11presswatch.cpp
     x11screencopy.cpp
 )

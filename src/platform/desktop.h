@@ -1,14 +1,17 @@
 #pragma once
 
+#include "platform/cimage.h"
+
+#include <QKeyCombination>
 #include <QRect>
 #include <QSize>
 #include <QString>
 #include <QWindow>
 
+#include <functional>
+#include <memory>
 #include <optional>
 #include <vector>
-
-class CImage;
 
 // What a desktop layer tells the program while it works: a screen copy that
 // waits for the desktop (which may be asking the user whether to allow it)
@@ -22,6 +25,29 @@ public:
     // The window that a question of the desktop belongs to, 0 for none.
     virtual WId DesktopQuestionParent() const = 0;
 };
+
+// A press of the primary button somewhere on the screen, as a watch of the
+// desktop (Desktop::WatchPresses) saw it, with the screen copied at once.
+struct ScreenPress {
+    QPoint point;      // where the pointer was, in screen pixels
+    WId window = 0;    // the top-level window under it (its client), 0 for none known
+    bool ours = false; // that window is one of this program's
+    QRect area;        // the area the picture holds; empty when the press lay outside it
+    CImage picture;    // the area copied right after the press, before the program
+                       // under the pointer has had time to repaint
+};
+
+// A watch of the pointer's presses; it ends with the object.
+class PressWatch {
+public:
+    virtual ~PressWatch() = default;
+    // The screen area copied at each press that lies inside it; an empty one
+    // copies nothing. Takes effect from the next press on.
+    virtual void SetArea(const QRect& area) = 0;
+};
+// What a watch calls for each press, on the thread that started the watch,
+// one press after the other.
+using PressHandler = std::function<void(ScreenPress& press)>;
 
 // Everything that touches other programs' windows or the screen. Windows are
 // named by their X window id (WId); 0 names none. Rectangles are in physical
@@ -41,6 +67,8 @@ public:
         LocateWindows, // tell the rectangle of the window under a point (WindowRectAt)
         ResizeWindows, // give another program's window a size
         CopyScreen,    // copy what the screen shows
+        GrabKeys,      // a shortcut of ours that works whichever program has the focus
+        WatchPresses,  // tell of pointer presses in other programs' windows (WatchPresses)
     };
     // Why the desktop cannot do it, in the program's language, for the
     // commands to show; empty when it can.
@@ -103,6 +131,37 @@ public:
     // portal) waits with the event loop running, user input held back until
     // the copy is done.
     virtual bool CopyScreen(QPoint topLeft, CImage& image, QString* why = nullptr) = 0;
+
+    // A key combination that calls pressed whenever it is pressed, whichever
+    // program has the focus, in place of the one set before; an empty one
+    // (QKeyCombination()) only takes that away. Why it cannot be had, in the
+    // program's language (another program holds it, the keyboard has no
+    // such key, the desktop grants none); empty when it works. Where it
+    // fails, no combination of ours is held.
+    virtual QString SetGlobalShortcut(QKeyCombination key, std::function<void()> pressed) {
+        (void)pressed;
+        if (key.key() == Qt::Key(0))
+            return {};
+        const QString why = Missing(Ability::GrabKeys);
+        return why.isEmpty() ? QStringLiteral("このデスクトップでは、ほかのプログラムの上で効く"
+                                              "ショートカットを使えません。")
+                             : why;
+    }
+
+    // Watches every press of the primary button, in any program's window,
+    // without grabbing or delaying it, and copies the watch's area of the
+    // screen at once for each press inside it. nullptr, and why, when the
+    // desktop cannot.
+    virtual std::unique_ptr<PressWatch> WatchPresses(PressHandler handler, QString* why) {
+        (void)handler;
+        if (why) {
+            *why = Missing(Ability::WatchPresses);
+            if (why->isEmpty())
+                *why = QStringLiteral("このデスクトップは、ほかのプログラムでのクリックを"
+                                      "知らせません。");
+        }
+        return nullptr;
+    }
 
     // Who hears of the desktop's waits and questions; none by default.
     void SetObserver(DesktopObserver* observer) { m_observer = observer; }

@@ -40,6 +40,15 @@ QString WaylandDesktop::Missing(Ability ability) const {
                               "変えられません。変わるのはキャプチャする範囲の大きさだけです。");
     case Ability::CopyScreen:
         return {};
+    case Ability::GrabKeys:
+        return QStringLiteral(
+            "Wayland のデスクトップでは、ほかのプログラムの上で効くショートカットを"
+            "プログラムが決めることはできません。デスクトップの設定のキーボード "
+            "ショートカットに「pictra --capture」を登録してください。");
+    case Ability::WatchPresses:
+        return QStringLiteral(
+            "Wayland のデスクトップは、ほかのプログラムでのクリックを知らせません。"
+            "操作の記録は X11 のデスクトップでだけ使えます。");
     }
     return {};
 }

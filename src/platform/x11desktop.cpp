@@ -2,6 +2,8 @@
 
 #include "platform/cimage.h"
 #include "platform/pause.h"
+#include "platform/x11keygrab.h"
+#include "platform/x11presswatch.h"
 #include "platform/x11screencopy.h"
 
 #include <QElapsedTimer>
@@ -79,9 +81,13 @@ struct X11Desktop::State {
     xcb_connection_t* c = nullptr;
     xcb_window_t root = 0;
     std::unique_ptr<X11ScreenCopy> copy;
+    QByteArray displayName;           // empty: DISPLAY
+    QString pressesMissing;           // why the display cannot tell of presses
+    std::unique_ptr<X11KeyGrab> keys; // the global shortcut, once one is set
     xcb_atom_t atoms[AtomCount] = {};
 
     ~State() {
+        keys.reset();
         copy.reset(); // its segment goes with the connection
         if (c)
             xcb_disconnect(c);
@@ -139,6 +145,9 @@ std::unique_ptr<X11Desktop> X11Desktop::Open(const char* displayName, Options op
     const xcb_screen_t* screen = screens.data;
     state->root = screen->root;
     state->copy = std::make_unique<X11ScreenCopy>(state->c, screen, options.sharedMemory);
+    if (displayName)
+        state->displayName = displayName;
+    state->pressesMissing = X11PressWatch::Missing(displayName);
 
     xcb_intern_atom_cookie_t cookies[AtomCount];
     for (int i = 0; i < AtomCount; ++i)
@@ -411,7 +420,28 @@ QRect X11Desktop::ScreenRect() {
 QString X11Desktop::Missing(Ability ability) const {
     if (ability == Ability::CopyScreen && !m->copy->FormatKnown())
         return QStringLiteral("この X サーバーの画面のピクセルの形式を読めません。");
+    if (ability == Ability::WatchPresses)
+        return m->pressesMissing;
     return {};
+}
+
+const char* X11Desktop::DisplayName() const {
+    return m->displayName.isEmpty() ? nullptr : m->displayName.constData();
+}
+
+QString X11Desktop::SetGlobalShortcut(QKeyCombination key, std::function<void()> pressed) {
+    if (!m->keys) {
+        if (key.key() == Qt::Key(0))
+            return {};
+        m->keys = X11KeyGrab::Open(DisplayName());
+        if (!m->keys)
+            return QStringLiteral("X のディスプレイにつながりません。");
+    }
+    return m->keys->Set(key, std::move(pressed));
+}
+
+std::unique_ptr<PressWatch> X11Desktop::WatchPresses(PressHandler handler, QString* why) {
+    return X11PressWatch::Start(std::move(handler), why, DisplayName());
 }
 
 bool X11Desktop::CopyScreen(QPoint topLeft, CImage& image, QString* why) {

@@ -37,6 +37,8 @@ public:
     Activation ActivateWindow(WId window) override;
     QRect ScreenRect() override;
     bool CopyScreen(QPoint topLeft, CImage& image, QString* why = nullptr) override;
+    QString SetGlobalShortcut(QKeyCombination key, std::function<void()> pressed) override;
+    std::unique_ptr<PressWatch> WatchPresses(PressHandler handler, QString* why) override;
     // Whether the screen copies go through shared memory (MIT-SHM).
     bool UsesSharedMemory() const;
 
@@ -54,6 +56,7 @@ private:
     bool IsOurs(WId window, const std::vector<WId>& ours);
     bool IsNormal(WId window);
     bool IsViewable(WId window);
+    const char* DisplayName() const;
     std::vector<uint32_t> Values(WId window, uint32_t property, uint32_t type);
     // The bytes of an 8-bit property of any type, and that type.
     QByteArray Bytes(WId window, uint32_t property, uint32_t* type);

@@ -47,7 +47,7 @@ CTutorialDlg::CTutorialDlg(QWidget* parent)
     if (m_ownWindow)
         setAttribute(Qt::WA_TranslucentBackground);
     setMouseTracking(true);
-    setFont(QFont(QStringLiteral("MS Shell Dlg"), 8, QFont::Normal));
+    setFont(BalloonWindowFont());
     setGeometry(0, 0, kEditingWidth, kEditingHeight);
 
     // Control 1000: a black one-pixel frame along its own edges, far larger
@@ -61,7 +61,7 @@ CTutorialDlg::CTutorialDlg(QWidget* parent)
     black.setColor(QPalette::WindowText, Qt::black);
     frame->setPalette(black);
     frame->setAttribute(Qt::WA_TransparentForMouseEvents);
-    frame->setGeometry(0, 0, 2234, 1180);
+    frame->setGeometry(kFrameControlRect);
     m_pFrame = frame;
 
     m_pEdit = new QPlainTextEdit(this);

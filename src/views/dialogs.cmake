@@ -1,7 +1,9 @@
 # The dialogs of the capture and export commands, and the export command's
 # host made of them.
 target_sources(pictra_ui PRIVATE
+    ccapturesettingsdlg.cpp
     ccompressordlg.cpp
+    ccountdownwnd.cpp
     cdocumentexportdlg.cpp
     cexportdlg.cpp
     cexportprogressdlg.cpp

@@ -7,6 +7,7 @@
 #include "../common/messagerecorder.h"
 #include "../common/privatebus.h"
 #include "../common/runtoend.h"
+#include "app/capturecontrols.h"
 #include "app/cmainframe.h"
 #include "app/commandbus.h"
 #include "app/commandline.h"
@@ -14,6 +15,7 @@
 #include "app/cpictraapp.h"
 #include "capture/capturecommands.h"
 #include "data/cdata.h"
+#include "platform/desktop.h"
 #include "platform/sessiontype.h"
 
 #include <QApplication>
@@ -80,6 +82,14 @@ private slots:
             << QStringList{"--capture", "--pick"} << false << 0 << QRect();
         QTest::newRow("with a guide")
             << QStringList{"guide.pictra", "--capture"} << false << 0 << QRect();
+        QTest::newRow("record start")
+            << QStringList{"--record", "start"} << true << int(C::RecordStart) << QRect();
+        QTest::newRow("record stop")
+            << QStringList{"--record", "stop"} << true << int(C::RecordStop) << QRect();
+        QTest::newRow("record what") << QStringList{"--record"} << false << 0 << QRect();
+        QTest::newRow("record pause") << QStringList{"--record", "pause"} << false << 0 << QRect();
+        QTest::newRow("delay without capture")
+            << QStringList{"--pick", "--delay", "3"} << false << 0 << QRect();
     }
     void parse() {
         QFETCH(QStringList, args);
@@ -97,6 +107,33 @@ private slots:
         QCOMPARE(std::get<RemoteRequest>(request).area, area);
     }
 
+    // --capture --delay N: whole seconds from 0 to 10, the option in any place.
+    void parseDelay_data() {
+        QTest::addColumn<QStringList>("args");
+        QTest::addColumn<int>("delay"); // -2: a usage error
+        QTest::newRow("none: the one set") << QStringList{"--capture"} << -1;
+        QTest::newRow("three") << QStringList{"--capture", "--delay", "3"} << 3;
+        QTest::newRow("before the command") << QStringList{"--delay", "10", "--capture"} << 10;
+        QTest::newRow("zero") << QStringList{"--capture", "--delay", "0"} << 0;
+        QTest::newRow("too long") << QStringList{"--capture", "--delay", "11"} << -2;
+        QTest::newRow("negative") << QStringList{"--capture", "--delay", "-1"} << -2;
+        QTest::newRow("not a number") << QStringList{"--capture", "--delay", "2s"} << -2;
+        QTest::newRow("no number") << QStringList{"--capture", "--delay"} << -2;
+    }
+    void parseDelay() {
+        QFETCH(QStringList, args);
+        QFETCH(int, delay);
+        const CommandRequest request = ParseCommandLine(args);
+        if (delay == -2) {
+            QVERIFY(std::holds_alternative<UsageError>(request));
+            QVERIFY(std::get<UsageError>(request).text.contains(QLatin1String("--delay N")));
+            return;
+        }
+        QVERIFY(std::holds_alternative<RemoteRequest>(request));
+        QCOMPARE(std::get<RemoteRequest>(request).command, RemoteRequest::Command::Capture);
+        QCOMPARE(std::get<RemoteRequest>(request).delaySeconds, delay);
+    }
+
     // What a desktop tool finds out by asking the service.
     void introspectable() {
         // Asked on a connection of its own, without blocking: the service
@@ -110,10 +147,12 @@ private slots:
         const QString xml = call.reply().arguments().value(0).toString();
         QVERIFY2(xml.contains(QLatin1String("<interface name=\"org.nemor.Pictra\">")),
                  qPrintable(xml));
-        for (const char* method : {"Capture", "Pick", "Target"})
+        for (const char* method :
+             {"Capture", "CaptureAfter", "Pick", "Target", "RecordStart", "RecordStop"})
             QVERIFY(
                 xml.contains(QStringLiteral("<method name=\"%1\">").arg(QLatin1String(method))));
-        QCOMPARE(xml.count(QLatin1String("type=\"i\" direction=\"in\"")), 4);
+        // Target's four numbers and CaptureAfter's seconds.
+        QCOMPARE(xml.count(QLatin1String("type=\"i\" direction=\"in\"")), 5);
     }
 
     // Each command runs as the toolbar's would; what the program told the
@@ -123,6 +162,8 @@ private slots:
         QTest::addColumn<QStringList>("args");
         QTest::addColumn<QString>("told");
         QTest::newRow("capture") << QStringList{"--capture"} << NoTargetMessage();
+        QTest::newRow("capture after a delay")
+            << QStringList{"--capture", "--delay", "2"} << NoTargetMessage();
         QTest::newRow("pick") << QStringList{"--pick"} << NoDesktopMessage();
         QTest::newRow("target") << QStringList{"--target", "10,20,300,200"} << NoDesktopMessage();
     }
@@ -134,6 +175,20 @@ private slots:
         QCOMPARE(g_messages, QStringList{told});
         QCOMPARE(run.err, QStringLiteral("pictra: %1\n").arg(told));
         QCOMPARE(theData.PageCount(), 0);
+    }
+
+    // Step recording needs a desktop that tells of clicks; its end says what
+    // it added, on the standard output.
+    void recordingFromTheCommandLine() {
+        const ProgramRun start = Send({QStringLiteral("--record"), QStringLiteral("start")});
+        QCOMPARE(start.code, 1);
+        QVERIFY2(start.err.contains(TheDesktop().Missing(Desktop::Ability::WatchPresses)),
+                 qPrintable(start.err));
+        QVERIFY(!m_app->GetMainWnd()->Controls()->IsRecording());
+        const ProgramRun stop = Send({QStringLiteral("--record"), QStringLiteral("stop")});
+        QCOMPARE(stop.code, 0);
+        QCOMPARE(stop.out, QString::fromUtf8("操作を記録していませんでした。\n"));
+        QVERIFY(g_messages.isEmpty());
     }
 
     // While a dialog of the program waits for the user, a command is refused.

@@ -167,10 +167,11 @@ private slots:
                                              U("最近使ったファイル"),
                                              U("-"),
                                              U("アプリケーションの終了(&X)")};
-        QTest::newRow("settings") << 1 << U("設定(&S)")
-                                  << QStringList{U("キャプチャ(&C)"), U("最前面ウィンドウ(&A)"),
-                                                 U("-"), U("リストの画像を上げる(&U)"),
-                                                 U("リストの画像を下げる(&D)")};
+        QTest::newRow("settings")
+            << 1 << U("設定(&S)")
+            << QStringList{U("キャプチャ(&C)"),           U("最前面ウィンドウ(&A)"),     U("-"),
+                           U("リストの画像を上げる(&U)"), U("リストの画像を下げる(&D)"), U("-"),
+                           U("操作の記録(&R)"),           U("キャプチャの設定(&O)...")};
         QTest::newRow("view") << 2 << U("表示(&V)")
                               << QStringList{U("フォント(&F)"),    U("フキダシの色(&K)"),
                                              U("ラインの色(&L)"),  U("-"),
@@ -244,11 +245,13 @@ private slots:
             {0, "", "", ""},
             {32771, "ｷｬﾌﾟﾁｬ", "画面をキャプチャする", "画面キャプチャ"},
             {32777, "ｳｨﾝﾄﾞｳ", "アクティブな最前面のウィンドウを取得", "最前面ウィンドウ取得"},
+            {32830, "記録", "オンの間、ターゲットの中をクリックするたびにページを追加する",
+             "操作の記録"},
         };
         const QList<QAction*> actions = bar->actions();
-        QCOMPARE(actions.size(), 7);
+        QCOMPARE(actions.size(), int(std::size(items)));
         QSize firstSize;
-        for (int i = 0; i < 7; ++i) {
+        for (int i = 0; i < int(std::size(items)); ++i) {
             if (!items[i].id) {
                 QVERIFY(actions[i]->isSeparator());
                 continue;

@@ -159,6 +159,7 @@ public:
     }
     void ShowStatus(const QString& text) override { log << "status " + text; }
     void Pause(int ms) override { log << QStringLiteral("pause %1").arg(ms); }
+    void ShowCountdown(int seconds) override { log << QStringLiteral("countdown %1").arg(seconds); }
     CTargetWnd* TargetWnd() const override { return target; }
     WId TargetHandle() const override { return handle; }
     void SetTarget(CTargetWnd* window, WId h) override {
