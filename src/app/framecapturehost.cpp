@@ -32,11 +32,16 @@ void FrameCaptureHost::ShowMainFrame(bool show) {
     if (!m_frameWasShown || m_frame.isVisible())
         return;
     // Shown again without being activated: the focus stays with the program
-    // that the user works in.
-    const bool quiet = m_frame.testAttribute(Qt::WA_ShowWithoutActivating);
-    m_frame.setAttribute(Qt::WA_ShowWithoutActivating, true);
+    // that the user works in. The platform window reads the request from its
+    // own property (the widget's attribute reaches it only when it is made).
+    QWindow* window = m_frame.windowHandle();
+    const char* const kQuiet = "_q_showWithoutActivating";
+    const QVariant before = window ? window->property(kQuiet) : QVariant();
+    if (window)
+        window->setProperty(kQuiet, true);
     m_frame.show();
-    m_frame.setAttribute(Qt::WA_ShowWithoutActivating, quiet);
+    if (window)
+        window->setProperty(kQuiet, before);
 }
 
 void FrameCaptureHost::ShowBalloon(bool show) {

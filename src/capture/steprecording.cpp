@@ -5,6 +5,7 @@
 #include "capture/capturecommands.h"
 #include "data/cdata.h"
 
+#include <QCoreApplication>
 #include <array>
 
 int TailForPress(QPoint press, QSize pictureSize, QSize textBox, int liveTail) {
@@ -33,9 +34,10 @@ int TailForPress(QPoint press, QSize pictureSize, QSize textBox, int liveTail) {
 QString RecordedStepText(const QString& editText, const QString& windowTitle) {
     if (!editText.isEmpty())
         return editText;
-    const QString name =
-        windowTitle.isEmpty() ? QStringLiteral("名前のないウィンドウ") : windowTitle;
-    return QStringLiteral("「%1」をクリック").arg(name);
+    const QString name = windowTitle.isEmpty()
+                             ? QCoreApplication::translate("StepRecorder", "名前のないウィンドウ")
+                             : windowTitle;
+    return QCoreApplication::translate("StepRecorder", "「%1」をクリック").arg(name);
 }
 
 bool AppendRecordedPage(CData& data, ScreenPress& press, const QString& text, int liveTail,

@@ -2,6 +2,7 @@
 
 #include "platform/cimage.h"
 
+#include <QCoreApplication>
 #include <QKeyCombination>
 #include <QRect>
 #include <QSize>
@@ -143,9 +144,11 @@ public:
         if (key.key() == Qt::Key(0))
             return {};
         const QString why = Missing(Ability::GrabKeys);
-        return why.isEmpty() ? QStringLiteral("このデスクトップでは、ほかのプログラムの上で効く"
-                                              "ショートカットを使えません。")
-                             : why;
+        return why.isEmpty()
+                   ? QCoreApplication::translate("Desktop",
+                                                 "このデスクトップでは、ほかのプログラムの上で効く"
+                                                 "ショートカットを使えません。")
+                   : why;
     }
 
     // Watches every press of the primary button, in any program's window,
@@ -157,8 +160,9 @@ public:
         if (why) {
             *why = Missing(Ability::WatchPresses);
             if (why->isEmpty())
-                *why = QStringLiteral("このデスクトップは、ほかのプログラムでのクリックを"
-                                      "知らせません。");
+                *why = QCoreApplication::translate(
+                    "Desktop", "このデスクトップは、ほかのプログラムでのクリックを"
+                               "知らせません。");
         }
         return nullptr;
     }

@@ -7,6 +7,7 @@
 #include "platform/wlrscreencopy.h"
 #include "platform/x11desktop.h"
 
+#include <QCoreApplication>
 #include <QEventLoop>
 
 #include <algorithm>
@@ -41,12 +42,14 @@ QString WaylandDesktop::Missing(Ability ability) const {
     case Ability::CopyScreen:
         return {};
     case Ability::GrabKeys:
-        return QStringLiteral(
+        return QCoreApplication::translate(
+            "WaylandDesktop",
             "Wayland のデスクトップでは、ほかのプログラムの上で効くショートカットを"
             "プログラムが決めることはできません。デスクトップの設定のキーボード "
             "ショートカットに「pictra --capture」を登録してください。");
     case Ability::WatchPresses:
-        return QStringLiteral(
+        return QCoreApplication::translate(
+            "WaylandDesktop",
             "Wayland のデスクトップは、ほかのプログラムでのクリックを知らせません。"
             "操作の記録は X11 のデスクトップでだけ使えます。");
     }

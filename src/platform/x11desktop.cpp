@@ -6,6 +6,7 @@
 #include "platform/x11presswatch.h"
 #include "platform/x11screencopy.h"
 
+#include <QCoreApplication>
 #include <QElapsedTimer>
 #include <QMargins>
 #include <QStringDecoder>
@@ -435,7 +436,7 @@ QString X11Desktop::SetGlobalShortcut(QKeyCombination key, std::function<void()>
             return {};
         m->keys = X11KeyGrab::Open(DisplayName());
         if (!m->keys)
-            return QStringLiteral("X のディスプレイにつながりません。");
+            return QCoreApplication::translate("X11Desktop", "X のディスプレイにつながりません。");
     }
     return m->keys->Set(key, std::move(pressed));
 }

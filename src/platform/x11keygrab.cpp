@@ -2,6 +2,7 @@
 
 #include "platform/x11keysym.h"
 
+#include <QCoreApplication>
 #include <QKeySequence>
 #include <QSocketNotifier>
 
@@ -104,7 +105,8 @@ QString X11KeyGrab::Grab() {
     const Owned<xcb_keycode_t> codes(keysym ? xcb_key_symbols_get_keycode(m_symbols, keysym)
                                             : nullptr);
     if (!codes || !*codes.get())
-        return QStringLiteral("キー %1 はこのキーボードにありません。").arg(KeyName(m_key));
+        return QCoreApplication::translate("X11KeyGrab", "キー %1 はこのキーボードにありません。")
+            .arg(KeyName(m_key));
 
     const Qt::KeyboardModifiers wanted = m_key.keyboardModifiers();
     uint16_t modifiers = 0;
@@ -150,10 +152,12 @@ QString X11KeyGrab::Grab() {
         return {};
     Release();
     if (taken)
-        return QStringLiteral("ショートカット %1 はほかのプログラムが使っています。"
-                              "別のキーを設定してください。")
+        return QCoreApplication::translate("X11KeyGrab",
+                                           "ショートカット %1 はほかのプログラムが使っています。"
+                                           "別のキーを設定してください。")
             .arg(KeyName(m_key));
-    return QStringLiteral("ショートカット %1 を X サーバーに登録できませんでした。")
+    return QCoreApplication::translate("X11KeyGrab",
+                                       "ショートカット %1 を X サーバーに登録できませんでした。")
         .arg(KeyName(m_key));
 }
 

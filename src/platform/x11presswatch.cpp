@@ -2,6 +2,7 @@
 
 #include "platform/x11screencopy.h"
 
+#include <QCoreApplication>
 #include <QObject>
 #include <QPointer>
 
@@ -45,8 +46,9 @@ const xcb_screen_t* ScreenOf(xcb_connection_t* c, int number) {
 }
 
 QString NoRawEvents() {
-    return QStringLiteral("この X サーバーは、ほかのプログラムでのクリックを知らせません "
-                          "(XInput 2.1 がありません)。");
+    return QCoreApplication::translate(
+        "X11PressWatch", "この X サーバーは、ほかのプログラムでのクリックを知らせません "
+                         "(XInput 2.1 がありません)。");
 }
 
 // Whether the connection's server sends raw events to the root window while
@@ -199,7 +201,8 @@ std::unique_ptr<X11PressWatch> X11PressWatch::Start(PressHandler handler, QStrin
     const xcb_screen_t* screen =
         xcb_connection_has_error(state->c) ? nullptr : ScreenOf(state->c, screenNumber);
     if (!screen)
-        return fail(QStringLiteral("X のディスプレイにつながりません。"));
+        return fail(
+            QCoreApplication::translate("X11PressWatch", "X のディスプレイにつながりません。"));
     if (!HasRawEvents(state->c))
         return fail(NoRawEvents());
     state->root = screen->root;
@@ -208,7 +211,8 @@ std::unique_ptr<X11PressWatch> X11PressWatch::Start(PressHandler handler, QStrin
     state->wmPid = Atom(state->c, "_NET_WM_PID");
     state->copy = std::make_unique<X11ScreenCopy>(state->c, screen);
     if (!state->copy->FormatKnown())
-        return fail(QStringLiteral("この X サーバーの画面のピクセルの形式を読めません。"));
+        return fail(QCoreApplication::translate(
+            "X11PressWatch", "この X サーバーの画面のピクセルの形式を読めません。"));
     state->ReadButtonMap();
 
     state->wake = xcb_generate_id(state->c);

@@ -21,3 +21,6 @@ target_compile_definitions(test_portalcapture_x11 PRIVATE
     PICTRA_STANDIN_PORTAL="$<TARGET_FILE:pictra_standinportal>")
 add_dependencies(test_portalcapture_x11 pictra_standinportal)
 pictra_use_foreign_windows(test_portalcapture_x11)
+# Capturing from other programs: step recording, the global shortcut, the delay.
+pictra_add_test(test_steps_x11 SOURCES test_steps_x11.cpp LIBS pictra_ui X11 TIMEOUT 240)
+pictra_use_foreign_windows(test_steps_x11)
