@@ -1,2 +1,3 @@
 pictra_add_test(test_capturecommands SOURCES test_capturecommands.cpp LIBS pictra_core)
 pictra_add_test(test_regiondrag SOURCES test_regiondrag.cpp LIBS pictra_core)
+pictra_add_test(test_steprecording SOURCES test_steprecording.cpp LIBS pictra_core)

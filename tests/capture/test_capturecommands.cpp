@@ -363,6 +363,78 @@ private slots:
         QCOMPARE(data.PageCount(), 1);
     }
 
+    // A delay counts down with our main window away, reads the target again
+    // when the time is up, and leaves the focus where the user put it (a menu
+    // opened meanwhile would close); so does a capture from a shortcut.
+    void delayedCaptureCountsDown_data() {
+        QTest::addColumn<int>("delay");
+        QTest::addColumn<bool>("keepFocus");
+        QTest::addColumn<QStringList>("expected");
+        const QStringList copy{"capture 130,60 400x300", "update views", "show frame"};
+        QTest::newRow("three seconds")
+            << 3 << false
+            << QStringList{"close editing", "hide frame", "countdown 3", "pause 1000",
+                           "countdown 2",   "pause 1000", "countdown 1", "pause 1000",
+                           "countdown 0",   "pause 300"} +
+                   copy;
+        QTest::newRow("longer than the longest")
+            << 60 << false
+            << QStringList{"close editing", "hide frame"} +
+                   [] {
+                       QStringList count;
+                       for (int left = kMaxCaptureDelay; left > 0; --left)
+                           count << QStringLiteral("countdown %1").arg(left) << "pause 1000";
+                       return count;
+                   }() +
+                   QStringList{"countdown 0", "pause 300"} + copy;
+        QTest::newRow("from a shortcut")
+            << 0 << true << QStringList{"close editing", "hide frame", "pause 300"} + copy;
+        QTest::newRow("negative: none")
+            << -5 << false
+            << QStringList{"close editing", "hide frame", "pause 300", "activate 42"} + copy;
+    }
+    void delayedCaptureCountsDown() {
+        QFETCH(int, delay);
+        QFETCH(bool, keepFocus);
+        QFETCH(QStringList, expected);
+        host.SetTarget(CTargetWnd::FromHandle(42), 42);
+        data.targetRect = {100, 50, 500, 350};
+        desktop.activation = Desktop::Activation::Activated;
+        // The user moves the target while the seconds run (or before).
+        desktop.windows[42].rect = QRect(130, 60, 400, 300);
+        CaptureOptions options;
+        options.delaySeconds = delay;
+        options.keepFocus = keepFocus;
+        CaptureTarget(host, desktop, data, options);
+        if (QByteArray(QTest::currentDataTag()) == "negative: none")
+            expected.insert(expected.indexOf("capture 130,60 400x300"), "pause 250");
+        QCOMPARE(host.log, expected);
+        QCOMPARE(data.PageCount(), 1);
+    }
+
+    // A target closed during the countdown gives no page, and says so.
+    void targetClosedDuringTheDelay() {
+        data.targetRect = {100, 50, 500, 350};
+        struct ClosingHost : FakeHost {
+            FakeDesktop* closing = nullptr;
+            void ShowCountdown(int seconds) override {
+                FakeHost::ShowCountdown(seconds);
+                if (seconds == 1)
+                    closing->windows.erase(42);
+            }
+        } closingHost;
+        closingHost.data = &data;
+        closingHost.closing = &desktop;
+        closingHost.SetTarget(CTargetWnd::FromHandle(42), 42);
+        CaptureOptions options;
+        options.delaySeconds = 2;
+        CaptureTarget(closingHost, desktop, data, options);
+        QCOMPARE(data.PageCount(), 0);
+        QCOMPARE(closingHost.messages, QStringList{NoTargetMessage()});
+        QVERIFY(closingHost.log.endsWith("message"));
+        QVERIFY(closingHost.log.contains("show frame"));
+    }
+
     void captureLeavesAMinimizedTargetMinimized() {
         host.SetTarget(CTargetWnd::FromHandle(42), 42);
         data.targetRect = {100, 50, 500, 350};
