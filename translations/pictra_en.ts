@@ -378,6 +378,10 @@ Save with the changed files as they are? [No] saves nothing.</translation>
         <source>ソフトウェアのマニュアル作成ツール</source>
         <translation>Makes illustrated step-by-step guides of software</translation>
     </message>
+    <message>
+        <source>失敗しました。</source>
+        <translation>failed.</translation>
+    </message>
 </context>
 <context>
     <name>CommandService</name>
@@ -391,10 +395,151 @@ Save with the changed files as they are? [No] saves nothing.</translation>
     </message>
 </context>
 <context>
+    <name>DialogButtons</name>
+    <message>
+        <source>キャンセル</source>
+        <translation>Cancel</translation>
+    </message>
+</context>
+<context>
+    <name>DocumentExport</name>
+    <message>
+        <source>%1 の文字を並べるフォントが使えません。</source>
+        <translation>No font is available to lay out the text of the %1.</translation>
+    </message>
+</context>
+<context>
+    <name>ExportCommand</name>
+    <message>
+        <source>失敗しました</source>
+        <translation>The export failed.</translation>
+    </message>
+    <message>
+        <source>書き出しを中止しました。%1 枚の画像が書き出されていません。</source>
+        <translation>The export was stopped. Pictures not written: %1.</translation>
+    </message>
+    <message>
+        <source>書き出しを中止しました。ファイルは書き出されていません。</source>
+        <translation>The export was stopped. No file was written.</translation>
+    </message>
+</context>
+<context>
+    <name>ExportDialog</name>
+    <message>
+        <source>HTMLファイル(*.html)|*.html|AVIビデオファイル(*.avi)|*.avi|HTMLファイル (1ファイル)(*.html)|*.html|Markdown(*.md)|*.md|PDF(*.pdf)|*.pdf|ODT文書(*.odt)|*.odt|MP4ビデオ(*.mp4)|*.mp4|WebMビデオ(*.webm)|*.webm|GIFアニメーション(*.gif)|*.gif|</source>
+        <translation>HTML Files (*.html)|*.html|AVI Video Files (*.avi)|*.avi|HTML Files, One File (*.html)|*.html|Markdown (*.md)|*.md|PDF (*.pdf)|*.pdf|ODT Documents (*.odt)|*.odt|MP4 Video (*.mp4)|*.mp4|WebM Video (*.webm)|*.webm|GIF Animation (*.gif)|*.gif|</translation>
+    </message>
+</context>
+<context>
+    <name>ExportPages</name>
+    <message>
+        <source>%1 ページ目の画像を作れませんでした。</source>
+        <translation>The picture of page %1 could not be made.</translation>
+    </message>
+</context>
+<context>
+    <name>FileError</name>
+    <message>
+        <source>エラーはありませんでした。</source>
+        <translation>No error occurred.</translation>
+    </message>
+    <message>
+        <source>%1 へのアクセス中に不明なエラーが発生しました。</source>
+        <translation>An unknown error occurred while accessing %1.</translation>
+    </message>
+    <message>
+        <source>%1 が見つかりませんでした。</source>
+        <translation>%1 was not found.</translation>
+    </message>
+    <message>
+        <source>%1 に正しくないパスが含まれています。</source>
+        <translation>%1 contains an invalid path.</translation>
+    </message>
+    <message>
+        <source>開いているファイルが多すぎるため、%1 を開けませんでした。</source>
+        <translation>%1 could not be opened because there are too many open files.</translation>
+    </message>
+    <message>
+        <source>%1 へのアクセスは拒否されました。</source>
+        <translation>Access to %1 was denied.</translation>
+    </message>
+    <message>
+        <source>正しくないファイル ハンドルが %1 に関連付けられていました。</source>
+        <translation>An invalid file handle was associated with %1.</translation>
+    </message>
+    <message>
+        <source>現在のディレクトリ %1 は削除できませんでした。</source>
+        <translation>The current folder %1 could not be removed.</translation>
+    </message>
+    <message>
+        <source>%1 を作成できませんでした。そのディレクトリはいっぱいです。</source>
+        <translation>%1 could not be created because its folder is full.</translation>
+    </message>
+    <message>
+        <source>%1 のシークに失敗しました。</source>
+        <translation>Seeking in %1 failed.</translation>
+    </message>
+    <message>
+        <source>%1 へのアクセス中にハードウェア I/O エラーが報告されました。</source>
+        <translation>A hardware I/O error was reported while accessing %1.</translation>
+    </message>
+    <message>
+        <source>%1 へのアクセス中に共有違反が発生しました。</source>
+        <translation>A sharing violation occurred while accessing %1.</translation>
+    </message>
+    <message>
+        <source>%1 へのアクセス中にロック違反が発生しました。</source>
+        <translation>A locking violation occurred while accessing %1.</translation>
+    </message>
+    <message>
+        <source>%1 へのアクセス中にディスクがいっぱいになりました。</source>
+        <translation>The disk became full while accessing %1.</translation>
+    </message>
+    <message>
+        <source>%1 の末尾以降にアクセスしようとしました。</source>
+        <translation>An attempt was made to access %1 past its end.</translation>
+    </message>
+</context>
+<context>
+    <name>FontDialog</name>
+    <message>
+        <source>色(&amp;C):</source>
+        <translation>&amp;Color:</translation>
+    </message>
+</context>
+<context>
     <name>GuideDocument</name>
     <message>
         <source>無題</source>
         <translation>Untitled</translation>
+    </message>
+</context>
+<context>
+    <name>HtmlExport</name>
+    <message>
+        <source>画像の大きさ %1 x %2 は使えません。</source>
+        <translation>A picture size of %1 x %2 cannot be used.</translation>
+    </message>
+    <message>
+        <source>画像の大きさ %1 x %2 は大きすぎます。</source>
+        <translation>A picture size of %1 x %2 is too large.</translation>
+    </message>
+    <message>
+        <source>%1 x %2 の画像を作るためのメモリが足りません。</source>
+        <translation>There is not enough memory to make a picture of %1 x %2.</translation>
+    </message>
+    <message>
+        <source>%1 枚の画像を書き出せませんでした。
+%2</source>
+        <translation>Pictures that could not be written: %1.
+%2</translation>
+    </message>
+</context>
+<context>
+    <name>IntField</name>
+    <message>
+        <source>整数を入力してください。</source>
+        <translation>Please enter an integer.</translation>
     </message>
 </context>
 <context>
@@ -436,6 +581,155 @@ Save with the changed files as they are? [No] saves nothing.</translation>
     </message>
 </context>
 <context>
+    <name>MovieExport</name>
+    <message>
+        <source>失敗しました</source>
+        <translation>Recording the movie failed.</translation>
+    </message>
+</context>
+<context>
+    <name>MovieFile</name>
+    <message>
+        <source>保存するファイルが開けませんでした。</source>
+        <translation>The file to save could not be opened.</translation>
+    </message>
+    <message>
+        <source>編集用ストリームが作られませんでした。</source>
+        <translation>The editing stream could not be made.</translation>
+    </message>
+    <message>
+        <source>圧縮ストリームの作成に失敗しました。</source>
+        <translation>The compressed stream could not be made.</translation>
+    </message>
+    <message>
+        <source>ストリームのフォーマットを設定するのに失敗しました。</source>
+        <translation>The format of the stream could not be set.</translation>
+    </message>
+    <message>
+        <source>HDCが取得できませんでした。</source>
+        <translation>The device context (HDC) could not be obtained.</translation>
+    </message>
+    <message>
+        <source>メモリDCが作れませんでした。</source>
+        <translation>The memory device context could not be made.</translation>
+    </message>
+    <message>
+        <source>HDCを開放できませんでした。</source>
+        <translation>The device context (HDC) could not be released.</translation>
+    </message>
+    <message>
+        <source>HBITMAPが作れませんでした。</source>
+        <translation>The bitmap (HBITMAP) could not be made.</translation>
+    </message>
+</context>
+<context>
+    <name>NullDesktop</name>
+    <message>
+        <source>X11 のディスプレイにも Wayland のデスクトップにもつながっていません。</source>
+        <translation>Connected neither to an X11 display nor to a Wayland desktop.</translation>
+    </message>
+</context>
+<context>
+    <name>OdtExport</name>
+    <message>
+        <source>ODT 文書を書けませんでした。</source>
+        <translation>The ODT document could not be written.</translation>
+    </message>
+</context>
+<context>
+    <name>PdfExport</name>
+    <message>
+        <source>PDF を作れませんでした。</source>
+        <translation>The PDF could not be made.</translation>
+    </message>
+</context>
+<context>
+    <name>PortalScreenshot</name>
+    <message>
+        <source>画面をコピーできません。デスクトップのポータル (xdg-desktop-portal) が見つからないか、画面のコピーに対応していません。xdg-desktop-portal と、デスクトップに合ったバックエンド (GNOME: xdg-desktop-portal-gnome、KDE: xdg-desktop-portal-kde、sway などの wlroots: xdg-desktop-portal-wlr) をインストールしてください。
+(%1)</source>
+        <translation>The screen cannot be copied: the desktop portal (xdg-desktop-portal) was not found or does not copy the screen. Please install xdg-desktop-portal and the backend that suits your desktop (GNOME: xdg-desktop-portal-gnome, KDE: xdg-desktop-portal-kde, sway and other wlroots compositors: xdg-desktop-portal-wlr).
+(%1)</translation>
+    </message>
+    <message>
+        <source>画面のコピーは取り消されました。デスクトップの問いを閉じたか「キャンセル」を選んだ場合は、もう一度キャプチャして許可してください。
+KDE では、ピクチャのフォルダー (xdg-user-dir PICTURES、ふつうは ~/Pictures) がないときにもこうなります。そのフォルダーを作ってから、もう一度キャプチャしてください。</source>
+        <translation>The copy of the screen was cancelled. If you closed the desktop&apos;s question or chose &quot;Cancel&quot;, capture again and allow it.
+On KDE this also happens when the pictures folder (xdg-user-dir PICTURES, usually ~/Pictures) is missing. Create that folder, then capture again.</translation>
+    </message>
+    <message>
+        <source>デスクトップが画面のコピーを許可しませんでした。
+許可するには、デスクトップの設定 (プライバシー → スクリーンショット) で 許可してから、もう一度キャプチャしてください。
+一度「拒否」と答えた場合、その答えは保存されています。次のコマンドで消すと、次のキャプチャでもう一度たずねられます:
+gdbus call --session --dest org.freedesktop.impl.portal.PermissionStore --object-path /org/freedesktop/impl/portal/PermissionStore --method org.freedesktop.impl.portal.PermissionStore.DeletePermission screenshot screenshot &apos;&apos;</source>
+        <translation>The desktop did not allow the copy of the screen.
+To allow it, allow screenshots in the desktop&apos;s settings (Privacy → Screenshots), then capture again.
+If you once answered &quot;Deny&quot;, that answer is kept. Clear it with the following command and the next capture asks again:
+gdbus call --session --dest org.freedesktop.impl.portal.PermissionStore --object-path /org/freedesktop/impl/portal/PermissionStore --method org.freedesktop.impl.portal.PermissionStore.DeletePermission screenshot screenshot &apos;&apos;</translation>
+    </message>
+    <message>
+        <source>画面のコピーの途中でデスクトップのポータルが終了しました。もう一度キャプチャしてください。</source>
+        <translation>The desktop portal quit while copying the screen. Please capture again.</translation>
+    </message>
+    <message>
+        <source>デスクトップのポータルから答えがありませんでした。画面のコピーを許可するかたずねられた場合は、その問いに答えてから、もう一度キャプチャしてください。</source>
+        <translation>The desktop portal did not answer. If you were asked whether to allow the copy of the screen, answer that question, then capture again.</translation>
+    </message>
+    <message>
+        <source>デスクトップのポータルが返した画像を読み込めません。
+%1</source>
+        <translation>The picture the desktop portal returned cannot be read.
+%1</translation>
+    </message>
+    <message>
+        <source>デスクトップのポータルが画面のコピーに失敗しました。
+(%1)</source>
+        <translation>The desktop portal failed to copy the screen.
+(%1)</translation>
+    </message>
+    <message>
+        <source>デスクトップが画面のコピーを許可するかたずねています…</source>
+        <translation>The desktop is asking whether to allow the copy of the screen…</translation>
+    </message>
+</context>
+<context>
+    <name>ProjectMessages</name>
+    <message>
+        <source>予期しないファイル形式です。</source>
+        <translation>Unexpected file format.</translation>
+    </message>
+    <message>
+        <source>ドキュメントを開くことに失敗しました。</source>
+        <translation>The document could not be opened.</translation>
+    </message>
+    <message>
+        <source>ドキュメントの保存に失敗しました。</source>
+        <translation>The document could not be saved.</translation>
+    </message>
+</context>
+<context>
+    <name>Session</name>
+    <message>
+        <source>この Wayland セッションには XWayland がありません (DISPLAY が設定されていません)。Nemor Pictra のウィンドウは XWayland の上で動きます。デスクトップの設定で XWayland を有効にしてから、もう一度起動してください。</source>
+        <translation>This Wayland session has no XWayland (DISPLAY is not set). The windows of Nemor Pictra run on XWayland. Turn XWayland on in the desktop&apos;s settings, then start the program again.</translation>
+    </message>
+</context>
+<context>
+    <name>SharedExport</name>
+    <message>
+        <source>この形式には書き出せません。</source>
+        <translation>Cannot export to this format.</translation>
+    </message>
+    <message>
+        <source>画像のない %1 ページは動画に入っていません。</source>
+        <translation>Pages without a picture are not in the movie: %1.</translation>
+    </message>
+    <message>
+        <source>画像のない %1 ページは、画像なしで書き出しました。</source>
+        <translation>Pages without a picture were exported without one: %1.</translation>
+    </message>
+</context>
+<context>
     <name>StartupBalloon</name>
     <message>
         <source>マニュアルを作りたいプログラムを起動してください。</source>
@@ -464,6 +758,69 @@ Save with the changed files as they are? [No] saves nothing.</translation>
     <message>
         <source>「キャプチャ」ボタンでウィンドウとフキダシをキャプチャします。</source>
         <translation>The &quot;Capture&quot; button captures the window with the balloon.</translation>
+    </message>
+</context>
+<context>
+    <name>VideoExport</name>
+    <message>
+        <source>動画を書き出せませんでした。</source>
+        <translation>The movie could not be exported.</translation>
+    </message>
+    <message>
+        <source>1 ページを表示する秒数は 1 以上にしてください。</source>
+        <translation>The seconds a page is shown must be 1 or more.</translation>
+    </message>
+    <message>
+        <source>動画の大きさ %1 x %2 は使えません。</source>
+        <translation>A movie size of %1 x %2 cannot be used.</translation>
+    </message>
+    <message>
+        <source>%1 のエンコーダー (%2) がこのシステムの FFmpeg にありません。</source>
+        <translation>The FFmpeg of this system has no %1 encoder (%2).</translation>
+    </message>
+    <message>
+        <source>%1 のエンコーダーが %2 x %3 の動画を作れませんでした。</source>
+        <translation>The %1 encoder could not make a movie of %2 x %3.</translation>
+    </message>
+    <message>
+        <source>
+エンコーダーの設定が揃いませんでした。</source>
+        <translation>
+The encoder settings could not be completed.</translation>
+    </message>
+    <message>
+        <source>画像のあるページがありません。</source>
+        <translation>There is no page with a picture.</translation>
+    </message>
+</context>
+<context>
+    <name>WaylandDesktop</name>
+    <message>
+        <source>Wayland のデスクトップは、ほかのプログラムのウィンドウがどれでどこにあるかを教えません。ターゲットは画面の範囲で選びます。</source>
+        <translation>A Wayland desktop does not tell which windows other programs have nor where they are. The target is chosen as a region of the screen.</translation>
+    </message>
+    <message>
+        <source>このデスクトップはウィンドウの位置を教えません。</source>
+        <translation>This desktop does not tell where windows are.</translation>
+    </message>
+    <message>
+        <source>Wayland のデスクトップでは、ほかのプログラムのウィンドウの大きさを変えられません。変わるのはキャプチャする範囲の大きさだけです。</source>
+        <translation>On a Wayland desktop the windows of other programs cannot be resized. Only the size of the region captured changes.</translation>
+    </message>
+    <message>
+        <source>画像を用意できませんでした。</source>
+        <translation>The picture could not be prepared.</translation>
+    </message>
+    <message>
+        <source>画面の配置がわかりません。</source>
+        <translation>The layout of the screens is not known.</translation>
+    </message>
+</context>
+<context>
+    <name>X11Desktop</name>
+    <message>
+        <source>この X サーバーの画面のピクセルの形式を読めません。</source>
+        <translation>The pixel format of this X server&apos;s screen cannot be read.</translation>
     </message>
 </context>
 </TS>
