@@ -2,11 +2,15 @@
 // every row layout, size, quality and marker it writes, rows taken from
 // anywhere (bottom-up, a shorter page on black), and failures of the rows or
 // the output reported, the encoder staying usable.
+#include "platform/bmpfile.h"
+#include "platform/bmprows.h"
 #include "platform/jpegencoder.h"
+#include "platform/regularfile.h"
 
 #include <QBuffer>
 #include <QColorSpace>
 #include <QImageWriter>
+#include <QTemporaryDir>
 #include <QtEndian>
 #include <QtTest>
 
@@ -43,6 +47,20 @@ QByteArray ours(const QImage& image, int quality) {
     return bytes;
 }
 
+// The layout a 24-bit BMP file's headers give.
+BmpLayout layoutOf(const QByteArray& file) {
+    const auto at = [&](int offset) {
+        return qFromLittleEndian<qint32>(file.constData() + offset);
+    };
+    BmpLayout layout;
+    layout.offset = at(10);
+    layout.width = at(18);
+    layout.height = std::abs(at(22));
+    layout.topDown = at(22) < 0;
+    layout.pitch = (qint64(layout.width) * 3 + 3) / 4 * 4;
+    return layout;
+}
+
 class FailingOutput : public JpegOutput {
 public:
     bool Write(const uchar*, size_t) override { return false; }
@@ -73,6 +91,8 @@ private slots:
     void markersAsQt_data();
     void markersAsQt();
     void rowsFromAnywhere();
+    void rowsFromBmpFiles_data();
+    void rowsFromBmpFiles();
     void failuresReported();
 };
 
@@ -183,6 +203,57 @@ void TestJpegEncoder::rowsFromAnywhere() {
     JpegMemoryOutput paddedOut(padded);
     QVERIFY(encoder.Encode(40, 45, JpegPixels::Bgr, JpegSettingsOf(tall), shorter, paddedOut));
     QCOMPARE(padded, qtJpeg(tall, -1));
+}
+
+void TestJpegEncoder::rowsFromBmpFiles_data() {
+    QTest::addColumn<bool>("topDown");
+    QTest::addColumn<int>("height"); // of the picture made of the page, 30 rows high
+    QTest::newRow("top-down") << true << 30;
+    QTest::newRow("bottom-up") << false << 30;
+    QTest::newRow("top-down, cut off") << true << 17;
+    QTest::newRow("bottom-up, cut off") << false << 17;
+    QTest::newRow("top-down, black below") << true << 75;
+    QTest::newRow("bottom-up, black below") << false << 75;
+}
+
+// A BMP file's rows read a strip at a time, in either row order, give the
+// file Qt's writer makes of the picture; so do cut and lengthened pages.
+void TestJpegEncoder::rowsFromBmpFiles() {
+    QFETCH(bool, topDown);
+    QFETCH(int, height);
+    const QImage page = pattern(41, 30, QImage::Format_BGR888); // rows padded to 124 bytes
+    QTemporaryDir dir;
+    const QString path = dir.filePath(QStringLiteral("page.bmp"));
+    {
+        QFile f(path);
+        QVERIFY(f.open(QIODevice::WriteOnly));
+        // The program writes top-down files; Qt's writer bottom-up ones.
+        QVERIFY(topDown ? WriteBmp24(f, page) : page.save(&f, "BMP"));
+    }
+    QFile f(path);
+    QVERIFY(f.open(QIODevice::ReadOnly));
+    const BmpLayout layout = layoutOf(f.readAll());
+    QCOMPARE(layout.topDown, topDown);
+    QImage expected(41, height, QImage::Format_BGR888);
+    expected.fill(Qt::black);
+    for (int y = 0; y < std::min(height, 30); ++y)
+        std::memcpy(expected.scanLine(y), page.constScanLine(y), 41 * 3);
+
+    RegularFile file;
+    QVERIFY(file.Open(path));
+    BmpFileRows rows(file, layout, std::min(height, 30), height);
+    JpegEncoder encoder;
+    QByteArray bytes;
+    JpegMemoryOutput out(bytes);
+    QVERIFY(encoder.Encode(41, height, JpegPixels::Bgr, JpegSettingsOf(expected), rows, out));
+    QVERIFY(!rows.Failed());
+    QCOMPARE(bytes, qtJpeg(expected, -1));
+
+    // A file that shrinks after it was opened fails the picture.
+    QVERIFY(QFile::resize(path, layout.offset + layout.pitch * 20));
+    BmpFileRows shrunk(file, layout, std::min(height, 30), height);
+    QCOMPARE(encoder.Encode(41, height, JpegPixels::Bgr, JpegSettingsOf(expected), shrunk, out),
+             height <= 20 && topDown);
 }
 
 void TestJpegEncoder::failuresReported() {
