@@ -3,11 +3,10 @@
 #include "export/pagepicture.h"
 #include "export/utf8text.h"
 #include "guidefixture.h"
+#include "qtjpeg.h"
 
-#include <QBuffer>
 #include <QDir>
 #include <QFile>
-#include <QImageWriter>
 #include <QSettings>
 #include <QTemporaryDir>
 #include <QTest>
@@ -55,11 +54,7 @@ QByteArray qtWriterPicture(const CImage& page, int width, int height) {
         black.CopyFrom(page);
         picture = black.image().convertToFormat(QImage::Format_RGB888);
     }
-    QByteArray bytes;
-    QBuffer buffer(&bytes);
-    buffer.open(QIODevice::WriteOnly);
-    QImageWriter(&buffer, "jpeg").write(picture);
-    return bytes;
+    return QtWriterJpeg(picture);
 }
 
 // Detail in every channel, so that any change of the pixels shows in the bytes.

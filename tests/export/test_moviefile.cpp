@@ -2,10 +2,9 @@
 #include "export/moviefile.h"
 #include "ffmpegtools.h"
 #include "platform/aviframe.h"
+#include "qtjpeg.h"
 
-#include <QBuffer>
 #include <QFile>
-#include <QImageWriter>
 #include <QPainter>
 #include <QTemporaryDir>
 #include <QtEndian>
@@ -87,17 +86,6 @@ std::vector<QByteArray> movieSamples(const QByteArray& file) {
         at += 8 + size + (size & 1);
     }
     return samples;
-}
-
-// A frame as Qt's JPEG writer coded it from RGB rows.
-QByteArray qtJpeg(const QImage& frame, int quality) {
-    QByteArray bytes;
-    QBuffer buffer(&bytes);
-    buffer.open(QIODevice::WriteOnly);
-    QImageWriter writer(&buffer, "jpeg");
-    writer.setQuality(quality);
-    writer.write(frame.convertToFormat(QImage::Format_RGB888));
-    return bytes;
 }
 
 const MovieStep kNoStep = MovieStep::None;
@@ -254,7 +242,7 @@ void TestMovieFile::jpegFramesKeepText() {
     QVERIFY(!ours.isEmpty());
     QByteArray standard;
     for (int q = 50; q <= 100 && standard.size() < ours.size(); ++q)
-        standard = qtJpeg(page.image(), q);
+        standard = QtWriterJpeg(page.image(), q);
     QVERIFY(standard.size() >= ours.size());
     const double quality = psnr(ours, page.image());
     QVERIFY2(

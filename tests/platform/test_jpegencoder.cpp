@@ -6,10 +6,9 @@
 #include "platform/bmprows.h"
 #include "platform/jpegencoder.h"
 #include "platform/regularfile.h"
+#include "qtjpeg.h"
 
-#include <QBuffer>
 #include <QColorSpace>
-#include <QImageWriter>
 #include <QTemporaryDir>
 #include <QtEndian>
 #include <QtTest>
@@ -25,19 +24,6 @@ QImage pattern(int w, int h, QImage::Format format) {
                            qRgba((x * 37 + y * 5) % 256, (x * 3 + y * 29) % 256,
                                  ((x ^ y) * 11) % 256, (x * 13 + y) % 256));
     return image.convertToFormat(format);
-}
-
-// What the program wrote before it had an encoder of its own: the picture as
-// RGB rows through Qt's writer.
-QByteArray qtJpeg(const QImage& image, int quality) {
-    QByteArray bytes;
-    QBuffer buffer(&bytes);
-    buffer.open(QIODevice::WriteOnly);
-    QImageWriter writer(&buffer, "jpeg");
-    writer.setQuality(quality);
-    if (!writer.write(image.convertToFormat(QImage::Format_RGB888)))
-        return QByteArray();
-    return bytes;
 }
 
 QByteArray ours(const QImage& image, int quality) {
@@ -125,7 +111,7 @@ void TestJpegEncoder::sameBytesAsQt() {
     QFETCH(QSize, size);
     QFETCH(int, quality);
     const QImage image = pattern(size.width(), size.height(), format);
-    const QByteArray expected = qtJpeg(image, quality);
+    const QByteArray expected = QtWriterJpeg(image, quality);
     QVERIFY(!expected.isEmpty());
     QCOMPARE(ours(image, quality), expected);
 }
@@ -174,7 +160,7 @@ void TestJpegEncoder::markersAsQt_data() {
 
 void TestJpegEncoder::markersAsQt() {
     QFETCH(QImage, image);
-    const QByteArray expected = qtJpeg(image, -1);
+    const QByteArray expected = QtWriterJpeg(image, -1);
     QVERIFY(!expected.isEmpty());
     QCOMPARE(ours(image, -1), expected);
 }
@@ -191,7 +177,7 @@ void TestJpegEncoder::rowsFromAnywhere() {
     QByteArray bytes;
     JpegMemoryOutput out(bytes);
     QVERIFY(encoder.Encode(40, 30, JpegPixels::Bgr, settings, upward, out));
-    QCOMPARE(bytes, qtJpeg(page, -1));
+    QCOMPARE(bytes, QtWriterJpeg(page, -1));
 
     // A page shorter than the picture goes on black below its last row.
     QImage tall(40, 45, QImage::Format_BGR888);
@@ -202,7 +188,7 @@ void TestJpegEncoder::rowsFromAnywhere() {
     QByteArray padded;
     JpegMemoryOutput paddedOut(padded);
     QVERIFY(encoder.Encode(40, 45, JpegPixels::Bgr, JpegSettingsOf(tall), shorter, paddedOut));
-    QCOMPARE(padded, qtJpeg(tall, -1));
+    QCOMPARE(padded, QtWriterJpeg(tall, -1));
 }
 
 void TestJpegEncoder::rowsFromBmpFiles_data() {
@@ -247,7 +233,7 @@ void TestJpegEncoder::rowsFromBmpFiles() {
     JpegMemoryOutput out(bytes);
     QVERIFY(encoder.Encode(41, height, JpegPixels::Bgr, JpegSettingsOf(expected), rows, out));
     QVERIFY(!rows.Failed());
-    QCOMPARE(bytes, qtJpeg(expected, -1));
+    QCOMPARE(bytes, QtWriterJpeg(expected, -1));
 
     // A file that shrinks after it was opened fails the picture.
     QVERIFY(QFile::resize(path, layout.offset + layout.pitch * 20));
@@ -289,7 +275,7 @@ void TestJpegEncoder::failuresReported() {
     // After each failure the same encoder writes the picture as ever.
     JpegMemoryRows again = rows();
     QVERIFY(encoder.Encode(33, 70, JpegPixels::Bgr, settings, again, out));
-    QCOMPARE(bytes, qtJpeg(page, -1));
+    QCOMPARE(bytes, QtWriterJpeg(page, -1));
 }
 
 QTEST_GUILESS_MAIN(TestJpegEncoder)
