@@ -50,7 +50,7 @@ QStringList savePpm(const CData& data, const QString& folder) {
     QStringList names;
     for (int i = 0; i < data.PageCount(); ++i) {
         const QString name = QStringLiteral("image%1.ppm").arg(i);
-        if (!data.pages[size_t(i)].image.image().save(folder + u'/' + name, "PPM"))
+        if (!data.pages[size_t(i)].image.Pixels().image().save(folder + u'/' + name, "PPM"))
             std::abort();
         names << name;
     }

@@ -20,6 +20,7 @@
 
 #include <cstdio>
 #include <cstring>
+#include <limits>
 #include <optional>
 #include <set>
 
@@ -42,16 +43,19 @@ int loadChild(const QString& file) {
     const qint64 before = StatusBytes("VmRSS:");
     QElapsedTimer t;
     t.start();
+    // Every picture read and held: a store with room for all of them.
+    PictureStore::Default().SetBound(std::numeric_limits<qint64>::max());
     CData data;
     if (!ReadProject(file, data).Ok())
         return 1;
     LoadPictures(file, data);
+    VerifyPictures(data);
     const double s = Seconds(t);
     // Pages that share a picture count it once.
     qint64 raw = 0;
     std::set<const uchar*> counted;
     for (const auto& p : data.pages)
-        if (counted.insert(p.image.image().constBits()).second)
+        if (counted.insert(p.image.HeldPixels().GetBits()).second)
             raw += qint64(p.image.GetWidth()) * p.image.GetHeight() * 3;
     std::printf("%.3f %lld %lld\n", s, static_cast<long long>(StatusBytes("VmHWM:") - before),
                 static_cast<long long>(raw));

@@ -95,7 +95,7 @@ void saveBmps(const CData& data, const QString& folder) {
     for (int i = 0; i < data.PageCount(); ++i) {
         const QString name =
             QStringLiteral("%1/page%2.bmp").arg(folder).arg(i + 1, 3, 10, QChar(u'0'));
-        if (!data.pages[size_t(i)].image.Save(name))
+        if (!data.pages[size_t(i)].image.Pixels().Save(name))
             std::abort();
     }
 }

@@ -1,23 +1,28 @@
 // A capture into a page in a Wayland session, beside grim writing the same
-// region to a file in the same run: through the desktop portal (the whole
-// screen as a picture file, cut to the region) and through the wlroots screen
-// copy (just the region). Run it inside a headless sway, with the pattern
-// window of the tests in the region:
+// region to a file in the same run: the page as the capture command makes it
+// (without its fixed pause for the screen to repaint) over the program's
+// Wayland desktop layer, copying through the compositor (the wlroots screen
+// copy of just the region, what sway uses) and through the desktop portal
+// alone (the whole screen as a picture file, cut to the region; what GNOME
+// and KDE use). Run it inside a headless sway, with the pattern window of the
+// tests in the region:
 //
 //   WITH_SESSION_TOOLS=build/tests/wayland/pictra_waylandpattern
 //   tests/wayland/with-sway.sh build/bench/bench_wayland [ROUNDS]
 //
-// (the first line as the environment of the second).
+// (the first line as the environment of the second); in the headless GNOME
+// session (with-gnome.sh) add --allow, which stores the permission to copy
+// the screen that nobody is there to give.
+#include "../tests/wayland/sessiontools.h"
+#include "capture/capturecommands.h"
 #include "data/cdata.h"
-#include "platform/layoutcopy.h"
-#include "platform/portalscreenshot.h"
+#include "platform/sessiontype.h"
 #include "platform/swayipc.h"
-#include "platform/wlrscreencopy.h"
+#include "platform/waylanddesktop.h"
 
 #include <QCoreApplication>
 #include <QElapsedTimer>
 #include <QProcess>
-#include <QSignalSpy>
 #include <QStandardPaths>
 #include <QTemporaryDir>
 #include <QThread>
@@ -47,37 +52,15 @@ std::optional<double> RunMs(const QString& program, const QStringList& args) {
     return t.nsecsElapsed() / 1e6;
 }
 
-// The page a capture adds: the picture of the region, the next number.
-void AddPage(CData& data, CImage&& image) {
-    const int number = data.nextCaptureNumber++;
-    data.pages.emplace_back(std::move(image), number, QStringLiteral("page %1").arg(number));
-}
-
-std::optional<double> PortalPageMs(CData& data, QRect layout) {
+// One page as the capture makes it (AppendCapturePage over the desktop
+// layer: the screen copy of the region into the page's picture, the number,
+// the description), in milliseconds; nullopt when it failed.
+std::optional<double> PageMs(CData& data, Desktop& desktop) {
     QElapsedTimer t;
     t.start();
-    PortalScreenshot shot;
-    QSignalSpy finished(&shot, &PortalScreenshot::Finished);
-    if (!shot.Start() || !finished.wait(30000))
+    const CRect rect = CRect::fromQRect(kRegion);
+    if (!AppendCapturePage(data, QStringLiteral("page"), rect, desktop).isEmpty())
         return std::nullopt;
-    const auto result = finished.first().first().value<PortalScreenshot::Result>();
-    CImage image;
-    if (result.failure != PortalScreenshot::Failure::None ||
-        !image.Create(kRegion.width(), kRegion.height()) ||
-        !CopyLayoutArea({result.picture, layout}, kRegion.topLeft(), image))
-        return std::nullopt;
-    AddPage(data, std::move(image));
-    return t.nsecsElapsed() / 1e6;
-}
-
-std::optional<double> WlrPageMs(CData& data, WlrScreenCopy& copy) {
-    QElapsedTimer t;
-    t.start();
-    CImage image;
-    if (!image.Create(kRegion.width(), kRegion.height()) ||
-        !copy.CopyArea(kRegion.topLeft(), image))
-        return std::nullopt;
-    AddPage(data, std::move(image));
     return t.nsecsElapsed() / 1e6;
 }
 
@@ -88,7 +71,13 @@ void Report(const char* what, const std::vector<double>& ms, double grimRegion) 
 
 int main(int argc, char** argv) {
     QCoreApplication app(argc, argv);
-    const int rounds = argc > 1 ? std::max(1, atoi(argv[1])) : 20;
+    // --allow first stores the desktop's permission to copy the screen, for
+    // a headless session where nobody can answer its question (GNOME).
+    QStringList args = app.arguments().mid(1);
+    if (args.removeAll(QStringLiteral("--allow")) &&
+        !SetScreenshotPermission(QStringLiteral("yes")))
+        std::fprintf(stderr, "bench_wayland: the permission could not be stored\n");
+    const int rounds = args.isEmpty() ? 20 : std::max(1, args.first().toInt());
 
     QProcess pattern;
     if (!QStandardPaths::findExecutable(QStringLiteral("pictra_waylandpattern")).isEmpty()) {
@@ -104,13 +93,26 @@ int main(int argc, char** argv) {
         }
     }
 
-    // Where the compositor has no wlroots screen copy (GNOME, KDE), grim
-    // cannot copy either: the portal is measured alone.
-    QString why;
-    const std::unique_ptr<WlrScreenCopy> copy = WlrScreenCopy::Open(&why);
-    if (!copy)
-        std::printf("no wlroots screen copy here (%s): the portal alone\n", qPrintable(why));
-    const QRect layout = copy ? copy->Layout() : QRect(0, 0, 1600, 900);
+    // The desktop layer as the program uses it here: the compositor's own
+    // copy where it offers one, and the portal alone (as on GNOME and KDE).
+    const SessionType session = DetectSession();
+    const std::unique_ptr<WaylandDesktop> desktop = WaylandDesktop::Open(session);
+    WaylandDesktop::Options portalOnly;
+    portalOnly.portalOnly = true;
+    const std::unique_ptr<WaylandDesktop> portalDesktop = WaylandDesktop::Open(session, portalOnly);
+    if (!desktop || !portalDesktop) {
+        std::fprintf(stderr, "bench_wayland: no Wayland desktop layer here\n");
+        return 1;
+    }
+    const bool compositorCopy = desktop->CopiesThroughCompositor();
+    if (!compositorCopy)
+        std::printf("no wlroots screen copy here: the portal alone, no grim\n");
+    // The portal's first answer may wait for the user; it is not measured.
+    if (const QString problem = portalDesktop->PrepareScreenCopy(); !problem.isEmpty()) {
+        std::fprintf(stderr, "bench_wayland: %s\n", qPrintable(problem));
+        return 1;
+    }
+    const QRect layout = desktop->ScreenRect();
     QTemporaryDir dir;
     const QString region = QStringLiteral("%1,%2 %3x%4")
                                .arg(kRegion.x())
@@ -121,15 +123,15 @@ int main(int argc, char** argv) {
     CData data;
     std::vector<double> portal, wlr, grimRegion, grimRegionPpm, grimWhole;
     for (int i = 0; i < rounds; ++i) {
-        const auto p = PortalPageMs(data, layout);
+        const auto p = PageMs(data, *portalDesktop);
         if (!p) {
             std::fprintf(stderr, "bench_wayland: the portal copy failed in round %d\n", i + 1);
             return 1;
         }
         portal.push_back(*p);
-        if (!copy)
+        if (!compositorCopy)
             continue;
-        const auto w = WlrPageMs(data, *copy);
+        const auto w = PageMs(data, *desktop);
         const auto g = RunMs(QStringLiteral("grim"), {"-g", region, dir.filePath("region.png")});
         const auto gp =
             RunMs(QStringLiteral("grim"), {"-t", "ppm", "-g", region, dir.filePath("region.ppm")});
@@ -148,7 +150,7 @@ int main(int argc, char** argv) {
 
     std::printf("Region %dx%d of a %dx%d layout, median of %d rounds:\n", kRegion.width(),
                 kRegion.height(), layout.width(), layout.height(), rounds);
-    if (!copy) {
+    if (!compositorCopy) {
         std::printf("  %-46s %8.1f ms\n", "page through the Screenshot portal", Median(portal));
         return 0;
     }

@@ -87,10 +87,10 @@ inline double TimeRunPeak(const QString& program, const QStringList& args, const
     return Seconds(t);
 }
 
-// VmHWM or VmRSS of this process ("VmHWM:", "VmRSS:"), in bytes; -1 when
-// it cannot be read.
-inline qint64 StatusBytes(const char* key) {
-    QFile f(QStringLiteral("/proc/self/status"));
+// VmHWM or VmRSS ("VmHWM:", "VmRSS:") of this process, or of the process
+// pid when given, in bytes; -1 when it cannot be read.
+inline qint64 StatusBytes(const char* key, qint64 pid = 0) {
+    QFile f(pid ? QStringLiteral("/proc/%1/status").arg(pid) : QStringLiteral("/proc/self/status"));
     if (!f.open(QIODevice::ReadOnly))
         return -1;
     for (const QByteArray& line : f.readAll().split('\n'))

@@ -13,13 +13,14 @@ build_pkgs=(cmake ninja-build g++ pkg-config qt6-base-dev libgl-dev
 # with its compositor and its settings service on a session bus; icewm), foreign
 # windows (a GTK program among them), a browser for the exported page, ffmpeg
 # for the movie, cmark, poppler and unzip to read the Markdown, PDF and ODT
-# exports back, img2pdf to measure the PDF export against, and two Japanese
+# exports back, img2pdf and feh to measure the PDF export and the opening of
+# large guides against, and two Japanese
 # input methods (with the locale sources to
 # make their locale); for the Wayland sessions a headless sway and GNOME Shell
 # with XWayland, PipeWire, the desktop portals, grim, foot and D-Bus buses of
 # their own.
 test_pkgs=(xvfb openbox xfwm4 xfconf dbus-daemon dbus-bin icewm x11-utils x11-apps xdotool xterm
-    gtk-3-examples ffmpeg cmark poppler-utils unzip img2pdf chromium clang libclang-rt-14-dev llvm imagemagick libjpeg-turbo-progs
+    gtk-3-examples ffmpeg cmark poppler-utils unzip img2pdf feh chromium clang libclang-rt-14-dev llvm imagemagick libjpeg-turbo-progs
     ibus ibus-mozc fcitx5 fcitx5-mozc fcitx5-frontend-qt6 locales
     sway xwayland grim foot pipewire wireplumber
     xdg-desktop-portal xdg-desktop-portal-wlr xdg-desktop-portal-gtk

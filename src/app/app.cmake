@@ -6,6 +6,7 @@ target_sources(pictra_core PRIVATE
 target_sources(pictra_ui PRIVATE
     caboutdlg.cpp
     cmainframe.cpp
+    commandservice.cpp
     cpictraapp.cpp
     displaycheck.cpp
     framecapturehost.cpp

@@ -13,6 +13,7 @@
 #include "platform/commondialogs.h"
 #include "platform/desktop.h"
 #include "platform/keyindicators.h"
+#include "platform/messagebox.h"
 #include "views/cnameview.h"
 #include "views/cpictraview.h"
 #include "views/ctutorialdlg.h"
@@ -89,6 +90,10 @@ CMainFrame::CMainFrame(CPictraDoc* document) : m_pDocument(document) {
 }
 
 CMainFrame::~CMainFrame() {
+    if (g_mainFrame == this)
+        SetGuideInUseListener({});
+    if (TheDesktop().Observer() == this)
+        TheDesktop().SetObserver(nullptr);
     m_pBalloon = nullptr;
     m_balloon.reset();
     if (g_mainFrame == this)
@@ -117,6 +122,7 @@ bool CMainFrame::Create() {
     m_pBalloon->SetBalloonText(StartupInstructions(), false);
     m_pDocument->SetBalloonHost(this);
     m_pDocument->SetDialogParent(this);
+    TheDesktop().SetObserver(this);
 
     if (!CreateClient())
         return false;
@@ -151,10 +157,15 @@ void CMainFrame::CreateActions() {
     connect(Action(ID_FILE_SAVE_AS), &QAction::triggered, m_pDocument, &CPictraDoc::OnFileSaveAs);
     connect(Action(ID_MOVE_UP), &QAction::triggered, m_pDocument, &CPictraDoc::OnMovePageUp);
     connect(Action(ID_MOVE_DOWN), &QAction::triggered, m_pDocument, &CPictraDoc::OnMovePageDown);
-    SetEnablingRule(ID_MOVE_UP, [] { return CanMovePageUp(theData); });
-    SetEnablingRule(ID_MOVE_DOWN, [] { return CanMovePageDown(theData); });
+    SetEnablingRule(ID_MOVE_UP, [] { return !IsGuideInUse() && CanMovePageUp(theData); });
+    SetEnablingRule(ID_MOVE_DOWN, [] { return !IsGuideInUse() && CanMovePageDown(theData); });
+    // While the guide is opened, saved or exported, the commands that would
+    // change or replace it are off (a second Ctrl+S does nothing).
+    for (const int id : {ID_FILE_NEW, ID_FILE_OPEN, ID_FILE_SAVE, ID_FILE_SAVE_AS, ID_CAPTURE})
+        SetEnablingRule(id, [] { return !IsGuideInUse(); });
+    SetGuideInUseListener([this] { UpdateCommandUI(); });
     connect(Action(ID_EXPORT), &QAction::triggered, m_pDocument, &CPictraDoc::OnExport);
-    SetEnablingRule(ID_EXPORT, [this] { return m_pDocument->OnUpdateExport(); });
+    SetEnablingRule(ID_EXPORT, [this] { return !IsGuideInUse() && m_pDocument->OnUpdateExport(); });
     connect(m_pDocument, &CPictraDoc::UpdateRequested, this, &CMainFrame::UpdateCommandUI);
     connect(m_pDocument, &CPictraDoc::InitialUpdateRequested, this, &CMainFrame::UpdateCommandUI);
     connect(m_pDocument, &CPictraDoc::TitleChanged, this, &CMainFrame::UpdateFrameTitle);
@@ -371,13 +382,55 @@ void CMainFrame::CommitBalloon() {
 }
 
 void CMainFrame::OnPickForegroundWindow() {
-    FrameCaptureHost host(*this);
-    PickForegroundWindow(host, TheDesktop(), theData);
+    Pick();
 }
 
 void CMainFrame::OnCapture() {
-    FrameCaptureHost host(*this);
-    CaptureTarget(host, TheDesktop(), theData);
+    Capture();
+}
+
+namespace {
+// Runs one target or capture command on the main window; what it told the user.
+template <class Command> QString RunCaptureCommand(CMainFrame& frame, bool& running, Command run) {
+    if (running)
+        return {};
+    running = true;
+    FrameCaptureHost host(frame);
+    run(host);
+    running = false;
+    emit frame.CaptureCommandFinished();
+    return host.Messages().join(QLatin1Char('\n'));
+}
+} // namespace
+
+QString CMainFrame::Pick() {
+    return RunCaptureCommand(*this, m_commandRunning, [](FrameCaptureHost& host) {
+        PickForegroundWindow(host, TheDesktop(), theData);
+    });
+}
+
+QString CMainFrame::Capture() {
+    // A page is not added while the guide is being opened, saved or exported.
+    if (IsGuideInUse())
+        return QString::fromUtf8(
+            "ガイドを開いている間、保存している間、書き出している間はキャプチャできません。");
+    return RunCaptureCommand(*this, m_commandRunning, [](FrameCaptureHost& host) {
+        CaptureTarget(host, TheDesktop(), theData);
+    });
+}
+
+QString CMainFrame::Target(const QRect& area) {
+    return RunCaptureCommand(*this, m_commandRunning, [&area](FrameCaptureHost& host) {
+        TargetArea(host, TheDesktop(), theData, area);
+    });
+}
+
+void CMainFrame::DesktopWaiting(const QString& text) {
+    statusBar()->showMessage(text.isEmpty() ? kIdleText : text);
+}
+
+WId CMainFrame::DesktopQuestionParent() const {
+    return isVisible() ? winId() : 0;
 }
 
 void CMainFrame::OnBalloonColor() {
@@ -416,8 +469,16 @@ bool CMainFrame::OnClose() {
 }
 
 void CMainFrame::closeEvent(QCloseEvent* event) {
-    // The window stays while an export reads the guide; it ends by itself.
-    if (!IsGuideInUse() && OnClose())
+    // While the guide is opened or saved the user is asked to wait.
+    if (m_pDocument->IsBusy()) {
+        event->ignore();
+        PictraMessageBox(m_pDocument->BusyMessage(), QMessageBox::Ok, QMessageBox::Information,
+                         this);
+        return;
+    }
+    // The window stays while an export reads the guide, or while a target or
+    // capture command runs; each ends by itself.
+    if (!IsGuideInUse() && !m_commandRunning && OnClose())
         event->accept();
     else
         event->ignore();

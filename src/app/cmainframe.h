@@ -1,5 +1,6 @@
 #pragma once
 
+#include "platform/desktop.h"
 #include "views/balloonhost.h"
 
 #include <QMainWindow>
@@ -24,7 +25,7 @@ class QWindow;
 // The program's one top-level window: menu, toolbar, the page list above the
 // page picture, the status bar. It owns the balloon and holds what the other
 // parts of the program reach through the main window.
-class CMainFrame : public QMainWindow, public BalloonHost {
+class CMainFrame : public QMainWindow, public BalloonHost, public DesktopObserver {
     Q_OBJECT
 public:
     explicit CMainFrame(CPictraDoc* document);
@@ -38,6 +39,7 @@ public:
     CTutorialDlg* m_pBalloon = nullptr;  // owned, see m_balloon
     CTargetWnd* m_pTargetWnd = nullptr;  // the capture target, none until picked
     WId m_hTargetWnd = 0;
+    bool m_bTargetRegion = false; // the target is the region targetRect (Wayland), no window
 
     CPictraDoc* GetDocument() const { return m_pDocument; }
 
@@ -59,6 +61,21 @@ public:
     // Command 32771: captures the target with the balloon into a new page.
     void OnCapture();
 
+    // The target and capture commands as the toolbar and the commands of
+    // other processes run them, with the target given as an area for the
+    // latter too (TargetArea). Each returns what the user was told when the
+    // command could not be carried out, else an empty text. While one runs,
+    // another is not started.
+    QString Pick();
+    QString Capture();
+    QString Target(const QRect& area);
+    bool IsCommandRunning() const { return m_commandRunning; }
+
+    // What the desktop layer tells while it copies: the status bar says what
+    // it waits for; its questions belong to this window while it is shown.
+    void DesktopWaiting(const QString& text) override;
+    WId DesktopQuestionParent() const override;
+
     // The three appearance commands.
     void OnBalloonColor();
     void OnLineColor();
@@ -78,6 +95,10 @@ public:
     // The status bar's pane that names the capture target, left of the
     // indicators; the text stays until the next pick.
     void ShowTargetStatus(const QString& text);
+
+signals:
+    // A target or capture command has ended.
+    void CaptureCommandFinished();
 
 protected:
     bool event(QEvent* event) override;
@@ -110,6 +131,7 @@ private:
     std::map<int, QAction*> m_actions;
     std::map<int, std::function<bool()>> m_rules;
     bool m_placed = false;
+    bool m_commandRunning = false;
 };
 
 // The main window while it exists, else nullptr.

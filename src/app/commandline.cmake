@@ -1,4 +1,5 @@
 target_sources(pictra_core PRIVATE
+    commandbus.cpp
     commandline.cpp
     headlesscommand.cpp
 )

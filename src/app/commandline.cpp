@@ -18,8 +18,10 @@ const char* const kProgramForms[] = {
     "pictra --info [--json] FILE.pictra\n",
     "pictra --export OUT.html|.avi|.md|.pdf|.odt|.mp4|.webm|.gif FILE.pictra [options]\n",
     "pictra --register | --unregister\n",
+    "pictra --capture | --pick | --target X,Y,W,H\n",
     "pictra --help | --version\n",
 };
+const char* const kRemoteForm = "pictra --capture | --pick | --target X,Y,W,H\n";
 const char* const kInfoForm = "pictra --info [--json] FILE.pictra\n";
 const char* const kHtmlForm =
     "pictra --export OUT.html FILE.pictra [--title TEXT] [--width N] [--height N]\n";
@@ -179,6 +181,62 @@ CommandRequest parseWindowOptions(const QStringList& args) {
         return VersionRequest{};
     return OpenRequest{parser.positionalArguments().value(0)};
 }
+
+// The options that make a command to the running program.
+bool isRemoteOption(const QString& arg) {
+    return arg == QLatin1String("--capture") || arg == QLatin1String("--pick") ||
+           arg == QLatin1String("--target");
+}
+
+// "X,Y,W,H": whole numbers, the width and height from 1 on.
+std::optional<QRect> parseArea(const QString& text) {
+    const QStringList parts = text.split(QLatin1Char(','));
+    if (parts.size() != 4)
+        return std::nullopt;
+    int values[4];
+    for (int i = 0; i < 4; ++i) {
+        bool ok = false;
+        values[i] = parts[i].trimmed().toInt(&ok, 10);
+        if (!ok)
+            return std::nullopt;
+    }
+    if (values[2] < 1 || values[3] < 1)
+        return std::nullopt;
+    // The far edge must be a coordinate too.
+    if (qint64(values[0]) + values[2] > INT_MAX || qint64(values[1]) + values[3] > INT_MAX)
+        return std::nullopt;
+    return QRect(values[0], values[1], values[2], values[3]);
+}
+} // namespace
+
+CommandRequest ParseRemoteArguments(const QStringList& args) {
+    // One command, nothing else (options of later commands will go here).
+    if (args.isEmpty())
+        return usage({kRemoteForm});
+    RemoteRequest request;
+    const QString& option = args.first();
+    if (option == QLatin1String("--capture") && args.size() == 1)
+        request.command = RemoteRequest::Command::Capture;
+    else if (option == QLatin1String("--pick") && args.size() == 1)
+        request.command = RemoteRequest::Command::Pick;
+    else if (option == QLatin1String("--target") && args.size() == 2) {
+        const std::optional<QRect> area = parseArea(args[1]);
+        if (!area)
+            return usage({kRemoteForm});
+        request.command = RemoteRequest::Command::Target;
+        request.area = *area;
+    } else
+        return usage({kRemoteForm});
+    return request;
+}
+
+namespace {
+// The arguments with the first remote option moved to the front.
+QStringList remoteFirst(const QStringList& args, qsizetype at) {
+    QStringList ordered = args;
+    ordered.move(at, 0);
+    return ordered;
+}
 } // namespace
 
 CommandRequest ParseCommandLine(const QStringList& args) {
@@ -190,6 +248,9 @@ CommandRequest ParseCommandLine(const QStringList& args) {
         rest.removeAt(i);
         return info ? parseInfo(rest) : parseExport(rest);
     }
+    for (qsizetype i = 0; i < args.size(); ++i)
+        if (isRemoteOption(args[i]))
+            return ParseRemoteArguments(remoteFirst(args, i));
     for (const QString& a : args) {
         if (a == QLatin1String("--register"))
             return RegistrationRequest{true};
@@ -292,6 +353,16 @@ void DescribeWindowOptions(QCommandLineParser& parser, bool withQtOptions) {
         {QStringLiteral("register"), QStringLiteral("Register the file type and end.")});
     parser.addOption({QStringLiteral("unregister"),
                       QStringLiteral("Remove the file-type registration and end.")});
+    parser.addOption({QStringLiteral("capture"),
+                      QStringLiteral("Make the running program capture its target into a new "
+                                     "page, and end.")});
+    parser.addOption(
+        {QStringLiteral("pick"),
+         QStringLiteral("Make the running program pick its capture target, and end.")});
+    parser.addOption({QStringLiteral("target"),
+                      QStringLiteral("Give the running program its capture target: the region "
+                                     "(Wayland), or the window at X,Y with that size (X11)."),
+                      QStringLiteral("X,Y,W,H")});
     for (const QtOption& qt : kQtOptions) {
         QCommandLineOption option(QString::fromLatin1(qt.name), QString::fromLatin1(qt.description),
                                   QString::fromLatin1(qt.value));

@@ -5,6 +5,7 @@
 #include "export/htmlexportcommand.h"
 #include "export/sharedexportcommand.h"
 
+#include <QRect>
 #include <QString>
 #include <QStringList>
 
@@ -30,6 +31,14 @@ struct VersionRequest {};
 struct RegistrationRequest {
     bool add = true;
 };
+// A command to the program already running (on the session bus), as its
+// toolbar would give it: --capture, --pick (the target command), or
+// --target X,Y,W,H (the target set without asking).
+struct RemoteRequest {
+    enum class Command { Capture, Pick, Target };
+    Command command = Command::Capture;
+    QRect area; // --target: the region, or on X11 the window at its top-left and its size
+};
 // A command line the program does not take: what the error output says (why,
 // and the usage); the exit code is 2.
 struct UsageError {
@@ -38,10 +47,13 @@ struct UsageError {
 
 using CommandRequest =
     std::variant<OpenRequest, HelpRequest, VersionRequest, RegistrationRequest, InfoRequest,
-                 HtmlExportRequest, AviExportRequest, SharedExportRequest, UsageError>;
+                 HtmlExportRequest, AviExportRequest, SharedExportRequest, RemoteRequest,
+                 UsageError>;
 
 // The request of the arguments after the program name. "--info" or "--export"
 // anywhere makes the line that command, the other arguments being its own;
+// else "--capture", "--pick" or "--target" anywhere makes it a command to the
+// running program, which takes no other arguments;
 // else "--register" or "--unregister" anywhere; else the window's options and
 // at most one guide. Qt's own options (-platform, -style, -display...) are let
 // through with their values, for Qt to take when it starts.
@@ -54,6 +66,8 @@ CommandRequest ParseCommandLine(const QStringList& args);
 CommandRequest ParseHtmlExportArguments(const QStringList& args);
 CommandRequest ParseAviExportArguments(const QStringList& args);
 CommandRequest ParseSharedExportArguments(const QStringList& args, ExportKind kind);
+// The arguments of a command to the running program, its option included.
+CommandRequest ParseRemoteArguments(const QStringList& args);
 
 // Gives parser the window's options and their descriptions, for its help
 // text; withQtOptions lists the Qt options the command line lets through.

@@ -2,16 +2,20 @@
 
 #include "app/caboutdlg.h"
 #include "app/cmainframe.h"
+#include "app/commandservice.h"
 #include "app/cpictradoc.h"
 #include "app/manual.h"
 #include "data/guideinuse.h"
+#include "data/picturestore.h"
 #include "platform/messagebox.h"
 #include "platform/qttranslations.h"
 #include "platform/shellregistration.h"
 #include "views/ctutorialdlg.h"
 
 #include <QCoreApplication>
+#include <QDBusConnection>
 #include <QDesktopServices>
+#include <QSettings>
 #include <QUrl>
 
 #include <cstdio>
@@ -55,7 +59,9 @@ CPictraApp::CPictraApp() {
 }
 
 CPictraApp::~CPictraApp() {
-    // The window and its views go before the document they show.
+    // The window and its views go before the document they show, and the
+    // commands that reach the window before it.
+    m_commands.reset();
     m_pMainWnd.reset();
     m_pDocument.reset();
     if (theApp == this)
@@ -72,6 +78,7 @@ bool CPictraApp::InitInstance(const QStringList& args) {
     QCoreApplication::setOrganizationName(QStringLiteral("Nemor Pictra Application"));
     QCoreApplication::setApplicationName(QStringLiteral("Pictra"));
     m_recentFiles.ReadList();
+    ApplyPictureCacheSetting();
 
     m_pDocument = std::make_unique<CPictraDoc>();
 
@@ -89,14 +96,33 @@ bool CPictraApp::InitInstance(const QStringList& args) {
             return false;
         m_pDocument->InitialUpdateAllViews();
     } else if (!OpenDocumentFile(project)) {
-        return false;
+        // An open the user called off starts the program with an empty guide.
+        if (!m_pDocument->OpenWasCancelled() || !m_pDocument->OnNewDocument())
+            return false;
+        m_pDocument->InitialUpdateAllViews();
     }
 
     m_pMainWnd->show();
     m_pMainWnd->raise();
     m_pMainWnd->activateWindow();
     m_pMainWnd->setAcceptDrops(true);
+
+    // Without a session bus there is nobody to send commands; a bus that
+    // refuses the service is worth a word.
+    m_commands = std::make_unique<CommandService>(*m_pMainWnd);
+    const QDBusConnection bus = QDBusConnection::sessionBus();
+    if (bus.isConnected() && !m_commands->Register(bus, &why))
+        std::fprintf(stderr, "pictra: commands from other processes not available: %s\n",
+                     qPrintable(why));
     return true;
+}
+
+void CPictraApp::ApplyPictureCacheSetting() {
+    QSettings settings;
+    bool ok = false;
+    const qint64 mib = settings.value(QString::fromLatin1(kPictureCacheKey)).toLongLong(&ok);
+    if (ok && mib > 0)
+        PictureStore::Default().SetBound(mib * 1024 * 1024);
 }
 
 int CPictraApp::ExitInstance() {

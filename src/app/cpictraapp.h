@@ -9,6 +9,7 @@
 
 class CMainFrame;
 class CPictraDoc;
+class CommandService;
 
 // The application object: start-up, the recent-file list and the commands of
 // the Help menu. It owns the one document and the main window.
@@ -42,13 +43,21 @@ public:
     void OnRemoveRegistry();
     void OnOpenRecentFile(int index);
 
+    // The setting of the memory the pictures read from their files may take
+    // together, in MiB (absent: the picture store's default).
+    static constexpr const char* kPictureCacheKey = "Pictures/CacheMiB";
+
 signals:
     void recentFilesChanged();
 
 private:
+    void ApplyPictureCacheSetting();
+
     CRecentFileList m_recentFiles{4};
     std::unique_ptr<CPictraDoc> m_pDocument;
     std::unique_ptr<CMainFrame> m_pMainWnd;
+    // The commands of other processes (pictra --capture...), on the session bus.
+    std::unique_ptr<CommandService> m_commands;
 };
 
 // The one application object while it exists, else nullptr.

@@ -5,15 +5,19 @@
 #include "data/guideinuse.h"
 #include "data/projectfile.h"
 #include "data/projectmessages.h"
+#include "data/projectsave.h"
 #include "export/exportcommand.h"
 #include "platform/filedialog.h"
 #include "platform/messagebox.h"
 #include "views/balloonhost.h"
+#include "views/cworkprogressdlg.h"
 #include "views/exportdialogs.h"
 
 #include <QDir>
 #include <QFileInfo>
 
+#include <new>
+#include <set>
 #include <utility>
 #include <vector>
 
@@ -27,6 +31,12 @@ const char* const kOpenElsewhere = "%1 は、ほかに起動している Nemor P
 const char* const kChangedOnDisk =
     "%1 は、開いた後または保存した後に、ほかのプログラムによって変更されています。\n"
     "上書きすると、その変更は失われます。上書きしますか?";
+const char* const kPicturesChangedOnDisk =
+    "%1 枚の画像ファイルが、読み込んだ後または保存した後に、ほかのプログラムによって"
+    "変更されています (%2 など)。\n"
+    "変更されたファイルをそのまま使って保存しますか? [いいえ] では何も保存しません。";
+const char* const kPicturesUnreadable =
+    "%1 枚の画像を読み込めませんでした (%2 など)。それらのページには画像がありません。";
 
 FileDialogRequest projectDialog(bool save, const char* filter, const QString& fileName = {}) {
     FileDialogRequest request;
@@ -46,13 +56,47 @@ void adoptGuide(CData& loaded) {
 }
 } // namespace
 
-CPictraDoc::CPictraDoc(QObject* parent) : GuideDocument(parent) {}
+// While an open or a save runs: the guide is in use, the document busy.
+class CPictraDoc::BusyScope {
+public:
+    BusyScope(CPictraDoc& doc, Busy what) : m_doc(doc) {
+        m_doc.m_busy = what;
+        emit m_doc.BusyChanged(true);
+    }
+    ~BusyScope() {
+        m_doc.m_busy = Busy::None;
+        emit m_doc.BusyChanged(false);
+    }
+    BusyScope(const BusyScope&) = delete;
+    BusyScope& operator=(const BusyScope&) = delete;
+
+private:
+    CPictraDoc& m_doc;
+    const GuideInUse m_inUse;
+};
+
+CPictraDoc::CPictraDoc(QObject* parent) : GuideDocument(parent) {
+    connect(&Loader(), &PictureLoader::Finished, this, &CPictraDoc::OnPicturesLoaded);
+}
 
 CPictraDoc::~CPictraDoc() = default;
+
+QString CPictraDoc::BusyMessage() const {
+    switch (m_busy) {
+    case Busy::Opening:
+        return QString::fromUtf8("ガイドを開いています。終わるまでお待ちください。");
+    case Busy::Saving:
+        return QString::fromUtf8("ガイドを保存しています。終わるまでお待ちください。");
+    case Busy::None:
+        break;
+    }
+    return {};
+}
 
 bool CPictraDoc::OnNewDocument() {
     if (IsGuideInUse())
         return false;
+    Loader().Stop();
     ClearPathName();
     m_strDiskPath.clear();
     m_diskStamp = {};
@@ -65,6 +109,7 @@ bool CPictraDoc::OnNewDocument() {
 }
 
 bool CPictraDoc::OnOpenDocument(const QString& path) {
+    m_openCancelled = false;
     if (IsGuideInUse())
         return false; // an export is reading the guide in use
     // The project is read into a record of its own so that a file that cannot
@@ -74,20 +119,74 @@ bool CPictraDoc::OnOpenDocument(const QString& path) {
     // Taken before the read, so that a change made while reading counts too.
     const FileStamp stamp = FileStamp::Of(path);
     CData loaded;
-    const ProjectError error = ReadProject(path, loaded);
+    ProjectError error;
+    bool complete = true;
+    {
+        const BusyScope busy(*this, Busy::Opening);
+        const bool ran = RunWithProgress(
+            m_pDialogParent, QString::fromUtf8("ガイドを開いています..."), true,
+            [&](WorkProgress& progress) {
+                try {
+                    error = ReadProject(path, loaded);
+                    if (error.Ok())
+                        complete = LoadPictures(path, loaded, PictureStore::Default(),
+                                                [&](int done, int total) {
+                                                    progress.Set(done, total);
+                                                    return !progress.Cancelled();
+                                                });
+                } catch (const std::bad_alloc&) {
+                    error = {ProjectError::Kind::Memory, FileCause::none, path, true};
+                }
+            });
+        complete = complete && ran;
+    }
+    if (!complete) {
+        formatVersion = previousVersion;
+        m_openCancelled = true;
+        return false;
+    }
     if (!error.Ok()) {
         formatVersion = previousVersion;
         PictraMessageBox(OpenErrorMessage(error), QMessageBox::Ok, QMessageBox::Warning,
                          m_pDialogParent);
         return false;
     }
-    LoadPictures(path, loaded);
+    Loader().Stop();
     adoptGuide(loaded);
     m_strDiskPath = path;
     m_diskStamp = stamp;
     SetModifiedFlag(false);
     UpdateAllViews();
+    StartLoading();
     return true;
+}
+
+void CPictraDoc::StartLoading() {
+    m_headerUnreadable = 0;
+    m_firstUnreadable.clear();
+    std::set<const void*> counted;
+    for (const CDataList& page : theData.pages) {
+        if (page.image.State() == PictureState::Unreadable &&
+            counted.insert(page.image.Id()).second) {
+            if (m_headerUnreadable++ == 0)
+                m_firstUnreadable = page.image.File();
+        }
+    }
+    Loader().Start(theData, theData.HasSelection() ? theData.selectedIndex : 0);
+}
+
+void CPictraDoc::OnPicturesLoaded(int unreadable, const QString& first) {
+    const int count = m_headerUnreadable + unreadable;
+    const QString file = m_headerUnreadable > 0 ? m_firstUnreadable : first;
+    m_headerUnreadable = 0;
+    m_firstUnreadable.clear();
+    // The pages whose pictures turned out unreadable now show none.
+    if (unreadable > 0)
+        UpdateAllViews();
+    if (count > 0)
+        PictraMessageBox(
+            QString::fromUtf8(kPicturesUnreadable).arg(count).arg(QDir::toNativeSeparators(file)),
+            QMessageBox::Ok, QMessageBox::Warning, m_pDialogParent);
 }
 
 bool CPictraDoc::MayOverwrite(const QString& path) {
@@ -103,9 +202,44 @@ bool CPictraDoc::MayOverwrite(const QString& path) {
 }
 
 bool CPictraDoc::OnSaveDocument(const QString& path) {
+    if (IsGuideInUse())
+        return false; // an export reads the guide, or a save or open runs
     if (!MayOverwrite(path))
         return false;
-    const ProjectError error = WriteProject(path, theData);
+    const int changes = ChangeCount();
+    ProjectSave save(path, theData);
+    ProjectError error;
+    bool keptChangedFiles = false;
+    {
+        const BusyScope busy(*this, Busy::Saving);
+        const QString text = QString::fromUtf8("保存しています...");
+        // Each step is whole or not begun: the save has no cancel button.
+        auto guarded = [&](const std::function<ProjectError(WorkProgress&)>& step) {
+            RunWithProgress(m_pDialogParent, text, false, [&](WorkProgress& progress) {
+                try {
+                    error = step(progress);
+                } catch (const std::bad_alloc&) {
+                    error = {ProjectError::Kind::Memory, FileCause::none, path, false};
+                }
+            });
+        };
+        guarded([&](WorkProgress&) { return save.Plan(); });
+        if (error.Ok() && save.ChangedOnDisk() > 0) {
+            const auto answer = PictraMessageBox(
+                QString::fromUtf8(kPicturesChangedOnDisk)
+                    .arg(save.ChangedOnDisk())
+                    .arg(QDir::toNativeSeparators(save.FirstChangedFile())),
+                QMessageBox::Yes | QMessageBox::No, QMessageBox::Warning, m_pDialogParent);
+            if (answer != QMessageBox::Yes)
+                return false;
+            keptChangedFiles = true;
+        }
+        if (error.Ok())
+            guarded([&](WorkProgress& progress) {
+                save.KeepChangedFiles();
+                return save.Write([&](int done, int total) { progress.Set(done, total); });
+            });
+    }
     if (!error.Ok()) {
         PictraMessageBox(SaveErrorMessage(error), QMessageBox::Ok, QMessageBox::Warning,
                          m_pDialogParent);
@@ -113,7 +247,12 @@ bool CPictraDoc::OnSaveDocument(const QString& path) {
     }
     m_strDiskPath = path;
     m_diskStamp = FileStamp::Of(path);
-    SetModifiedFlag(false);
+    // A change made while the save ran is not in the file: it stays modified.
+    if (ChangeCount() == changes)
+        SetModifiedFlag(false);
+    // Pictures taken from files another program changed show as they are now.
+    if (keptChangedFiles)
+        UpdateAllViews();
     emit Saved(path);
     return true;
 }
@@ -161,7 +300,7 @@ CPictraDoc::OpenOutcome CPictraDoc::OpenDocumentFile(const QString& path) {
     if (IsGuideInUse() || !SaveModified())
         return OpenOutcome::Declined;
     if (!OnOpenDocument(fullPath))
-        return OpenOutcome::Failed;
+        return OpenWasCancelled() ? OpenOutcome::Declined : OpenOutcome::Failed;
     SetPathName(fullPath);
     InitialUpdateAllViews();
     TellIfOpenElsewhere();
@@ -175,6 +314,8 @@ void CPictraDoc::TellIfOpenElsewhere() {
 }
 
 void CPictraDoc::OnFileNew() {
+    if (IsGuideInUse())
+        return;
     BalloonHidden balloon(m_pBalloonHost);
     const auto answer = PictraMessageBox(QString::fromUtf8("変更を保存しますか？"),
                                          QMessageBox::Yes | QMessageBox::No | QMessageBox::Cancel,
@@ -186,6 +327,8 @@ void CPictraDoc::OnFileNew() {
 }
 
 void CPictraDoc::OnFileOpen() {
+    if (IsGuideInUse())
+        return;
     BalloonHidden balloon(m_pBalloonHost);
     const QString path = PictraFileDialog(projectDialog(false, kProjectFilter), m_pDialogParent);
     if (path.isEmpty())
@@ -199,12 +342,16 @@ void CPictraDoc::OnFileOpen() {
     }
 }
 
+// While a save, an open or an export runs, the file commands do nothing: a
+// second Ctrl+S does not start a second save.
 void CPictraDoc::OnFileSave() {
-    Save();
+    if (!IsGuideInUse())
+        Save();
 }
 
 void CPictraDoc::OnFileSaveAs() {
-    SaveAs();
+    if (!IsGuideInUse())
+        SaveAs();
 }
 
 bool CPictraDoc::Save() {
@@ -232,16 +379,22 @@ bool CPictraDoc::SaveAs() {
 }
 
 void CPictraDoc::OnMovePageUp() {
+    if (IsGuideInUse())
+        return;
     theData.MovePageUp();
     UpdateAllViews();
 }
 
 void CPictraDoc::OnMovePageDown() {
+    if (IsGuideInUse())
+        return;
     theData.MovePageDown();
     UpdateAllViews();
 }
 
 void CPictraDoc::OnExport() {
+    if (IsGuideInUse())
+        return;
     RunExportCommand(theData, m_pBalloonHost, m_pImageView, m_pDialogParent);
 }
 

@@ -31,14 +31,31 @@ public:
     // An empty guide with the defaults; clears the path name and the modified
     // flag, and the title becomes the untitled name.
     virtual bool OnNewDocument();
-    // Reads the project at path, then its pictures. On failure the message has
-    // been shown and the guide in use is left as it was.
+    // Reads the project at path and its pictures' headers on a thread of its
+    // own (a progress dialog with a cancel button appears after half a
+    // second), then shows the guide; the pictures are read in the background
+    // afterwards (Loader()), and those that cannot be read are reported once,
+    // with their count, when all have been read. On failure the message has
+    // been shown and the guide in use is left as it was; a cancelled open
+    // shows nothing (OpenWasCancelled) and leaves it too.
     virtual bool OnOpenDocument(const QString& path);
-    // Writes the pictures and the project at path; clears the modified flag on
-    // success, shows the message on failure. When path is the file last read
-    // or saved here and another program has changed it since, asks before
-    // overwriting it; No saves nothing and returns false.
+    // Writes the pictures that changed and the project at path on a thread
+    // of its own (a progress dialog after half a second; a save is never
+    // stopped half way); clears the modified flag on success unless the
+    // guide was changed meanwhile, shows the message on failure. When path is
+    // the file last read or saved here and another program has changed it
+    // since, asks before overwriting it; No saves nothing and returns false.
+    // Picture files another program changed since they were read are asked
+    // about the same way: Yes keeps them as they are now, No saves nothing.
     virtual bool OnSaveDocument(const QString& path);
+
+    // An open or a save is under way: the guide must not change or be
+    // replaced, and the window must not close (IsGuideInUse() holds too).
+    bool IsBusy() const { return m_busy != Busy::None; }
+    // What a user who wants to quit meanwhile is told; empty when not busy.
+    QString BusyMessage() const;
+    // The last OnOpenDocument was called off by the user.
+    bool OpenWasCancelled() const { return m_openCancelled; }
 
     // Saves to path, or asks for a name first when path is empty; takes the new
     // path as the document's when replace is set. Returns whether it saved.
@@ -50,7 +67,8 @@ public:
     bool SaveModified();
     enum class OpenOutcome {
         Opened,
-        Declined, // the user cancelled, or the guide in use could not be saved
+        Declined, // the user cancelled (the question, or the open under way),
+                  // or the guide in use could not be saved
         Failed,   // the file could not be read: its message has been shown
     };
     // An open driven by the application (recent file, command line, dropped
@@ -72,8 +90,18 @@ public slots:
 signals:
     // The guide was saved to path.
     void Saved(const QString& path);
+    // An open or a save began or ended (IsBusy).
+    void BusyChanged(bool busy);
 
 private:
+    enum class Busy { None, Opening, Saving };
+    class BusyScope;
+    // After an open: the pictures are read in the background from the
+    // selected page on; those whose headers could not be read are counted.
+    void StartLoading();
+    // The background reading has read every picture.
+    void OnPicturesLoaded(int unreadable, const QString& first);
+
     bool Save();
     bool SaveAs();
     // After an open: says so when another running copy has the file open too.
@@ -88,4 +116,10 @@ private:
     // The file last read or saved here, as it was then.
     QString m_strDiskPath;
     FileStamp m_diskStamp;
+    Busy m_busy = Busy::None;
+    bool m_openCancelled = false;
+    // Pictures of the guide opened last whose headers could not be read,
+    // and the first of their files.
+    int m_headerUnreadable = 0;
+    QString m_firstUnreadable;
 };

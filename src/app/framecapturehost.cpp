@@ -5,6 +5,7 @@
 #include "platform/messagebox.h"
 #include "platform/pause.h"
 #include "views/cpictraview.h"
+#include "views/cregionoverlay.h"
 #include "views/csizedlg.h"
 #include "views/ctutorialdlg.h"
 
@@ -53,11 +54,17 @@ void FrameCaptureHost::CloseBalloonEditing() {
     balloon->repaint(); // now: the pause that follows must find it painted
 }
 
-QString FrameCaptureHost::CaptureScreenRect(const CRect& rect) {
+QString FrameCaptureHost::CaptureScreenRect(const CRect& rect, Desktop& desktop) {
     if (!m_frame.m_pImageView)
         return {};
     const QString editText = m_frame.m_pBalloon ? m_frame.m_pBalloon->m_strEdit : QString();
-    return m_frame.m_pImageView->CaptureScreenRect(rect, editText);
+    return m_frame.m_pImageView->CaptureScreenRect(rect, editText, desktop);
+}
+
+std::optional<QRect> FrameCaptureHost::ChooseRegion(const QImage& frozen, QPoint origin,
+                                                    const WindowRectAt& windowAt) {
+    CRegionOverlay overlay(frozen, origin, windowAt);
+    return overlay.Run();
 }
 
 void FrameCaptureHost::UpdateAllViews() {
@@ -66,6 +73,7 @@ void FrameCaptureHost::UpdateAllViews() {
 }
 
 void FrameCaptureHost::ShowMessage(const QString& text) {
+    m_messages << text;
     PictraMessageBox(text, QMessageBox::Ok, QMessageBox::Warning, &m_frame);
 }
 
@@ -88,4 +96,15 @@ WId FrameCaptureHost::TargetHandle() const {
 void FrameCaptureHost::SetTarget(CTargetWnd* window, WId handle) {
     m_frame.m_pTargetWnd = window;
     m_frame.m_hTargetWnd = handle;
+    m_frame.m_bTargetRegion = false;
+}
+
+bool FrameCaptureHost::TargetIsRegion() const {
+    return m_frame.m_bTargetRegion;
+}
+
+void FrameCaptureHost::SetTargetRegion() {
+    m_frame.m_pTargetWnd = nullptr;
+    m_frame.m_hTargetWnd = 0;
+    m_frame.m_bTargetRegion = true;
 }

@@ -2,6 +2,8 @@
 
 #include "capture/capturecommands.h"
 
+#include <QStringList>
+
 class CMainFrame;
 
 // The capture commands' host on the main window: its windows, the balloon, the
@@ -15,7 +17,9 @@ public:
     std::vector<WId> OwnWindows() const override;
     bool RunSizeDialog(int32_t& width, int32_t& height) override;
     void CloseBalloonEditing() override;
-    QString CaptureScreenRect(const CRect& rect) override;
+    QString CaptureScreenRect(const CRect& rect, Desktop& desktop) override;
+    std::optional<QRect> ChooseRegion(const QImage& frozen, QPoint origin,
+                                      const WindowRectAt& windowAt) override;
     void UpdateAllViews() override;
     void ShowMessage(const QString& text) override;
     void ShowStatus(const QString& text) override;
@@ -24,7 +28,13 @@ public:
     CTargetWnd* TargetWnd() const override;
     WId TargetHandle() const override;
     void SetTarget(CTargetWnd* window, WId handle) override;
+    bool TargetIsRegion() const override;
+    void SetTargetRegion() override;
+
+    // The messages shown, in order.
+    const QStringList& Messages() const { return m_messages; }
 
 private:
     CMainFrame& m_frame;
+    QStringList m_messages;
 };

@@ -99,6 +99,7 @@ int RunInfo(const InfoRequest& request, QString& out, QString& err) {
         return 1;
     }
     LoadPictures(file, data);
+    VerifyPictures(data); // a picture whose file is damaged has no size to print
     out = request.json
               ? QString::fromUtf8(QJsonDocument(toJson(data)).toJson(QJsonDocument::Indented))
               : toText(data);

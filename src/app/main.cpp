@@ -1,7 +1,9 @@
+#include "app/commandbus.h"
 #include "app/commandline.h"
 #include "app/cpictraapp.h"
 #include "app/displaycheck.h"
 #include "app/headlesscommand.h"
+#include "platform/sessiontype.h"
 #include "platform/shellregistration.h"
 
 #include <QApplication>
@@ -34,9 +36,18 @@ struct Dispatch {
     char** argv;
 
     int operator()(const OpenRequest& request) {
-        // Foreign windows are reached through X11: under Wayland run on XWayland.
-        if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
-            qputenv("QT_QPA_PLATFORM", "xcb");
+        // Our windows are X11 windows, on XWayland in a Wayland session, where
+        // the balloon can place itself and stay above the others.
+        const SessionType session = DetectSession();
+        const QString requested = qEnvironmentVariable("QT_QPA_PLATFORM");
+        const QString platform = QtPlatformFor(session, requested);
+        if (platform.isEmpty() || platform.startsWith(QLatin1String("xcb"))) {
+            if (const QString problem = SessionProblem(session); !problem.isEmpty()) {
+                print(stderr, QStringLiteral("pictra: %1\n").arg(problem));
+                return 1;
+            }
+        }
+        qputenv("QT_QPA_PLATFORM", platform.isEmpty() ? QByteArray("xcb") : platform.toLocal8Bit());
         QString why;
         if (!DisplayAvailable(why)) {
             print(stderr, QStringLiteral("pictra: %1\n").arg(why));
@@ -70,6 +81,15 @@ struct Dispatch {
         QCommandLineParser parser;
         DescribeWindowOptions(parser, false);
         parser.showVersion();
+    }
+
+    // A command to the program already running, over the session bus.
+    int operator()(const RemoteRequest& request) {
+        QCoreApplication app(argc, argv);
+        QString err;
+        const int code = SendToRunningProgram(request, err);
+        print(stderr, err);
+        return code;
     }
 
     // The file-type work, and the end of the program.

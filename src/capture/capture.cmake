@@ -1,5 +1,6 @@
 target_sources(pictra_core PRIVATE
     capturecommands.cpp
     ctargetwnd.cpp
+    regiondrag.cpp
     targetsize.cpp
 )

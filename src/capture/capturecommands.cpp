@@ -3,10 +3,28 @@
 #include "capture/ctargetwnd.h"
 #include "capture/targetsize.h"
 #include "data/cdata.h"
+#include "data/picturestore.h"
 #include "platform/cimage.h"
 #include "platform/desktop.h"
 
 #include <QSize>
+
+namespace {
+const QString kCannotCapture = QStringLiteral("キャプチャできません。");
+
+// The message of a screen that cannot be copied, and why when known.
+QString CannotCopy(const QString& why) {
+    QString text = kCannotCapture + QStringLiteral("画面をコピーできませんでした。");
+    if (!why.isEmpty())
+        text += QLatin1Char('\n') + why;
+    return text;
+}
+
+void ShowOurWindows(CaptureHost& host) {
+    host.ShowBalloon(true);
+    host.ShowMainFrame(true);
+}
+} // namespace
 
 QString NoTargetMessage() {
     return QStringLiteral(
@@ -28,9 +46,21 @@ QString TargetStatus(WId target, const QString& title, bool minimized, const CRe
     return QStringLiteral("ターゲット: %1 %2 x %3").arg(name).arg(rect.Width()).arg(rect.Height());
 }
 
+QString TargetRegionStatus(const CRect& rect) {
+    return QStringLiteral("ターゲット: 範囲 (%1, %2) %3 x %4")
+        .arg(rect.left)
+        .arg(rect.top)
+        .arg(rect.Width())
+        .arg(rect.Height());
+}
+
 void PickForegroundWindow(CaptureHost& host, Desktop& desktop, CData& data) {
     if (!desktop.IsAvailable()) {
         host.ShowMessage(NoDesktopMessage());
+        return;
+    }
+    if (!desktop.Can(Desktop::Ability::ReadWindows)) {
+        PickTargetRegion(host, desktop, data);
         return;
     }
     host.ShowMainFrame(false);
@@ -59,7 +89,118 @@ void PickForegroundWindow(CaptureHost& host, Desktop& desktop, CData& data) {
                                  data.targetRect));
 }
 
+void PickTargetRegion(CaptureHost& host, Desktop& desktop, CData& data) {
+    if (const QString missing = desktop.Missing(Desktop::Ability::CopyScreen); !missing.isEmpty()) {
+        host.ShowMessage(CannotCopy(missing));
+        return;
+    }
+    // A desktop that asks the user first asks now, while the status bar can say so.
+    if (const QString problem = desktop.PrepareScreenCopy(); !problem.isEmpty()) {
+        host.ShowMessage(CannotCopy(problem));
+        return;
+    }
+    host.ShowMainFrame(false);
+    host.ShowBalloon(false);
+    host.Pause(kCapturePauseMs); // the screen must no longer show them
+
+    const QRect screen = desktop.ScreenRect();
+    CImage frozen;
+    QString why;
+    if (screen.isEmpty() || !CImage::SizeFits(screen.width(), screen.height()) ||
+        !frozen.Create(screen.width(), screen.height(), 24) ||
+        !desktop.CopyScreen(screen.topLeft(), frozen, &why)) {
+        ShowOurWindows(host);
+        host.ShowMessage(CannotCopy(why));
+        return;
+    }
+    const std::vector<WId> ours = host.OwnWindows();
+    CaptureHost::WindowRectAt windowAt;
+    if (desktop.Can(Desktop::Ability::LocateWindows))
+        windowAt = [&desktop, &ours](QPoint point) { return desktop.WindowRectAt(point, ours); };
+    const std::optional<QRect> chosen =
+        host.ChooseRegion(frozen.image(), screen.topLeft(), windowAt);
+    if (!chosen) {
+        ShowOurWindows(host);
+        return;
+    }
+    host.SetTargetRegion();
+    data.targetRect = CRect::fromQRect(*chosen);
+
+    int32_t width = data.targetRect.Width();
+    int32_t height = data.targetRect.Height();
+    const bool resized = host.RunSizeDialog(width, height) &&
+                         (width != data.targetRect.Width() || height != data.targetRect.Height());
+    if (resized)
+        data.targetRect = SizedRect(data.targetRect, width, height);
+
+    ShowOurWindows(host);
+    QString status = TargetRegionStatus(data.targetRect);
+    // Only the region has the new size: say why the window under it has not.
+    if (resized && !desktop.Can(Desktop::Ability::ResizeWindows))
+        status += QLatin1Char(' ') + desktop.Missing(Desktop::Ability::ResizeWindows);
+    host.ShowStatus(status);
+}
+
+void TargetArea(CaptureHost& host, Desktop& desktop, CData& data, const QRect& area) {
+    if (!desktop.IsAvailable()) {
+        host.ShowMessage(NoDesktopMessage());
+        return;
+    }
+    const int32_t width = area.width(), height = area.height();
+    if (const QString problem = TargetSizeProblem(width, height); !problem.isEmpty()) {
+        host.ShowMessage(QStringLiteral("%1 x %2 の大きさは使えません。").arg(width).arg(height) +
+                         problem);
+        return;
+    }
+    if (!desktop.Can(Desktop::Ability::ReadWindows)) {
+        host.SetTargetRegion();
+        data.targetRect = CRect::fromQRect(area);
+        host.ShowStatus(TargetRegionStatus(data.targetRect));
+        return;
+    }
+    // The window there, and the size as the size dialog's OK gives it.
+    const WId handle = desktop.WindowAt(area.topLeft(), host.OwnWindows());
+    const std::optional<QRect> rect = handle ? desktop.WindowRect(handle) : std::nullopt;
+    if (!rect) {
+        host.ShowMessage(QStringLiteral("(%1, %2) にほかのプログラムのウィンドウがありません。")
+                             .arg(area.x())
+                             .arg(area.y()));
+        return;
+    }
+    host.SetTarget(CTargetWnd::FromHandle(handle), handle);
+    data.targetRect = SizedRect(CRect::fromQRect(*rect), width, height);
+    desktop.ResizeWindow(handle, QSize(width, height));
+    host.ShowStatus(TargetStatus(handle, desktop.WindowTitle(handle), desktop.IsMinimized(handle),
+                                 data.targetRect));
+}
+
+namespace {
+// Command 32771 with a region as the target: the region as it was chosen.
+void CaptureRegion(CaptureHost& host, Desktop& desktop, CData& data) {
+    if (data.targetRect.right == data.targetRect.left) {
+        host.ShowMessage(NoTargetMessage());
+        return;
+    }
+    if (const QString problem = desktop.PrepareScreenCopy(); !problem.isEmpty()) {
+        host.ShowMessage(CannotCopy(problem));
+        return;
+    }
+    host.CloseBalloonEditing();
+    host.ShowMainFrame(false); // the balloon stays: it is a window of its own
+    host.Pause(kCapturePauseMs);
+    const QString problem = host.CaptureScreenRect(data.targetRect, desktop);
+    host.UpdateAllViews();
+    host.ShowMainFrame(true);
+    if (!problem.isEmpty())
+        host.ShowMessage(problem);
+}
+} // namespace
+
 void CaptureTarget(CaptureHost& host, Desktop& desktop, CData& data) {
+    if (host.TargetIsRegion()) {
+        CaptureRegion(host, desktop, data);
+        return;
+    }
     if (!host.TargetWnd() || data.targetRect.right == data.targetRect.left) {
         host.ShowMessage(NoTargetMessage());
         return;
@@ -85,7 +226,7 @@ void CaptureTarget(CaptureHost& host, Desktop& desktop, CData& data) {
     if (!desktop.IsMinimized(handle) &&
         desktop.ActivateWindow(handle) == Desktop::Activation::Activated)
         host.Pause(kActivatedRepaintMs);
-    const QString problem = host.CaptureScreenRect(data.targetRect);
+    const QString problem = host.CaptureScreenRect(data.targetRect, desktop);
     host.UpdateAllViews();
     host.ShowMainFrame(true);
     if (!problem.isEmpty())
@@ -101,7 +242,7 @@ QString DescriptionFromEditText(const QString& editText) {
 QString AppendCapturePage(CData& data, const QString& editText, const CRect& rect,
                           Desktop& desktop) {
     const int32_t width = rect.Width(), height = rect.Height();
-    const QString cannot = QStringLiteral("キャプチャできません。");
+    const QString& cannot = kCannotCapture;
     if (!CImage::SizeFits(width, height)) {
         QString text =
             cannot + QStringLiteral("%1 x %2 ピクセルの画像は作れません。").arg(width).arg(height);
@@ -110,12 +251,15 @@ QString AppendCapturePage(CData& data, const QString& editText, const CRect& rec
         return text;
     }
     CImage image;
-    if (!image.Create(width, height, 24))
+    // Short of memory, the pictures the store can read again make room first.
+    if (!image.Create(width, height, 24) &&
+        (PictureStore::Default().DropRead() == 0 || !image.Create(width, height, 24)))
         return cannot + QStringLiteral("%1 x %2 ピクセルの画像のためのメモリが足りません。")
                             .arg(width)
                             .arg(height);
-    if (!desktop.CopyScreen(QPoint(rect.left, rect.top), image))
-        return cannot + QStringLiteral("画面をコピーできませんでした。");
+    QString why;
+    if (!desktop.CopyScreen(QPoint(rect.left, rect.top), image, &why))
+        return CannotCopy(why);
     const int32_t number = data.nextCaptureNumber;
     data.nextCaptureNumber = int32_t(int64_t(number) + 1);
     data.pages.emplace_back(std::move(image), number, DescriptionFromEditText(editText));

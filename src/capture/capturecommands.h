@@ -2,10 +2,14 @@
 
 #include "data/crect.h"
 
+#include <QImage>
+#include <QRect>
 #include <QString>
 #include <QWindow>
 
 #include <cstdint>
+#include <functional>
+#include <optional>
 #include <vector>
 
 class CData;
@@ -30,9 +34,17 @@ public:
     // the box closes, the tail tip staying put when the box was open), lays it
     // out for that text and paints it at once.
     virtual void CloseBalloonEditing() = 0;
-    // The image view's capture of a screen rectangle into a new page; why no
-    // page could be made, or an empty text.
-    virtual QString CaptureScreenRect(const CRect& rect) = 0;
+    // The image view's capture of a screen rectangle, copied from the
+    // desktop, into a new page; why no page could be made, or an empty text.
+    virtual QString CaptureScreenRect(const CRect& rect, Desktop& desktop) = 0;
+    // Shows the frozen picture of the screen (its top-left corner at origin)
+    // over the whole screen and lets the user drag a rectangle on it, or
+    // click a window where windowAt tells the window rectangle under a
+    // point. The rectangle chosen, in screen coordinates; nullopt when the
+    // user gave up.
+    using WindowRectAt = std::function<std::optional<QRect>(QPoint)>;
+    virtual std::optional<QRect> ChooseRegion(const QImage& frozen, QPoint origin,
+                                              const WindowRectAt& windowAt) = 0;
     // Refreshes every view of the document.
     virtual void UpdateAllViews() = 0;
     virtual void ShowMessage(const QString& text) = 0;
@@ -43,7 +55,13 @@ public:
 
     virtual CTargetWnd* TargetWnd() const = 0;
     virtual WId TargetHandle() const = 0;
+    // Makes the window the target (a region no more).
     virtual void SetTarget(CTargetWnd* window, WId handle) = 0;
+    // The target is a region of the screen, targetRect, rather than a
+    // window: where the desktop tells no windows (Wayland).
+    virtual bool TargetIsRegion() const = 0;
+    // Makes the region in targetRect the target (no window).
+    virtual void SetTargetRegion() = 0;
 };
 
 // How long the capture waits, with the main window hidden, for the windows
@@ -61,10 +79,28 @@ QString NoDesktopMessage();
 // What the status bar says after a pick: the target's title and size, or that
 // it is minimized, or that there is none (title empty for a window without one).
 QString TargetStatus(WId target, const QString& title, bool minimized, const CRect& rect);
+// The same for a region of the screen as the target.
+QString TargetRegionStatus(const CRect& rect);
 
 // Command 32777: takes the foreground window as the capture target and lets
 // the user give it a size, then says in the status bar which window it took.
+// Where the desktop tells no windows (Wayland) the target is a region
+// instead, chosen on a frozen picture of the screen (PickTargetRegion).
 void PickForegroundWindow(CaptureHost& host, Desktop& desktop, CData& data);
+
+// Command 32777 where the target is a region: with our windows hidden, the
+// screen is copied and shown frozen for the user to drag a rectangle on (or
+// to click a window, where the desktop tells window rectangles); the size
+// dialog then gives the region its size from its top-left corner. Escape
+// leaves the target as it was.
+void PickTargetRegion(CaptureHost& host, Desktop& desktop, CData& data);
+
+// The target given as a screen area without asking (`pictra --target`):
+// where the desktop tells windows, the window at the area's top-left corner,
+// given the area's size as OK in the size dialog would; elsewhere the area
+// itself, as a region. Where no target can be set, says why and leaves the
+// target as it was.
+void TargetArea(CaptureHost& host, Desktop& desktop, CData& data, const QRect& area);
 
 // Command 32771: copies the target's screen rectangle, balloon included, into
 // a new page; where no picture can be made, says why and adds none.

@@ -9,7 +9,7 @@
 std::optional<QSize> SelectedPageImageSize(const CData& data) {
     if (!data.HasSelection())
         return std::nullopt;
-    const CImage& image = data.pages[size_t(data.selectedIndex)].image;
+    const StoredPicture& image = data.pages[size_t(data.selectedIndex)].image;
     return QSize(image.GetWidth(), image.GetHeight());
 }
 

@@ -5,8 +5,12 @@
 CDataList::CDataList(CImage&& img, int32_t number, const QString& text)
     : image(std::move(img)), captureNumber(number), description(text) {}
 
-// Pictures are shared until one side draws into them (Qt's copy on write), so
-// a copy behaves as a deep copy without paying for it up front.
+CDataList::CDataList(StoredPicture picture, int32_t number, const QString& text)
+    : image(std::move(picture)), captureNumber(number), description(text) {}
+
+// Pictures are shared, and never drawn into in place (a page given other
+// pixels gets another picture), so a copy behaves as a deep copy without
+// paying for it.
 CDataList::CDataList(const CDataList& other) = default;
 
 // A copy is exactly the source: a source without a picture leaves the target

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "data/storedpicture.h"
 #include "platform/cimage.h"
 
 #include <QString>
@@ -8,12 +9,16 @@
 class CArchive;
 
 // One page of a guide: its picture, the capture number that names the
-// picture's file, and its description.
+// picture's file, and its description. The picture lives in the picture
+// store: the page knows its file, size and state, and its pixels are read
+// when they are needed (StoredPicture).
 class CDataList {
 public:
     CDataList() = default;
-    // Takes over the image; copies the number and the description.
+    // Takes over the image, held in memory until a save writes it; copies
+    // the number and the description.
     CDataList(CImage&& image, int32_t number, const QString& text);
+    CDataList(StoredPicture picture, int32_t number, const QString& text);
     CDataList(const CDataList& other);
     CDataList& operator=(const CDataList& other);
     CDataList(CDataList&&) noexcept = default;
@@ -21,7 +26,7 @@ public:
 
     void Serialize(CArchive& ar);
 
-    CImage image;
+    StoredPicture image;
     int32_t captureNumber = 0;
     QString description;
 };

@@ -7,5 +7,11 @@ target_sources(pictra_core PRIVATE
     guideinuse.cpp
     paths.cpp
     projectmessages.cpp
+    picturefiles.cpp
+    pictureloader.cpp
+    picturethreads.cpp
+    picturestore.cpp
     projectfile.cpp
+    projectsave.cpp
+    storedpicture.cpp
 )

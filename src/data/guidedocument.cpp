@@ -38,6 +38,8 @@ void GuideDocument::SetDefaultTitle() {
 }
 
 void GuideDocument::SetModifiedFlag(bool modified) {
+    if (modified)
+        ++m_changes;
     if (m_bModified == modified)
         return;
     m_bModified = modified;

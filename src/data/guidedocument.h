@@ -1,5 +1,6 @@
 #pragma once
 
+#include "data/pictureloader.h"
 #include "platform/fileinuse.h"
 
 #include <QObject>
@@ -27,6 +28,13 @@ public:
 
     bool IsModified() const { return m_bModified; }
     void SetModifiedFlag(bool modified = true);
+    // How many times the guide has been marked modified: a save that ends
+    // clears the flag only when the count is what it was when it began.
+    int ChangeCount() const { return m_changes; }
+
+    // Reads the pictures of the guide in the background; the views ask it
+    // for the pictures they are about to show and follow its PicturesRead.
+    PictureLoader& Loader() { return m_loader; }
 
     // Asks every view to rebuild (signal UpdateRequested).
     void UpdateAllViews();
@@ -53,5 +61,7 @@ private:
     QString m_strPathName;
     QString m_strTitle;
     bool m_bModified = false;
+    int m_changes = 0;
     FileInUseMark m_mark;
+    PictureLoader m_loader;
 };

@@ -2,14 +2,30 @@
 
 namespace {
 int g_users = 0;
+
+std::function<void()>& listener() {
+    static std::function<void()> f;
+    return f;
+}
+
+void tell() {
+    if (listener())
+        listener()();
+}
 } // namespace
 
 GuideInUse::GuideInUse() {
-    ++g_users;
+    if (g_users++ == 0)
+        tell();
 }
 
 GuideInUse::~GuideInUse() {
-    --g_users;
+    if (--g_users == 0)
+        tell();
+}
+
+void SetGuideInUseListener(std::function<void()> listener_) {
+    listener() = std::move(listener_);
 }
 
 bool IsGuideInUse() {

@@ -1,5 +1,7 @@
 #pragma once
 
+#include <functional>
+
 // While an export reads the pages of the guide (on worker threads, or behind
 // its prompt), the guide must not be replaced or changed under it. The export
 // holds a GuideInUse for as long as it runs; whatever would replace the guide
@@ -14,3 +16,7 @@ public:
 };
 
 bool IsGuideInUse();
+
+// Called each time the guide comes into use or goes out of it, so that the
+// window enables its commands anew; an empty function calls nothing.
+void SetGuideInUseListener(std::function<void()> listener);

@@ -2,19 +2,17 @@
 
 #include "data/archive.h"
 #include "data/paths.h"
+#include "data/picturethreads.h"
+#include "data/projectsave.h"
 #include "platform/memorylimit.h"
-#include "platform/picturebudget.h"
 #include "platform/regularfile.h"
 
-#include <QDir>
-#include <QFile>
-#include <QSaveFile>
 #include <QtConcurrent/QtConcurrentMap>
 
-#include <cerrno>
+#include <atomic>
 #include <map>
 #include <new>
-#include <sys/stat.h>
+#include <set>
 #include <vector>
 
 float formatVersion = 0.9f;
@@ -59,116 +57,14 @@ ProjectError fromArchive(CArchive::Error error, const QString& path) {
     }
     return result;
 }
-
-// What a save made that was not there before, taken away again when the save
-// fails: the folders it created and the picture files that are new.
-class MadeBySave {
-public:
-    // Creates folder and any missing folder above it, noting what it made.
-    // On failure cause says why.
-    bool MakeFolder(const QString& folder, FileCause& cause) {
-        QStringList missing;
-        for (QString at = QDir::cleanPath(folder); !QFileInfo::exists(at);) {
-            missing.prepend(at);
-            const QString parent = QFileInfo(at).path();
-            if (parent == at)
-                break;
-            at = parent;
-        }
-        for (const QString& at : std::as_const(missing)) {
-            if (::mkdir(QFile::encodeName(at).constData(), 0777) != 0 && errno != EEXIST) {
-                cause = CauseFromErrno(errno, at);
-                return false;
-            }
-            m_folders.prepend(at);
-        }
-        if (!QFileInfo(folder).isDir()) {
-            cause = FileCause::badPath; // a file stands where the folder goes
-            return false;
-        }
-        return true;
-    }
-    void AddFile(const QString& file) { m_files.append(file); }
-    void Remove() const {
-        for (const QString& file : m_files)
-            QFile::remove(file);
-        for (const QString& folder : m_folders) // the deepest first
-            if (!QDir().rmdir(folder))
-                break;
-    }
-
-private:
-    QStringList m_folders;
-    QStringList m_files;
-};
-
-ProjectError writeArchive(const QString& path, CData& data) {
-    CArchive ar;
-    SerializeProject(ar, data);
-    QSaveFile file(path);
-    // In a folder that takes no new file a writable project file is written in place.
-    file.setDirectWriteFallback(true);
-    errno = 0;
-    if (!file.open(QIODevice::WriteOnly))
-        return ProjectError::FileError(CauseFromFileDevice(file, errno), path);
-    errno = 0;
-    if (file.write(ar.Buffer()) != ar.Buffer().size()) {
-        const FileCause cause = CauseFromFileDevice(file, errno);
-        file.cancelWriting();
-        return ProjectError::FileError(cause, path);
-    }
-    errno = 0;
-    if (!file.commit())
-        return ProjectError::FileError(CauseFromFileDevice(file, errno), path);
-    return {};
-}
 } // namespace
 
 ProjectError WriteProject(const QString& path, CData& data) {
-    const QString folder = ProjectFolder(path);
-    if (folder.isEmpty()) // ".pictra" names no folder for the pictures
-        return ProjectError::FileError(FileCause::badPath, path);
-    MadeBySave made;
-    if (FileCause cause = FileCause::none; !made.MakeFolder(folder, cause)) {
-        made.Remove();
-        return ProjectError::FileError(cause, folder);
-    }
-
-    // Each picture file is written once: of pages that share a capture number
-    // the last one with a picture wins, as it would writing them in page order.
-    std::map<int32_t, size_t> lastPage;
-    for (size_t i = 0; i < data.pages.size(); ++i)
-        if (!data.pages[i].image.IsNull())
-            lastPage[data.pages[i].captureNumber] = i;
-    struct Job {
-        size_t page;
-        QString file;
-        bool existed;
-        FileCause cause = FileCause::none;
-    };
-    std::vector<Job> jobs;
-    jobs.reserve(lastPage.size());
-    for (const auto& [number, page] : lastPage) {
-        const QString file = PictureFile(folder, number);
-        jobs.push_back({page, file, QFileInfo::exists(file)});
-    }
-    // Pictures are independent files: write them side by side.
-    QtConcurrent::blockingMap(
-        jobs, [&](Job& job) { data.pages[job.page].image.Save(job.file, &job.cause); });
-    const Job* failed = nullptr;
-    for (const Job& job : jobs) {
-        if (!job.existed && job.cause == FileCause::none)
-            made.AddFile(job.file);
-        if (job.cause != FileCause::none && (!failed || job.page < failed->page))
-            failed = &job;
-    }
-    // A picture that cannot be written fails the save before the project file
-    // is touched: the previous project stays whole, with all its pictures.
-    ProjectError error =
-        failed ? ProjectError::FileError(failed->cause, failed->file) : writeArchive(path, data);
-    if (!error.Ok())
-        made.Remove();
-    return error;
+    ProjectSave save(path, data);
+    if (ProjectError error = save.Plan(); !error.Ok())
+        return error;
+    save.KeepChangedFiles(); // nobody to ask: another program's change is not undone
+    return save.Write();
 }
 
 ProjectError ReadProject(const QString& path, CData& data) {
@@ -190,24 +86,50 @@ ProjectError ReadProject(const QString& path, CData& data) {
     }
 }
 
-void LoadPictures(const QString& path, CData& data) {
+bool LoadPictures(const QString& path, CData& data, PictureStore& store,
+                  const std::function<bool(int, int)>& progress) {
     for (CDataList& page : data.pages)
         page.image.Destroy();
     const QString folder = ProjectFolder(path);
     if (folder.isEmpty())
-        return;
-    // One read per file: pages that name the same capture share its picture.
-    std::map<int32_t, CImage> pictures;
+        return true;
+    // One picture per file: pages that name the same capture share it.
+    std::map<int32_t, StoredPicture> pictures;
     for (const CDataList& page : data.pages)
         pictures.try_emplace(page.captureNumber);
-    std::vector<std::pair<const int32_t, CImage>*> files;
+    std::vector<std::pair<const int32_t, StoredPicture>*> files;
     files.reserve(pictures.size());
     for (auto& entry : pictures)
         files.push_back(&entry);
-    PictureBudget budget(AvailableMemory());
-    QtConcurrent::blockingMap(files, [&](std::pair<const int32_t, CImage>* file) {
-        file->second.Load(PictureFile(folder, file->first), &budget);
-    });
+    const int total = int(files.size());
+    std::atomic<int> done = 0;
+    std::atomic<bool> stopped = false;
+    QtConcurrent::blockingMap(&PictureThreads(), files,
+                              [&](std::pair<const int32_t, StoredPicture>* file) {
+                                  if (stopped)
+                                      return;
+                                  file->second = store.Open(PictureFile(folder, file->first));
+                                  if (progress && !progress(++done, total))
+                                      stopped = true;
+                              });
+    if (stopped)
+        return false;
     for (CDataList& page : data.pages)
         page.image = pictures[page.captureNumber];
+    return true;
+}
+
+int VerifyPictures(const CData& data) {
+    std::vector<StoredPicture> pictures;
+    std::set<const void*> seen;
+    for (const CDataList& page : data.pages)
+        if (!page.image.IsNull() && seen.insert(page.image.Id()).second)
+            pictures.push_back(page.image);
+    std::atomic<int> unreadable = 0;
+    QtConcurrent::blockingMap(&PictureThreads(), pictures, [&](const StoredPicture& picture) {
+        if (picture.State() == PictureState::Waiting &&
+            picture.Preload() == PictureState::Unreadable)
+            ++unreadable;
+    });
+    return unreadable;
 }

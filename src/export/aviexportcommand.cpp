@@ -1,6 +1,7 @@
 #include "export/aviexportcommand.h"
 
 #include "data/cdata.h"
+#include "export/exportpages.h"
 #include "export/headlessexport.h"
 
 #include <QDir>
@@ -32,8 +33,10 @@ int RunAviExport(const AviExportRequest& request, QString& out, QString& err) {
             err += FileErrorText(movie.Error(), shown) + u'\n'; // why it cannot be made
         return 1;
     }
-    for (const CDataList& page : data.pages) {
-        if (!WriteMoviePage(movie, page.image, seconds))
+    for (int i = 0; i < data.PageCount(); ++i) {
+        CImage page;
+        page.Attach(ExportPagePicture(data, i));
+        if (!WriteMoviePage(movie, page, seconds))
             break;
     }
     const int64_t frames = movie.FrameCount();

@@ -10,14 +10,13 @@
 QImage ExportPagePicture(const CData& data, int index) {
     if (index < 0 || index >= data.PageCount())
         return QImage();
-    return data.pages[size_t(index)].image.image();
+    return data.pages[size_t(index)].image.Pixels().image();
 }
 
 QSize ExportPageSize(const CData& data, int index) {
     if (index < 0 || index >= data.PageCount())
         return QSize();
-    const CImage& image = data.pages[size_t(index)].image;
-    return image.IsNull() ? QSize() : QSize(image.GetWidth(), image.GetHeight());
+    return data.pages[size_t(index)].image.Size();
 }
 
 QStringList DescriptionLines(const QString& description) {

@@ -15,8 +15,9 @@ class CData;
 // that where pictures come from can change in this one place.
 
 // The picture of page index (0 to page count - 1), shared, not copied; null
-// when the page has none. May be called on any thread while the guide is in
-// use by the export (it does not change meanwhile).
+// when the page has none or it cannot be read. Read from its file through the
+// picture store when the store does not hold it. May be called on any thread
+// while the guide is in use by the export (it does not change meanwhile).
 QImage ExportPagePicture(const CData& data, int index);
 // The size of that picture without reaching its pixels; empty when none.
 QSize ExportPageSize(const CData& data, int index);

@@ -11,6 +11,7 @@ int ReadExportGuide(const QString& project, CData& data, QString& err) {
         return 1;
     }
     LoadPictures(project, data);
+    VerifyPictures(data); // each picture read through once, so that none fails unsaid
     // Such a page is still exported, black or left out: say which it is.
     const QString folder = ProjectFolder(project);
     for (int i = 0; i < data.PageCount(); ++i) {

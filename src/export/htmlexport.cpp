@@ -2,6 +2,7 @@
 
 #include "data/cdata.h"
 #include "export/exportbudget.h"
+#include "export/exportpages.h"
 #include "export/pagepicture.h"
 #include "export/utf8text.h"
 #include "platform/cimage.h"
@@ -94,7 +95,7 @@ private:
     };
 
     int64_t Cost(int index) const {
-        return PagePictureBytes(m_data.pages[size_t(index)].image, m_width, m_height);
+        return PagePictureBytes(ExportPageSize(m_data, index), m_width, m_height);
     }
 
     void Work() {
@@ -146,8 +147,11 @@ private:
         const QString file = File(index);
         Outcome outcome;
         outcome.fault = HtmlPictureSizeFault(m_width, m_height);
-        if (outcome.fault == PictureFault::None)
-            outcome = SaveJpeg(m_data.pages[size_t(index)].image, file, encoder);
+        if (outcome.fault == PictureFault::None) {
+            CImage page; // read through the picture store when it does not hold it
+            page.Attach(ExportPagePicture(m_data, index));
+            outcome = SaveJpeg(page, file, encoder);
+        }
         // A missing picture leaves no file of its name: an earlier export's
         // picture would show another page in its place.
         if (outcome.fault != PictureFault::None && QFileInfo(file).isFile())

@@ -1,6 +1,7 @@
 #include "export/movierecording.h"
 
 #include "data/cdata.h"
+#include "export/exportpages.h"
 
 bool MovieRecording::Open(const QString& path) {
     m_surface = m_recorder.Open(m_host, m_data.outputWidth, m_data.outputHeight, path);
@@ -51,7 +52,8 @@ bool MovieRecording::Close() {
 void MovieRecording::WriteMovieFrame(int count) {
     if (!m_data.HasSelection())
         return;
-    const CImage& image = m_data.pages[size_t(m_data.selectedIndex)].image;
+    CImage image;
+    image.Attach(ExportPagePicture(m_data, m_data.selectedIndex));
     if (image.IsNull())
         return;
     if (m_surface)

@@ -56,14 +56,14 @@ PagePictureResult EncodePagePicture(const CImage& page, int width, int height, J
                : PagePictureResult::NotWritten;
 }
 
-int64_t PagePictureBytes(const CImage& page, int width, int height) {
+int64_t PagePictureBytes(QSize page, int width, int height) {
     if (width < 1 || height < 1)
         return 0;
     // In floating point: the largest sizes would not fit 64 bits.
     const double w = width, h = height;
     const double encoderRows = w * 3 * 16 + w * 3; // the encoder's few rows, one black row
     double bytes = 0;
-    if (stretched(page, width)) // 32-bit copies of the page and of the result
-        bytes = 4.0 * page.GetWidth() * page.GetHeight() + 4 * w * h;
+    if (!page.isEmpty() && page.width() != width) // 32-bit copies of the page and of the result
+        bytes = 4.0 * page.width() * page.height() + 4 * w * h;
     return int64_t(std::min(bytes + encoderRows, 4e18));
 }

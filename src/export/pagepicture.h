@@ -1,5 +1,7 @@
 #pragma once
 
+#include <QSize>
+
 #include <cstdint>
 
 class CImage;
@@ -28,6 +30,6 @@ enum class PagePictureResult {
 // page when it is used as it is or stretched, of a new picture otherwise.
 PagePictureResult EncodePagePicture(const CImage& page, int width, int height, JpegEncoder& encoder,
                                     JpegOutput& output);
-// The most memory EncodePagePicture takes for that page and size, beside the
-// page itself.
-int64_t PagePictureBytes(const CImage& page, int width, int height);
+// The most memory EncodePagePicture takes for a page of that size (empty
+// without a picture) and that size, beside the page itself.
+int64_t PagePictureBytes(QSize page, int width, int height);

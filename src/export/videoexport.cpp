@@ -247,6 +247,16 @@ public:
         av_dict_free(&muxerOptions);
         if (ret < 0)
             return ExportOutcome::Failure(failure(m_shown, cannot, ret));
+        // Only the trailer frees what the muxer holds (a GIF's last packet):
+        // a movie given up is finished too, into the file that then goes.
+        struct Trailer {
+            AVFormatContext* output;
+            bool written = false;
+            ~Trailer() {
+                if (!written)
+                    av_write_trailer(output);
+            }
+        } trailer{output.get()};
 
         const bool chunked = m_options.format != VideoFormat::Gif;
         if (chunked) {
@@ -258,6 +268,7 @@ public:
                                         : EncodeInOrder(ticker, *context, *output, *stream);
         if (!outcome.Ok())
             return outcome;
+        trailer.written = true;
         if ((ret = av_write_trailer(output.get())) < 0)
             return ExportOutcome::Failure(failure(m_shown, cannot, ret));
         if (!(output->oformat->flags & AVFMT_NOFILE)) {

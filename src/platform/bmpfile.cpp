@@ -5,6 +5,7 @@
 #include "platform/regularfile.h"
 
 #include <QIODevice>
+#include <QSize>
 
 #include <algorithm>
 #include <climits>
@@ -132,27 +133,52 @@ qint64 rowBytes(const BmpHeader& h) {
 }
 } // namespace
 
-BmpRead ReadBmp(RegularFile& file, QImage& image, PictureBudget* budget) {
-    image = QImage();
+namespace {
+// Reads and checks the headers against the file's size; for Done and
+// OtherBmp, h holds them.
+BmpRead readHeader(RegularFile& file, BmpHeader& h) {
     uchar header[kFileHeader + kInfoHeader];
     const qint64 count = file.ReadAt(0, header, sizeof header);
     if (count < 2 || header[0] != 'B' || header[1] != 'M')
         return BmpRead::NotBmp;
-    BmpHeader h;
     if (!parseHeader(header, count, h))
         return BmpRead::Broken;
     // Sizes are bounded above, so none of this can overflow.
-    const qint64 pitch = rowBytes(h);
-    const qint64 pixelBytes = pitch * h.height;
+    const qint64 pixelBytes = rowBytes(h) * h.height;
     if (h.offset + quint64(pixelBytes) > quint64(file.Size()))
         return BmpRead::Broken; // cut short: the missing rows would be made up
     if (h.bpp != 24 || h.compression != kRgb)
         return BmpRead::OtherBmp;
+    return BmpRead::Done;
+}
+} // namespace
+
+BmpRead ReadBmpSize(RegularFile& file, QSize& size) {
+    size = QSize();
+    BmpHeader h;
+    const BmpRead read = readHeader(file, h);
+    if (read == BmpRead::Done || read == BmpRead::OtherBmp)
+        size = QSize(int(h.width), int(h.height));
+    return read;
+}
+
+BmpRead ReadBmp(RegularFile& file, QImage& image, PictureBudget* budget) {
+    image = QImage();
+    BmpHeader h;
+    if (const BmpRead read = readHeader(file, h); read != BmpRead::Done)
+        return read;
+    const qint64 pitch = rowBytes(h);
+    const qint64 pixelBytes = pitch * h.height;
 
     if (budget && !budget->Take(pixelBytes))
-        return BmpRead::Broken;
+        return BmpRead::NoMemory;
     QImage result(int(h.width), int(h.height), QImage::Format_BGR888);
-    if (result.isNull() || result.bytesPerLine() != pitch ||
+    if (result.isNull()) {
+        if (budget)
+            budget->Give(pixelBytes);
+        return BmpRead::NoMemory;
+    }
+    if (result.bytesPerLine() != pitch ||
         file.ReadAt(qint64(h.offset), result.bits(), pixelBytes) != pixelBytes) {
         if (budget)
             budget->Give(pixelBytes);

@@ -27,10 +27,17 @@ enum class BmpRead {
               // pixels: a general decoder may read it
     Broken,   // a BMP that must not be decoded: damaged headers, pixels that
               // would come from the headers, a file cut short, a size beyond
-              // CImage::SizeFits, run-length coding, or no budget left
+              // CImage::SizeFits, run-length coding, or a read that failed
+    NoMemory, // a sound 24-bit BMP whose pixels the budget or the memory
+              // could not hold
 };
 
 // Reads a 24-bit uncompressed BMP, either row order, straight into a
 // Format_BGR888 image; for any other file the image is left null. The pixels
 // are taken from the budget, when one is given, before they are allocated.
 BmpRead ReadBmp(RegularFile& file, QImage& image, PictureBudget* budget = nullptr);
+// What ReadBmp would give, from the headers and the file's size alone: Done
+// for a 24-bit uncompressed BMP whose file holds every pixel (size then says
+// its width and height), OtherBmp with its size for a BMP a general decoder
+// may read, NotBmp or Broken as above. Reads no pixels.
+BmpRead ReadBmpSize(RegularFile& file, QSize& size);

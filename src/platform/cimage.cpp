@@ -135,45 +135,94 @@ bool CImage::Save(const QString& path, FileCause* cause) const {
 namespace {
 // Decodes the open file with Qt's readers. Their failure is believed: a
 // picture they could not finish holds made-up pixels.
-QImage decodeOther(RegularFile& file, bool bmp, PictureBudget* budget) {
+PictureRead decodeOther(RegularFile& file, bool bmp, PictureBudget* budget, QImage& out) {
+    out = QImage();
     QFile device;
     if (!device.open(file.Handle(), QIODevice::ReadOnly, QFileDevice::DontCloseHandle) ||
         !device.seek(0))
-        return QImage();
+        return PictureRead::Unreadable;
     QImageReader reader(&device, bmp ? "bmp" : QByteArray());
     // Decoders may work in 32 bits before the picture becomes 24-bit.
     const QSize size = reader.size();
     if (size.isValid() && !CImage::SizeFits(size.width(), size.height()))
-        return QImage();
+        return PictureRead::Unreadable;
     const qint64 taken = size.isValid() ? qint64(size.width()) * size.height() * 4 : 0;
     if (budget && !budget->Take(taken))
-        return QImage();
+        return PictureRead::NoMemory;
     QImage image;
     const bool read = reader.read(&image);
     if (budget)
         budget->Give(taken);
     if (!read || image.isNull() || !CImage::SizeFits(image.width(), image.height()))
-        return QImage();
+        return PictureRead::Unreadable;
     const qint64 kept = qint64(image.width()) * image.height() * 3;
     if (budget && !budget->Take(kept))
-        return QImage();
-    return image;
+        return PictureRead::NoMemory;
+    out = std::move(image);
+    return PictureRead::Done;
 }
 } // namespace
 
 bool CImage::Load(const QString& path, PictureBudget* budget) {
+    return Read(path, budget) == PictureRead::Done;
+}
+
+PictureRead CImage::Read(const QString& path, PictureBudget* budget, FileStamp* stamp) {
     Destroy();
     RegularFile file;
     if (!file.Open(path))
-        return false;
+        return PictureRead::Unreadable;
+    if (stamp)
+        *stamp = file.Stamp();
     QImage image;
     const BmpRead bmp = ReadBmp(file, image, budget);
     if (bmp == BmpRead::Broken)
-        return false;
-    if (bmp != BmpRead::Done)
-        image = decodeOther(file, bmp == BmpRead::OtherBmp, budget);
+        return PictureRead::Unreadable;
+    if (bmp == BmpRead::NoMemory)
+        return PictureRead::NoMemory;
+    if (bmp != BmpRead::Done) {
+        if (const PictureRead read = decodeOther(file, bmp == BmpRead::OtherBmp, budget, image);
+            read != PictureRead::Done)
+            return read;
+    }
     Attach(std::move(image));
-    return !IsNull();
+    // The conversion to 24 bits may find no memory.
+    return IsNull() ? PictureRead::NoMemory : PictureRead::Done;
+}
+
+PictureRead CImage::ReadSize(const QString& path, QSize& size, FileStamp* stamp) {
+    size = QSize();
+    RegularFile file;
+    if (!file.Open(path))
+        return PictureRead::Unreadable;
+    if (stamp)
+        *stamp = file.Stamp();
+    switch (ReadBmpSize(file, size)) {
+    case BmpRead::Done:
+    case BmpRead::OtherBmp:
+        return PictureRead::Done;
+    case BmpRead::Broken:
+    case BmpRead::NoMemory:
+        return PictureRead::Unreadable;
+    case BmpRead::NotBmp:
+        break;
+    }
+    QFile device;
+    if (!device.open(file.Handle(), QIODevice::ReadOnly, QFileDevice::DontCloseHandle))
+        return PictureRead::Unreadable;
+    QImageReader reader(&device);
+    size = reader.size();
+    if (!size.isValid()) { // a format that tells its size only by decoding
+        QImage image;
+        if (!reader.read(&image))
+            return PictureRead::Unreadable;
+        size = image.size();
+    }
+    if (!SizeFits(size.width(), size.height())) {
+        size = QSize();
+        return PictureRead::Unreadable;
+    }
+    return PictureRead::Done;
 }
 
 void CImage::Attach(QImage image) {

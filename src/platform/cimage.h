@@ -5,8 +5,16 @@
 #include <QString>
 
 #include "platform/fileerror.h"
+#include "platform/filestamp.h"
 
 class PictureBudget;
+
+// How reading a picture file went.
+enum class PictureRead {
+    Done,
+    Unreadable, // missing, not a regular file, damaged, cut short, or no picture
+    NoMemory,   // a sound picture the budget or the memory could not hold
+};
 class QPainter;
 
 // The picture of a page: an uncompressed 24-bit bitmap. Pixels are kept in
@@ -56,6 +64,15 @@ public:
     // or cut-short file included, the image is empty. With a budget, the
     // pixels are taken from it and the read fails when it has too little left.
     bool Load(const QString& path, PictureBudget* budget = nullptr);
+    // The same, telling a picture there was no memory for from one that
+    // cannot be read, and giving the stamp of the file the pixels came from.
+    PictureRead Read(const QString& path, PictureBudget* budget = nullptr,
+                     FileStamp* stamp = nullptr);
+    // The width and height of the picture in a file, from its headers, and
+    // the file's stamp, without decoding its pixels where the format tells
+    // them (a 24-bit BMP is then known to hold all of them); Unreadable as
+    // Load would refuse it, as far as the headers show.
+    static PictureRead ReadSize(const QString& path, QSize& size, FileStamp* stamp = nullptr);
 
     const QImage& image() const { return m_image; }
     QImage& image() { return m_image; }

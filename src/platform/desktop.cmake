@@ -7,5 +7,6 @@ target_sources(pictra_ui PRIVATE
     intfield.cpp
     pause.cpp
     screenpixels.cpp
+    waylanddesktop.cpp
     x11desktop.cpp
 )

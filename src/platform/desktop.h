@@ -10,6 +10,19 @@
 
 class CImage;
 
+// What a desktop layer tells the program while it works: a screen copy that
+// waits for the desktop (which may be asking the user whether to allow it)
+// says so, and a question the desktop asks belongs to one of our windows.
+class DesktopObserver {
+public:
+    virtual ~DesktopObserver() = default;
+    // What the copy waits for, in the program's language; an empty text when
+    // the wait is over.
+    virtual void DesktopWaiting(const QString& text) = 0;
+    // The window that a question of the desktop belongs to, 0 for none.
+    virtual WId DesktopQuestionParent() const = 0;
+};
+
 // Everything that touches other programs' windows or the screen. Windows are
 // named by their X window id (WId); 0 names none. Rectangles are in physical
 // screen pixels. A window may vanish at any moment: every query then answers
@@ -18,8 +31,21 @@ class Desktop {
 public:
     virtual ~Desktop() = default;
 
-    // False for the stand-in used where there is no X11 display.
+    // False for the stand-in used where there is no desktop to reach.
     virtual bool IsAvailable() const = 0;
+
+    // What the commands need of a desktop. Each layer says which it can do
+    // and, for each it cannot, why.
+    enum class Ability {
+        ReadWindows,   // find the window the user works with and read its rectangle
+        LocateWindows, // tell the rectangle of the window under a point (WindowRectAt)
+        ResizeWindows, // give another program's window a size
+        CopyScreen,    // copy what the screen shows
+    };
+    // Why the desktop cannot do it, in the program's language, for the
+    // commands to show; empty when it can.
+    virtual QString Missing(Ability ability) const = 0;
+    bool Can(Ability ability) const { return Missing(ability).isEmpty(); }
 
     // The window the user works with, once our own windows are hidden: the
     // window manager's active window when it names a window not ours (after a
@@ -28,6 +54,14 @@ public:
     // ids of this program's top-level windows; windows of this process count as
     // ours in any case.
     virtual WId ForegroundWindow(const std::vector<WId>& ours) = 0;
+
+    // The topmost shown, normal, not minimized window that is not ours and
+    // whose rectangle (as WindowRect gives it) holds the point; 0 for none.
+    virtual WId WindowAt(QPoint point, const std::vector<WId>& ours) = 0;
+    // The rectangle of the window that WindowAt would give, also where the
+    // desktop tells window rectangles but gives the windows no ids of ours;
+    // nullopt for none, or where the desktop does not tell.
+    virtual std::optional<QRect> WindowRectAt(QPoint point, const std::vector<WId>& ours) = 0;
 
     // The window on screen as the user sees it: window-manager decorations
     // included, and without the invisible shadow margins that a program which
@@ -54,12 +88,33 @@ public:
     // The whole screen: the root window, all monitors together.
     virtual QRect ScreenRect() = 0;
 
+    // Before a command hides our windows to copy the screen: where the
+    // desktop asks the user once whether the program may copy the screen,
+    // asks now, while the program's windows can say so, rather than in the
+    // middle of the capture. Runs the event loop while it waits. Why the
+    // screen cannot be copied, in the program's language; empty when the
+    // copy can go ahead.
+    virtual QString PrepareScreenCopy() { return {}; }
+
     // Copies the screen area of the image's size at topLeft into the image
     // (24 bits); what lies outside the screen is black. False when nothing
-    // could be copied.
-    virtual bool CopyScreen(QPoint topLeft, CImage& image) = 0;
+    // could be copied, and then why (when asked for) says why in the
+    // program's language. A desktop that answers in its own time (the desktop
+    // portal) waits with the event loop running, user input held back until
+    // the copy is done.
+    virtual bool CopyScreen(QPoint topLeft, CImage& image, QString* why = nullptr) = 0;
+
+    // Who hears of the desktop's waits and questions; none by default.
+    void SetObserver(DesktopObserver* observer) { m_observer = observer; }
+    DesktopObserver* Observer() const { return m_observer; }
+
+private:
+    DesktopObserver* m_observer = nullptr;
 };
 
-// The desktop layer in use: the X11 one on an X display, else the stand-in.
-// PICTRA_DESKTOP=null forces the stand-in.
+// The desktop layer in use: on a Wayland desktop the one that copies the
+// screen through the compositor (or the desktop portal) and takes regions as
+// targets, on an X display the X11 one, else the stand-in. PICTRA_DESKTOP
+// chooses one for tests: null, x11, wayland, or portal (the Wayland layer
+// copying through the portal only).
 Desktop& TheDesktop();

@@ -17,6 +17,9 @@ struct FileStamp {
     // The stamp of the file at path now (symbolic links followed); a path that
     // names nothing gives a stamp with exists false.
     static FileStamp Of(const QString& path);
+    // The stamp of an open file (its descriptor); exists false when it
+    // cannot be asked.
+    static FileStamp OfHandle(int fd);
 
     bool operator==(const FileStamp&) const = default;
 };

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cstdio>
 #include <limits>
+#include <malloc.h>
 #include <sys/resource.h>
 #include <unistd.h>
 
@@ -44,4 +45,10 @@ qint64 AvailableMemory() {
     result = std::min(result, leftUnder(RLIMIT_AS, virtualBytes));
     result = std::min(result, leftUnder(RLIMIT_DATA, dataBytes));
     return result;
+}
+
+void ReturnLargeBlocksToSystem() {
+    // A fixed threshold also ends the allocator's habit of raising it after
+    // large blocks are freed, which would keep the next pictures on the heap.
+    mallopt(M_MMAP_THRESHOLD, 1 << 20);
 }

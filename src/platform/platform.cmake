@@ -4,6 +4,7 @@ target_sources(pictra_core PRIVATE
     codepage.cpp
     fileerror.cpp
     fileinuse.cpp
+    filecopy.cpp
     filestamp.cpp
     memorylimit.cpp
     regularfile.cpp

@@ -260,6 +260,15 @@ QString PortalScreenshot::FailureMessage(const Result& result) {
                    "xdg-desktop-portal-wlr) をインストールしてください。\n(%1)")
             .arg(result.detail);
     case Failure::Refused:
+        // 1: the desktop's question was cancelled, or the portal could not
+        // save the picture (KDE's, when the pictures folder is missing).
+        if (result.detail == QLatin1String("1"))
+            return QStringLiteral(
+                "画面のコピーは取り消されました。デスクトップの問いを閉じたか「キャンセル」を"
+                "選んだ場合は、もう一度キャプチャして許可してください。\n"
+                "KDE では、ピクチャのフォルダー (xdg-user-dir PICTURES、ふつうは ~/Pictures) "
+                "がないときにもこうなります。そのフォルダーを作ってから、もう一度キャプチャして"
+                "ください。");
         return QStringLiteral(
             "デスクトップが画面のコピーを許可しませんでした。\n"
             "許可するには、デスクトップの設定 (プライバシー → スクリーンショット) で "

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "platform/fileerror.h"
+#include "platform/filestamp.h"
 
 #include <QByteArray>
 #include <QString>
@@ -24,6 +25,8 @@ public:
     int Handle() const { return m_fd; }
     // The size when the file was opened.
     qint64 Size() const { return m_size; }
+    // The open file's stamp now (size, modification time, which file).
+    FileStamp Stamp() const { return FileStamp::OfHandle(m_fd); }
 
     // Reads up to size bytes at offset; the count read (short at the end of
     // the file), or -1 on a read error, with errno set.

@@ -11,6 +11,11 @@ SessionType DetectSession(const QProcessEnvironment& env) {
     return s;
 }
 
+const SessionType& CurrentSession() {
+    static const SessionType session = DetectSession();
+    return session;
+}
+
 QString QtPlatformFor(const SessionType& session, const QString& requested) {
     const bool asksWayland = requested.isEmpty() || requested.startsWith(QLatin1String("wayland"));
     if (session.HasXWayland() && asksWayland)

@@ -22,6 +22,9 @@ struct SessionType {
 SessionType
 DetectSession(const QProcessEnvironment& env = QProcessEnvironment::systemEnvironment());
 
+// The session the program runs in, read once.
+const SessionType& CurrentSession();
+
 // The Qt platform plugin to start on, given the session and the user's
 // QT_QPA_PLATFORM: in a Wayland session with XWayland our windows stay X11
 // windows ("xcb"), where the balloon can place itself and stay on top, even

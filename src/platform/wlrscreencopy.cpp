@@ -272,6 +272,15 @@ std::unique_ptr<WlrScreenCopy> WlrScreenCopy::Open(QString* why, const char* dis
     return std::unique_ptr<WlrScreenCopy>(new WlrScreenCopy(std::move(s)));
 }
 
+bool WaylandDisplayReachable(const char* displayName) {
+    wl_display* display = wl_display_connect(displayName);
+    if (!display)
+        return false;
+    const bool answers = wl_display_roundtrip(display) >= 0;
+    wl_display_disconnect(display);
+    return answers;
+}
+
 WlrScreenCopy::WlrScreenCopy(std::unique_ptr<State> state) : m(std::move(state)) {}
 WlrScreenCopy::~WlrScreenCopy() = default;
 

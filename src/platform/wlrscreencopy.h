@@ -50,6 +50,10 @@ private:
     std::unique_ptr<State> m;
 };
 
+// Whether a Wayland compositor answers on the display (WAYLAND_DISPLAY, or
+// displayName).
+bool WaylandDisplayReachable(const char* displayName = nullptr);
+
 // The pixels of a shared-memory frame as an image of our own (RGB32), rows
 // turned upright when yInvert is set; a null image for a format this program
 // does not read or sizes that do not fit the data (size bytes).

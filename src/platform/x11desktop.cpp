@@ -285,6 +285,23 @@ WId X11Desktop::ForegroundWindow(const std::vector<WId>& ours) {
     return 0;
 }
 
+WId X11Desktop::WindowAt(QPoint point, const std::vector<WId>& ours) {
+    const auto stacking = Values(m->root, m->atoms[NetClientListStacking], XCB_ATOM_WINDOW);
+    for (auto it = stacking.rbegin(); it != stacking.rend(); ++it) { // topmost last
+        const WId window = *it;
+        if (IsOurs(window, ours) || !IsNormal(window) || !IsViewable(window) || IsMinimized(window))
+            continue;
+        if (const auto rect = WindowRect(window); rect && rect->contains(point))
+            return window;
+    }
+    return 0;
+}
+
+std::optional<QRect> X11Desktop::WindowRectAt(QPoint point, const std::vector<WId>& ours) {
+    const WId window = WindowAt(point, ours);
+    return window ? WindowRect(window) : std::nullopt;
+}
+
 std::optional<X11Desktop::Frame> X11Desktop::ReadFrame(WId window) {
     if (!window)
         return std::nullopt;
@@ -441,9 +458,18 @@ QRect X11Desktop::ScreenRect() {
     return QRect(0, 0, geometry->width, geometry->height);
 }
 
-bool X11Desktop::CopyScreen(QPoint topLeft, CImage& image) {
-    if (image.IsNull() || image.GetBPP() != 24 || !m->formatKnown)
+QString X11Desktop::Missing(Ability ability) const {
+    if (ability == Ability::CopyScreen && !m->formatKnown)
+        return QStringLiteral("この X サーバーの画面のピクセルの形式を読めません。");
+    return {};
+}
+
+bool X11Desktop::CopyScreen(QPoint topLeft, CImage& image, QString* why) {
+    if (image.IsNull() || image.GetBPP() != 24 || !m->formatKnown) {
+        if (why && !m->formatKnown)
+            *why = Missing(Ability::CopyScreen);
         return false;
+    }
     const QRect wanted(topLeft, QSize(image.GetWidth(), image.GetHeight()));
     const QRect source = wanted & ScreenRect();
     if (source != wanted) // what lies off the screen is black

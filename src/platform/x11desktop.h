@@ -18,7 +18,10 @@ public:
     ~X11Desktop() override;
 
     bool IsAvailable() const override { return true; }
+    QString Missing(Ability ability) const override;
     WId ForegroundWindow(const std::vector<WId>& ours) override;
+    WId WindowAt(QPoint point, const std::vector<WId>& ours) override;
+    std::optional<QRect> WindowRectAt(QPoint point, const std::vector<WId>& ours) override;
     std::optional<QRect> WindowRect(WId window) override;
     bool IsMinimized(WId window) override;
     QString WindowTitle(WId window) override;
@@ -26,7 +29,7 @@ public:
     std::optional<QRect> ResizeWindow(WId window, QSize outerSize) override;
     Activation ActivateWindow(WId window) override;
     QRect ScreenRect() override;
-    bool CopyScreen(QPoint topLeft, CImage& image) override;
+    bool CopyScreen(QPoint topLeft, CImage& image, QString* why = nullptr) override;
 
     // How long ForegroundWindow waits for the window manager to activate
     // another window, how long ActivateWindow waits for it to activate the

@@ -2,6 +2,7 @@
 
 #include "data/cdata.h"
 #include "data/guidedocument.h"
+#include "data/guideinuse.h"
 
 #include <QAction>
 #include <QContextMenuEvent>
@@ -11,6 +12,14 @@
 #include <QMenu>
 #include <QMouseEvent>
 #include <QStyledItemDelegate>
+#include <QTimer>
+
+#include <algorithm>
+
+namespace {
+constexpr int kStateRole = Qt::UserRole + 1; // the picture state a row shows
+constexpr int kMarksDelayMs = 150;
+} // namespace
 
 // Lets the view decide what an edited description does: the row's text is set
 // by the view, not by the item model.
@@ -20,7 +29,7 @@ public:
 
     QWidget* createEditor(QWidget* parent, const QStyleOptionViewItem& option,
                           const QModelIndex& index) const override {
-        if (index.column() != 0) // only the description is edited
+        if (index.column() != 0 || IsGuideInUse()) // only the description, and not now
             return nullptr;
         m_view->OnBeginLabelEdit();
         return QStyledItemDelegate::createEditor(parent, option, index);
@@ -55,10 +64,18 @@ CNameView::CNameView(GuideDocument* doc, QWidget* parent) : QTreeWidget(parent),
     connect(m_pDeleteAction, &QAction::triggered, this,
             [this] { OnDeletePage(kDeletePageCommand); });
 
+    m_marksTimer = new QTimer(this);
+    m_marksTimer->setSingleShot(true);
+    m_marksTimer->setInterval(kMarksDelayMs);
+    connect(m_marksTimer, &QTimer::timeout, this, &CNameView::UpdatePictureMarks);
     if (m_pDocument) {
         connect(m_pDocument, &GuideDocument::UpdateRequested, this, &CNameView::OnUpdate);
         connect(m_pDocument, &GuideDocument::InitialUpdateRequested, this,
                 &CNameView::OnInitialUpdate);
+        connect(&m_pDocument->Loader(), &PictureLoader::PicturesRead, this, [this] {
+            if (!m_marksTimer->isActive())
+                m_marksTimer->start();
+        });
     }
     OnUpdate();
 }
@@ -84,9 +101,42 @@ void CNameView::OnUpdate() {
         rows << row;
     }
     addTopLevelItems(rows);
+    UpdatePictureMarks();
 
     if (theData.HasSelection())
         SelectRow(theData.selectedIndex);
+}
+
+void CNameView::UpdatePictureMarks() {
+    const int rows = std::min(topLevelItemCount(), theData.PageCount());
+    for (int i = 0; i < rows; ++i) {
+        const PictureState state = theData.pages[size_t(i)].image.State();
+        QTreeWidgetItem* row = topLevelItem(i);
+        if (const QVariant shown = row->data(1, kStateRole);
+            shown.isValid() && shown.toInt() == int(state))
+            continue;
+        row->setData(1, kStateRole, int(state));
+        QString tip;
+        QVariant ink; // the default
+        switch (state) {
+        case PictureState::Waiting:
+            tip = QString::fromUtf8("画像を読み込んでいます");
+            ink = QVariant::fromValue(palette().brush(QPalette::Disabled, QPalette::Text));
+            break;
+        case PictureState::Unreadable:
+            tip = QString::fromUtf8("画像を読み込めません");
+            ink = QVariant::fromValue(QBrush(QColor(200, 0, 0)));
+            break;
+        case PictureState::NoMemory:
+            tip = QString::fromUtf8("メモリが足りないため、画像を読み込めません");
+            ink = QVariant::fromValue(QBrush(QColor(200, 0, 0)));
+            break;
+        default:
+            break;
+        }
+        row->setData(1, Qt::ForegroundRole, ink);
+        row->setToolTip(1, tip);
+    }
 }
 
 void CNameView::SelectRow(int row) {
@@ -155,6 +205,8 @@ void CNameView::keyPressEvent(QKeyEvent* event) {
 
 void CNameView::OnDeletePage(int commandId) {
     setFocus();
+    if (IsGuideInUse())
+        return; // the guide is being opened, saved or exported
     if (commandId == kDeletePageCommand) {
         if (theData.HasSelection())
             theData.pages.erase(theData.pages.begin() + theData.selectedIndex);
@@ -172,7 +224,7 @@ void CNameView::OnBeginLabelEdit() {
 }
 
 void CNameView::OnEndLabelEdit(const QString& text) {
-    if (text.isEmpty() || m_nEditIndex < 0 || m_nEditIndex >= theData.PageCount())
+    if (text.isEmpty() || IsGuideInUse() || m_nEditIndex < 0 || m_nEditIndex >= theData.PageCount())
         return;
     if (QTreeWidgetItem* row = topLevelItem(m_nEditIndex))
         row->setText(0, text);

@@ -6,11 +6,15 @@
 
 class GuideDocument;
 class QAction;
+class QTimer;
 
 // The page list: one row per page of theData with its description and capture
 // number. A mouse click on a row, or moving the highlight to it with the
 // keyboard, makes that page the selected one; the description is edited in
-// place; the context menu and the Delete key delete the selected page.
+// place; the context menu and the Delete key delete the selected page. The
+// number of a page whose picture is still being read is grey, that of one
+// whose picture could not be read red, each with a tooltip saying so. While
+// the guide is opened, saved or exported, pages are neither edited nor deleted.
 class CNameView : public QTreeWidget {
     Q_OBJECT
 public:
@@ -30,6 +34,9 @@ public:
     // Gives the row the selected and focused states and scrolls it into view;
     // theData.selectedIndex is left alone.
     void SelectRow(int row);
+
+    // Marks each row by the state of its page's picture (see above).
+    void UpdatePictureMarks();
 
     // The page index of the label edit under way (-1 before the first edit).
     int32_t EditIndex() const { return m_nEditIndex; }
@@ -60,6 +67,7 @@ private:
     void SelectPage(int row);
 
     GuideDocument* m_pDocument;
+    QTimer* m_marksTimer = nullptr; // gathers the loader's news into one update
     int32_t m_nEditIndex = -1;
     QAction* m_pDeleteAction = nullptr;
 };

@@ -13,6 +13,8 @@
 #include <QTimer>
 
 #include <algorithm>
+#include <chrono>
+#include <optional>
 
 namespace {
 constexpr int kRecordTimer = 1;
@@ -29,6 +31,10 @@ CPictraView::CPictraView(GuideDocument* doc, QWidget* parent)
         connect(m_pDocument, &GuideDocument::UpdateRequested, this, &CPictraView::OnUpdate);
         connect(m_pDocument, &GuideDocument::InitialUpdateRequested, this,
                 &CPictraView::OnInitialUpdate);
+        connect(&m_pDocument->Loader(), &PictureLoader::PicturesRead, this, [this] {
+            if (m_missing)
+                viewport()->update();
+        });
     }
 }
 
@@ -73,12 +79,35 @@ void CPictraView::UpdateScrollBars() {
 }
 
 void CPictraView::OnDraw(QPainter& painter) {
+    m_missing = false;
     if (!m_pDocument || !theData.HasSelection())
         return;
-    const CImage& image = theData.pages[size_t(theData.selectedIndex)].image;
-    if (image.IsNull())
+    const StoredPicture& picture = theData.pages[size_t(theData.selectedIndex)].image;
+    if (picture.IsNull())
         return;
-    SetScrollSizes(QSize(image.GetWidth(), image.GetHeight()));
+    // Pixels the store does not hold are read by the loader; a picture that
+    // comes quickly is waited for once, so that the pane does not flicker.
+    CImage image = picture.HeldPixels();
+    if (image.IsNull()) {
+        m_pDocument->Loader().Fetch(picture);
+        if (picture.Id() != m_waitedFor) {
+            m_waitedFor = picture.Id();
+            image = picture.WaitForPixels(std::chrono::milliseconds(kFirstWaitMs));
+        }
+    }
+    SetScrollSizes(picture.Size());
+    if (image.IsNull()) {
+        // Shown when the loader has it (PicturesRead); until then, why not.
+        m_missing = true;
+        const QString text =
+            picture.State() == PictureState::NoMemory
+                ? QString::fromUtf8("メモリが足りないため、この画像を表示できません。")
+                : QString::fromUtf8("画像を読み込んでいます...");
+        painter.setPen(palette().color(QPalette::Text));
+        painter.drawText(viewport()->rect().adjusted(8, 8, -8, -8),
+                         Qt::AlignLeft | Qt::AlignTop | Qt::TextWordWrap, text);
+        return;
+    }
     const QPoint pos = GetScrollPosition();
     // Only the part of the picture from the scroll position on is copied; the
     // rest of the pane keeps its background.
@@ -102,8 +131,8 @@ void CPictraView::scrollContentsBy(int, int) {
     viewport()->update();
 }
 
-QString CPictraView::CaptureScreenRect(CRect rect, const QString& editText) {
-    const QString problem = AppendCapturePage(theData, editText, rect, TheDesktop());
+QString CPictraView::CaptureScreenRect(CRect rect, const QString& editText, Desktop& desktop) {
+    const QString problem = AppendCapturePage(theData, editText, rect, desktop);
     if (!problem.isEmpty())
         return problem;
     viewport()->update();
@@ -115,7 +144,9 @@ QString CPictraView::CaptureScreenRect(CRect rect, const QString& editText) {
 // The timer of interval 0 steps through the pages while the modal prompt
 // waits, because the prompt's event loop keeps delivering the timer's ticks.
 bool CPictraView::RecordMovie(QString path) {
-    const GuideInUse inUse; // the prompt's event loop must not let the pages change
+    // The prompt's event loop must not let the pages change.
+    std::optional<GuideInUse> inUse;
+    inUse.emplace();
     MovieRecording run(theData, *this);
     if (!run.Open(path))
         return true; // cancelled, or the failure has been shown: nothing to record
@@ -139,6 +170,7 @@ bool CPictraView::RecordMovie(QString path) {
     m_pRecorder = nullptr;
     m_hRecordDC = nullptr;
     viewport()->update();
+    inUse.reset(); // the commands that follow the guide are enabled again now
     emit RecordingFinished();
     return written;
 }

@@ -8,12 +8,15 @@
 
 class CAviRecorder;
 class CImage;
+class Desktop;
 class GuideDocument;
 class QPainter;
 class QTimer;
 
 // The picture of the selected page at its natural size, one screen pixel per
-// image pixel, scrollable both ways. What it shows is decided at every paint.
+// image pixel, scrollable both ways. What it shows is decided at every paint:
+// a picture the store does not hold is read in the background, and the pane
+// says so (or that there was no memory for it) until it comes.
 // It also makes the page of a capture and runs the recording of a movie.
 class CPictraView : public QAbstractScrollArea, private MovieRecordingHost {
     Q_OBJECT
@@ -36,10 +39,11 @@ public:
     QSize GetLineSize() const { return m_lineSize; }
     QPoint GetScrollPosition() const;
 
-    // Copies the screen rectangle into a new, selected page described by the
-    // balloon's edit text, and marks the document modified. When no picture
-    // can be made, adds no page and returns why; else returns an empty text.
-    QString CaptureScreenRect(CRect rect, const QString& editText);
+    // Copies the screen rectangle from the desktop into a new, selected page
+    // described by the balloon's edit text, and marks the document modified.
+    // When no picture can be made, adds no page and returns why; else returns
+    // an empty text.
+    QString CaptureScreenRect(CRect rect, const QString& editText, Desktop& desktop);
 
     // The movie recording run (MovieRecording): records every page into the
     // AVI file at path while a prompt waits for the user, the list following
@@ -78,7 +82,12 @@ private:
     void ShowPage(int index) override;
     void PageWritten(const CImage& page) override;
 
+    // How long a paint waits for a picture the store does not hold, once.
+    static constexpr int kFirstWaitMs = 40;
+
     GuideDocument* m_pDocument;
+    const void* m_waitedFor = nullptr; // the picture waited for last
+    bool m_missing = false;            // the last paint had no pixels to show
     QSize m_totalSize{0, 0};
     QSize m_pageSize{0, 0};
     QSize m_lineSize{0, 0};

@@ -4,6 +4,7 @@
 #include "capture/balloonpaint.h"
 #include "capture/balloontext.h"
 #include "data/cdata.h"
+#include "platform/sessiontype.h"
 #include "platform/systemmove.h"
 #include "platform/taskbarhint.h"
 
@@ -19,12 +20,32 @@ namespace {
 // How long after a layout of ours a move by the window manager counts as its
 // placement of that layout rather than a move that the user made.
 constexpr int kPlacementMs = 1000;
+
+// On a Wayland desktop our windows are XWayland windows. The compositor
+// tiles or places them as it likes, ignores their X shape and offers no move
+// of its own for a frameless one; only a window that bypasses the window
+// manager keeps the place the program gives it.
+bool OwnWindowOnWayland() {
+    return CurrentSession().wayland && QGuiApplication::platformName() == QLatin1String("xcb");
+}
+
+Qt::WindowFlags BalloonFlags(bool ownWindow) {
+    Qt::WindowFlags flags = Qt::Window | Qt::FramelessWindowHint | Qt::WindowStaysOnTopHint;
+    if (ownWindow)
+        flags |= Qt::X11BypassWindowManagerHint;
+    return flags;
+}
 } // namespace
 
 CTutorialDlg::CTutorialDlg(QWidget* parent)
-    : QWidget(parent, Qt::Window | Qt::FramelessWindowHint | Qt::WindowStaysOnTopHint) {
+    : QWidget(parent, BalloonFlags(OwnWindowOnWayland())), m_ownWindow(OwnWindowOnWayland()) {
     // The balloon is never what keeps the program running.
     setAttribute(Qt::WA_QuitOnClose, false);
+    // Where the X shape is ignored the window is painted on a translucent
+    // surface: only the balloon's own pixels show. The shape still takes the
+    // pointer's presses only inside the balloon.
+    if (m_ownWindow)
+        setAttribute(Qt::WA_TranslucentBackground);
     setMouseTracking(true);
     setFont(QFont(QStringLiteral("MS Shell Dlg"), 8, QFont::Normal));
     setGeometry(0, 0, kEditingWidth, kEditingHeight);
@@ -144,8 +165,12 @@ void CTutorialDlg::applyShape(int tail, int w, int h) {
     m_placedAt = QPoint(m_nLeft, m_nTop);
     m_placing.start();
     m_wmMoving = false;
-    if (!m_keepHidden)
+    if (!m_keepHidden) {
         show();
+        // No window manager keeps a window of our own above the others.
+        if (m_ownWindow)
+            raise();
+    }
     m_nTextLeft = shape.textOrigin.x();
     m_nTextTop = shape.textOrigin.y();
     update();
@@ -262,7 +287,8 @@ void CTutorialDlg::mouseMoveEvent(QMouseEvent* event) {
     }
     const QPoint delta = (event->globalPosition() - m_pressGlobal).toPoint();
     if (m_drag == Drag::Pressed && delta.manhattanLength() >= QApplication::startDragDistance()) {
-        if (StartWindowManagerMove(this, m_pressGlobal + QPointF(pos() - m_pressWindowPos))) {
+        if (!m_ownWindow &&
+            StartWindowManagerMove(this, m_pressGlobal + QPointF(pos() - m_pressWindowPos))) {
             // No release reaches us at the end of the window manager's move.
             m_drag = Drag::None;
             m_wmMoving = true;

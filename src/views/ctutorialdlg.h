@@ -118,6 +118,9 @@ private:
     QPoint m_pressWindowPos;
     // The window manager is carrying out a drag that we handed to it.
     bool m_wmMoving = false;
+    // On a Wayland desktop: a window that no window manager places, moves or
+    // shapes, so it moves itself and shows only the balloon's pixels.
+    bool m_ownWindow = false;
     // Where the window stands after the last layout of our own, once the
     // window manager has placed it, and since when that layout is waiting
     // for the window manager's answer.

@@ -5,6 +5,7 @@ target_sources(pictra_ui PRIVATE
     cdocumentexportdlg.cpp
     cexportdlg.cpp
     cexportprogressdlg.cpp
+    cworkprogressdlg.cpp
     clinkedsizedlg.cpp
     cmoviedlg.cpp
     csizedlg.cpp

@@ -2,17 +2,23 @@
 // with the message boxes and file dialogs answered through their hooks.
 #include "app/cpictradoc.h"
 #include "data/documentrules.h"
+#include "data/picturestore.h"
 #include "data/projectfile.h"
 #include "guidefixture.h"
 #include "platform/filedialog.h"
 #include "platform/messagebox.h"
 #include "views/balloonhost.h"
+#include "views/cworkprogressdlg.h"
 
 #include <QDir>
 #include <QFile>
+#include <QPushButton>
 #include <QSignalSpy>
 #include <QTemporaryDir>
+#include <QTimer>
 #include <QtTest>
+
+#include <thread>
 
 #include <csignal>
 #include <sys/resource.h>
@@ -236,6 +242,61 @@ private slots:
         }
     }
 
+    // An open whose picture headers take long shows its progress after half
+    // a second; cancelled there, it leaves the guide in use, its path and
+    // its version as they were, and says nothing.
+    void cancelledOpenLeavesTheGuideInUse() {
+        class SlowHeaders : public DiskPictureFiles {
+        public:
+            PictureRead ReadSize(const QString& file, QSize& size, FileStamp& stamp) override {
+                std::this_thread::sleep_for(std::chrono::milliseconds(40));
+                return DiskPictureFiles::ReadSize(file, size, stamp);
+            }
+        };
+        CData many;
+        for (int i = 0; i < 400; ++i)
+            many.pages.emplace_back(CImage(), i, QString::number(i));
+        const QString file = path("slow.pictra");
+        QVERIFY(WriteProject(file, many).Ok());
+        const QString mine = savedProject("kept.pictra");
+        g_paths << mine;
+        m_doc->OnFileOpen();
+        QCOMPARE(m_doc->GetPathName(), mine);
+
+        const auto before = PictureStore::Default().Files();
+        PictureStore::Default().SetFiles(std::make_shared<SlowHeaders>());
+        formatVersion = 2.5f;
+        bool shown = false;
+        QTimer cancel;
+        connect(&cancel, &QTimer::timeout, this, [&] {
+            for (QWidget* w : QApplication::topLevelWidgets())
+                if (auto* dialog = qobject_cast<CWorkProgressDlg*>(w); dialog && w->isVisible()) {
+                    shown = true;
+                    QTest::mouseClick(dialog->findChild<QPushButton*>("cancel"), Qt::LeftButton);
+                }
+        });
+        cancel.start(20);
+        g_paths << file;
+        m_doc->OnFileOpen();
+        cancel.stop();
+        PictureStore::Default().SetFiles(before);
+
+        QVERIFY(shown);
+        QVERIFY(m_doc->OpenWasCancelled());
+        QVERIFY(g_asked.isEmpty());
+        QCOMPARE(m_doc->GetPathName(), mine);
+        QCOMPARE(descriptions(), QStringList({"A", "B", "C"}));
+        QCOMPARE(formatVersion, 2.5f);
+        // Opened by the application, a cancelled open is declined, not failed.
+        PictureStore::Default().SetFiles(std::make_shared<SlowHeaders>());
+        cancel.start(20);
+        const CPictraDoc::OpenOutcome outcome = m_doc->OpenDocumentFile(file);
+        cancel.stop();
+        PictureStore::Default().SetFiles(before);
+        QCOMPARE(outcome, CPictraDoc::OpenOutcome::Declined);
+        QCOMPARE(m_doc->GetPathName(), mine);
+    }
+
     void openAsksBeforeDroppingUnsavedPages_data() {
         QTest::addColumn<int>("answer");
         QTest::addColumn<bool>("opened");
@@ -428,15 +489,22 @@ private slots:
         theData.pages[0].description = QStringLiteral("mine");
         m_doc->SetModifiedFlag(true);
         g_answers << QMessageBox::StandardButton(answer);
+        // The other copy's save also wrote the pictures of its two pages: once
+        // the project file may be overwritten, those are asked about too.
+        const bool picturesAsked = change == "replace" && answer == QMessageBox::Yes;
+        if (picturesAsked)
+            g_answers << QMessageBox::Yes;
         QSignalSpy saved(m_doc.get(), &CPictraDoc::Saved);
         m_doc->OnFileSave();
 
-        QCOMPARE(g_asked.size(), asked ? 1 : 0);
+        QCOMPARE(g_asked.size(), (asked ? 1 : 0) + (picturesAsked ? 1 : 0));
         if (asked) {
             QCOMPARE(g_asked[0].buttons, QMessageBox::Yes | QMessageBox::No);
             QVERIFY(g_asked[0].text.startsWith(file + QString::fromUtf8(" は、")));
             QVERIFY(g_asked[0].text.contains(QString::fromUtf8("上書きしますか?")));
         }
+        if (picturesAsked)
+            QVERIFY(g_asked[1].text.startsWith(QString::fromUtf8("2 枚の画像ファイルが")));
         QCOMPARE(saved.size(), written ? 1 : 0);
         QCOMPARE(m_doc->IsModified(), !written);
         CData back;

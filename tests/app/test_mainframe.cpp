@@ -770,6 +770,8 @@ private slots:
         const QString mine = writeProject(QStringLiteral("mine.pictra"), 1);
         QVERIFY(app->OpenDocumentFile(wanted));
         QVERIFY(app->OpenDocumentFile(mine));
+        // Its pictures read in the background before their folder goes.
+        QTRY_VERIFY(!frame()->GetDocument()->Loader().IsLoading());
         if (!kept)
             QVERIFY(QFile::remove(wanted));
         // The guide in use has changes; its save fails (a file where its folder goes).

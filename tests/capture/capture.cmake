@@ -1,1 +1,2 @@
 pictra_add_test(test_capturecommands SOURCES test_capturecommands.cpp LIBS pictra_core)
+pictra_add_test(test_regiondrag SOURCES test_regiondrag.cpp LIBS pictra_core)

@@ -32,8 +32,37 @@ public:
     QList<QPoint> copies;
     Activation activation = Activation::AlreadyActive;
     QStringList* log = nullptr; // the host's, for the order of events
+    // A Wayland desktop: no windows, only regions (and where the windows are,
+    // when it locates them).
+    bool regionsOnly = false;
+    bool locates = true;
+    QString prepareProblem;
+    QString copyWhy;
 
     bool IsAvailable() const override { return true; }
+    QString Missing(Ability ability) const override {
+        if (regionsOnly && (ability == Ability::ReadWindows || ability == Ability::ResizeWindows))
+            return ability == Ability::ReadWindows ? "no windows" : "no resizing";
+        if (ability == Ability::LocateWindows && !locates)
+            return "not located";
+        return {};
+    }
+    WId WindowAt(QPoint point, const std::vector<WId>& ours) override {
+        oursSeen = ours;
+        for (const auto& [id, w] : windows)
+            if (w.rect.contains(point) && !w.minimized)
+                return id;
+        return 0;
+    }
+    std::optional<QRect> WindowRectAt(QPoint point, const std::vector<WId>& ours) override {
+        const WId id = WindowAt(point, ours);
+        return id ? WindowRect(id) : std::nullopt;
+    }
+    QString PrepareScreenCopy() override {
+        if (log)
+            *log << "prepare";
+        return prepareProblem;
+    }
     WId ForegroundWindow(const std::vector<WId>& ours) override {
         oursSeen = ours;
         return foreground;
@@ -59,10 +88,13 @@ public:
     }
     QRect ScreenRect() override { return screen; }
     bool copyFails = false;
-    bool CopyScreen(QPoint topLeft, CImage& image) override {
+    bool CopyScreen(QPoint topLeft, CImage& image, QString* why) override {
         copies << topLeft;
-        if (copyFails)
+        if (copyFails) {
+            if (why)
+                *why = copyWhy;
             return false;
+        }
         image.image().fill(QColor(10, 20, 30));
         return true;
     }
@@ -80,6 +112,14 @@ public:
     WId handle = 0;
     CData* data = nullptr;
     FakeDesktop* desktop = nullptr;
+    bool region = false;
+    // What the user does on the frozen screen: drags this region, or clicks
+    // at clickAt (nothing when neither, as Escape).
+    std::optional<QRect> dragged;
+    std::optional<QPoint> clickAt;
+    QSize frozenSize;
+    QPoint frozenOrigin;
+    bool windowAtGiven = false;
 
     void ShowMainFrame(bool show) override { log << (show ? "show frame" : "hide frame"); }
     void ShowBalloon(bool show) override { log << (show ? "show balloon" : "hide balloon"); }
@@ -94,13 +134,23 @@ public:
         return dialogOk;
     }
     void CloseBalloonEditing() override { log << "close editing"; }
-    QString CaptureScreenRect(const CRect& rect) override {
+    QString CaptureScreenRect(const CRect& rect, Desktop& from) override {
         log << QStringLiteral("capture %1,%2 %3x%4")
                    .arg(rect.left)
                    .arg(rect.top)
                    .arg(rect.Width())
                    .arg(rect.Height());
-        return AppendCapturePage(*data, QStringLiteral("text"), rect, *desktop);
+        return AppendCapturePage(*data, QStringLiteral("text"), rect, from);
+    }
+    std::optional<QRect> ChooseRegion(const QImage& frozen, QPoint origin,
+                                      const WindowRectAt& windowAt) override {
+        log << "choose region";
+        frozenSize = frozen.size();
+        frozenOrigin = origin;
+        windowAtGiven = bool(windowAt);
+        if (clickAt && windowAt)
+            return windowAt(*clickAt);
+        return dragged;
     }
     void UpdateAllViews() override { log << "update views"; }
     void ShowMessage(const QString& text) override {
@@ -114,6 +164,13 @@ public:
     void SetTarget(CTargetWnd* window, WId h) override {
         target = window;
         handle = h;
+        region = false;
+    }
+    bool TargetIsRegion() const override { return region; }
+    void SetTargetRegion() override {
+        target = nullptr;
+        handle = 0;
+        region = true;
     }
 };
 
@@ -327,7 +384,7 @@ private slots:
         QCOMPARE(data.selectedIndex, 2);
         QCOMPARE(data.pages[2].description, QStringLiteral("b"));
         QCOMPARE(data.pages[2].image.GetBPP(), 24);
-        QCOMPARE(data.pages[2].image.image().pixel(0, 0), qRgb(10, 20, 30));
+        QCOMPARE(data.pages[2].image.Pixels().image().pixel(0, 0), qRgb(10, 20, 30));
         QCOMPARE(desktop.copies.last(), QPoint(5, 6));
     }
 
@@ -345,6 +402,9 @@ private slots:
                         "ピクセルの画像は作れません。ターゲットのウィンドウを小さくしてください。";
         QTest::newRow("no screen copy")
             << CRect{0, 0, 100, 50} << true << cannot + "画面をコピーできませんでした。";
+        QTest::newRow("no screen copy, and why")
+            << CRect{0, 0, 100, 50} << true
+            << cannot + "画面をコピーできませんでした。\nthe portal is gone";
     }
     void noPageWhenNoPictureCanBeMade() {
         QFETCH(CRect, rect);
@@ -354,6 +414,8 @@ private slots:
         data.selectedIndex = 0;
         data.nextCaptureNumber = 4;
         desktop.copyFails = copyFails;
+        if (QString(QTest::currentDataTag()).endsWith("why"))
+            desktop.copyWhy = QStringLiteral("the portal is gone");
         QCOMPARE(AppendCapturePage(data, QString(), rect, desktop), message);
         QCOMPARE(data.PageCount(), 1);
         QCOMPARE(data.selectedIndex, 0);
@@ -371,6 +433,157 @@ private slots:
         QCOMPARE(host.messages, QStringList{QStringLiteral(
                                     "キャプチャできません。画面をコピーできませんでした。")});
         QCOMPARE(data.PageCount(), 0);
+    }
+
+    // Where the desktop tells no windows (Wayland) the target is a region:
+    // chosen on the frozen screen with our windows away, sized from its
+    // corner by the dialog (nothing is resized), captured as it is.
+    void pickTakesARegion() {
+        desktop.regionsOnly = true;
+        desktop.screen = QRect(0, 0, 1600, 900);
+        host.dragged = QRect(200, 150, 400, 300);
+        host.entered = QSize(640, 480);
+        PickForegroundWindow(host, desktop, data);
+        QCOMPARE(host.log,
+                 QStringList({"prepare", "hide frame", "hide balloon", "pause 300", "choose region",
+                              "size dialog", "show balloon", "show frame",
+                              "status ターゲット: 範囲 (200, 150) 640 x 480 no resizing"}));
+        QCOMPARE(desktop.copies, QList<QPoint>{QPoint(0, 0)});
+        QCOMPARE(host.frozenSize, QSize(1600, 900));
+        QCOMPARE(host.frozenOrigin, QPoint(0, 0));
+        QVERIFY(host.windowAtGiven);
+        QCOMPARE(host.dialogShowed, QSize(400, 300));
+        QVERIFY(desktop.resizes.isEmpty());
+        QVERIFY(host.region);
+        QVERIFY(!host.target);
+        QCOMPARE(data.targetRect, (CRect{200, 150, 840, 630}));
+
+        // The capture takes the region as it is: nothing to follow or activate.
+        host.log.clear();
+        CaptureTarget(host, desktop, data);
+        QCOMPARE(host.log, QStringList({"prepare", "close editing", "hide frame", "pause 300",
+                                        "capture 200,150 640x480", "update views", "show frame"}));
+        QCOMPARE(data.PageCount(), 1);
+        QCOMPARE(data.pages[0].image.GetWidth(), 640);
+    }
+
+    // A click takes the window under it where the desktop locates windows;
+    // where it does not, no window lookup is offered to the overlay.
+    void pickRegionByClick_data() {
+        QTest::addColumn<bool>("locates");
+        QTest::newRow("located") << true;
+        QTest::newRow("not located") << false;
+    }
+    void pickRegionByClick() {
+        QFETCH(bool, locates);
+        desktop.regionsOnly = true;
+        desktop.locates = locates;
+        host.clickAt = QPoint(150, 100);
+        PickForegroundWindow(host, desktop, data);
+        QCOMPARE(host.windowAtGiven, locates);
+        QCOMPARE(host.region, locates);
+        QCOMPARE(desktop.oursSeen, locates ? std::vector<WId>({7, 8}) : std::vector<WId>());
+        if (locates) {
+            QCOMPARE(data.targetRect, (CRect{100, 50, 500, 350}));
+            // Unchanged size: the status says nothing of resizing.
+            QCOMPARE(host.log.last(),
+                     QStringLiteral("status ターゲット: 範囲 (100, 50) 400 x 300"));
+        }
+    }
+
+    // Escape, a refused copy and a failed copy leave the target as it was;
+    // our windows come back wherever they went.
+    void pickRegionGivesUp_data() {
+        QTest::addColumn<QString>("prepareProblem");
+        QTest::addColumn<bool>("copyFails");
+        QTest::addColumn<QStringList>("log");
+        QTest::addColumn<QStringList>("messages");
+        QTest::newRow("escape") << QString() << false
+                                << QStringList{"prepare",   "hide frame",    "hide balloon",
+                                               "pause 300", "choose region", "show balloon",
+                                               "show frame"}
+                                << QStringList();
+        QTest::newRow("refused") << "the user said no" << false << QStringList{"prepare", "message"}
+                                 << QStringList{
+                                        "キャプチャできません。画面をコピーできませんでした。"
+                                        "\nthe user said no"};
+        QTest::newRow("copy failed")
+            << QString() << true
+            << QStringList{"prepare",      "hide frame", "hide balloon", "pause 300",
+                           "show balloon", "show frame", "message"}
+            << QStringList{"キャプチャできません。画面をコピーできませんでした。\nportal gone"};
+    }
+    void pickRegionGivesUp() {
+        QFETCH(QString, prepareProblem);
+        QFETCH(bool, copyFails);
+        QFETCH(QStringList, log);
+        QFETCH(QStringList, messages);
+        desktop.regionsOnly = true;
+        desktop.prepareProblem = prepareProblem;
+        desktop.copyFails = copyFails;
+        desktop.copyWhy = QStringLiteral("portal gone");
+        host.SetTarget(CTargetWnd::FromHandle(42), 42);
+        data.targetRect = {1, 2, 3, 4};
+        PickForegroundWindow(host, desktop, data);
+        QCOMPARE(host.log, log);
+        QCOMPARE(host.messages, messages);
+        QCOMPARE(host.handle, WId(42));
+        QVERIFY(!host.region);
+        QCOMPARE(data.targetRect, (CRect{1, 2, 3, 4}));
+    }
+
+    // A capture of a region that the desktop refuses adds nothing and keeps
+    // our main window up.
+    void captureRegionRefused() {
+        desktop.regionsOnly = true;
+        desktop.prepareProblem = QStringLiteral("no");
+        host.SetTargetRegion();
+        data.targetRect = {0, 0, 100, 100};
+        CaptureTarget(host, desktop, data);
+        QCOMPARE(host.log, QStringList({"prepare", "message"}));
+        QCOMPARE(data.PageCount(), 0);
+        // A guide reset empties the region: the capture asks for a target.
+        host.log.clear();
+        host.messages.clear();
+        data.targetRect = CRect{};
+        CaptureTarget(host, desktop, data);
+        QCOMPARE(host.messages, QStringList{NoTargetMessage()});
+    }
+
+    // The target given as an area: the window there, sized, where the
+    // desktop has windows; the area itself where it has regions.
+    void targetArea_data() {
+        QTest::addColumn<bool>("regionsOnly");
+        QTest::addColumn<QRect>("area");
+        QTest::addColumn<WId>("handle");
+        QTest::addColumn<CRect>("rect");
+        QTest::addColumn<QString>("said");
+        QTest::newRow("window there")
+            << false << QRect(150, 60, 640, 480) << WId(42) << CRect{100, 50, 740, 530}
+            << "status ターゲット: 「エディタ」 640 x 480";
+        QTest::newRow("no window there")
+            << false << QRect(900, 900, 10, 10) << WId(0) << CRect{} << "message";
+        QTest::newRow("region") << true << QRect(-20, 30, 400, 300) << WId(0)
+                                << CRect{-20, 30, 380, 330}
+                                << "status ターゲット: 範囲 (-20, 30) 400 x 300";
+        QTest::newRow("too large")
+            << true << QRect(0, 0, 40000, 10) << WId(0) << CRect{} << "message";
+    }
+    void targetArea() {
+        QFETCH(bool, regionsOnly);
+        QFETCH(QRect, area);
+        QFETCH(WId, handle);
+        QFETCH(CRect, rect);
+        QFETCH(QString, said);
+        desktop.regionsOnly = regionsOnly;
+        TargetArea(host, desktop, data, area);
+        QCOMPARE(host.log, QStringList{said});
+        QCOMPARE(host.handle, handle);
+        QCOMPARE(host.region, regionsOnly && said != "message");
+        QCOMPARE(data.targetRect, rect);
+        QCOMPARE(desktop.resizes.size(), handle ? 1 : 0);
+        if (handle)
+            QCOMPARE(desktop.oursSeen, std::vector<WId>({7, 8}));
     }
 
     // What the size dialog accepts for a target.

@@ -130,17 +130,26 @@ private slots:
         CData d = guide(QStringLiteral("A"), 0);
         CDataList copy(d.pages[0]);
         QCOMPARE(copy.image.GetWidth(), 4);
+        // Drawing into the pixels a page hands out changes no page; the copy
+        // changes when it is given the pixels drawn.
         {
-            QPainter p(&copy.image.image());
-            p.fillRect(0, 0, 4, 3, Qt::white);
+            CImage pixels = copy.image.Pixels();
+            {
+                QPainter p(&pixels.image());
+                p.fillRect(0, 0, 4, 3, Qt::white);
+            }
+            QCOMPARE(copy.image.Pixels().image().pixelColor(0, 0), QColor(Qt::black));
+            copy.image = pixels;
         }
-        QCOMPARE(d.pages[0].image.image().pixelColor(0, 0), QColor(Qt::black));
-        QCOMPARE(copy.image.image().pixelColor(0, 0), QColor(Qt::white));
+        QCOMPARE(d.pages[0].image.Pixels().image().pixelColor(0, 0), QColor(Qt::black));
+        QCOMPARE(copy.image.Pixels().image().pixelColor(0, 0), QColor(Qt::white));
 
         CDataList assigned;
         assigned = d.pages[0];
-        assigned.image.image().setPixelColor(1, 1, Qt::red);
-        QCOMPARE(d.pages[0].image.image().pixelColor(1, 1), QColor(Qt::black));
+        CImage redDot = assigned.image.Pixels();
+        redDot.image().setPixelColor(1, 1, Qt::red);
+        assigned.image = redDot;
+        QCOMPARE(d.pages[0].image.Pixels().image().pixelColor(1, 1), QColor(Qt::black));
 
         CDataList empty;
         CDataList fromEmpty(empty);
@@ -161,8 +170,10 @@ private slots:
 
         // Copying the whole record copies pages deeply too.
         CData other = d;
-        other.pages[0].image.image().setPixelColor(2, 2, Qt::green);
-        QCOMPARE(d.pages[0].image.image().pixelColor(2, 2), QColor(Qt::black));
+        CImage green = other.pages[0].image.Pixels();
+        green.image().setPixelColor(2, 2, Qt::green);
+        other.pages[0].image = green;
+        QCOMPARE(d.pages[0].image.Pixels().image().pixelColor(2, 2), QColor(Qt::black));
     }
 
     void resetKeepsTheBalloonFont() {

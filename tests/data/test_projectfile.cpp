@@ -109,7 +109,7 @@ private slots:
             QCOMPARE(read.pages[i].captureNumber, data.pages[i].captureNumber);
             QCOMPARE(read.pages[i].description, data.pages[i].description);
             QCOMPARE(read.pages[i].image.GetBPP(), 24);
-            QCOMPARE(read.pages[i].image.image(), data.pages[i].image.image());
+            QCOMPARE(read.pages[i].image.Pixels().image(), data.pages[i].image.Pixels().image());
         }
     }
 
@@ -123,7 +123,7 @@ private slots:
         QVERIFY(!read.pages[0].image.IsNull());
         QVERIFY(read.pages[1].image.IsNull());
         QCOMPARE(read.pages[1].description, QStringLiteral("page 1"));
-        QCOMPARE(read.pages[2].image.image(), data.pages[2].image.image());
+        QCOMPARE(read.pages[2].image.Pixels().image(), data.pages[2].image.Pixels().image());
         // The next save writes no file for it.
         QVERIFY(WriteProject(path("Gap.pictra"), read).Ok());
         QCOMPARE(filesIn(path("Gap")), QStringList({"Capture0.bmp", "Capture2.bmp"}));
@@ -244,7 +244,7 @@ private slots:
             QVERIFY(WriteProject(path("Shared.pictra"), data).Ok());
             CImage back;
             QVERIFY(back.Load(path("Shared/Capture5.bmp")));
-            QCOMPARE(back.image(), data.pages[size_t(pages - 1)].image.image());
+            QCOMPARE(back.image(), data.pages[size_t(pages - 1)].image.Pixels().image());
         }
         QCOMPARE(filesIn(path("Shared")), QStringList({"Capture5.bmp", "Capture6.bmp"}));
     }
@@ -263,7 +263,7 @@ private slots:
         QVERIFY(saved);
         QVERIFY(opened);
         QCOMPARE(filesIn(path("Bare")), QStringList({"Capture0.bmp", "Capture1.bmp"}));
-        QCOMPARE(read.pages[1].image.image(), data.pages[1].image.image());
+        QCOMPARE(read.pages[1].image.Pixels().image(), data.pages[1].image.Pixels().image());
     }
 
     // "\\" is part of a file name: the guide gets a folder of its own, not the
@@ -288,7 +288,7 @@ private slots:
         CData data = guideWithNumbers({0, 1});
         QVERIFY(WriteProject(file, data).Ok());
         data.pages[0].description = QStringLiteral("edited");
-        data.pages[1].image.image().fill(qRgb(9, 99, 199));
+        data.pages[1].image = picture(21, 10, qRgb(9, 99, 199));
         ProjectError error;
         {
             Unprivileged user(own.path());
@@ -307,7 +307,7 @@ private slots:
         QVERIFY(ReadProject(file, read).Ok());
         LoadPictures(file, read);
         QCOMPARE(read.pages[0].description, QStringLiteral("edited"));
-        QCOMPARE(read.pages[1].image.image(), data.pages[1].image.image());
+        QCOMPARE(read.pages[1].image.Pixels().image(), data.pages[1].image.Pixels().image());
     }
 
     // A save that fails half way leaves the previous project file as it was.
@@ -349,17 +349,18 @@ private slots:
         CData read;
         QVERIFY(ReadProject(path("Many.pictra"), read).Ok());
         LoadPictures(path("Many.pictra"), read);
-        const uchar* zero = read.pages[0].image.image().constBits();
-        const uchar* one = read.pages[99].image.image().constBits();
+        const uchar* zero = read.pages[0].image.Pixels().image().constBits();
+        const uchar* one = read.pages[99].image.Pixels().image().constBits();
         QVERIFY(zero && one && zero != one);
         for (const CDataList& page : read.pages)
-            QCOMPARE(page.image.image().constBits(), page.captureNumber == 0 ? zero : one);
+            QCOMPARE(page.image.Pixels().image().constBits(), page.captureNumber == 0 ? zero : one);
         QCOMPARE(read.pages[5].image.GetWidth(), 20);
         QCOMPARE(read.pages[99].image.GetWidth(), 21);
-        // Drawing into one page changes that page only.
-        read.pages[1].image.image().fill(Qt::white);
-        QCOMPARE(read.pages[2].image.image().constBits(), zero);
-        QCOMPARE(read.pages[2].image.image().pixel(0, 0), qRgb(0, 100, 200));
+        // Giving one page other pixels changes that page only.
+        read.pages[1].image = picture(20, 10, qRgb(255, 255, 255));
+        QCOMPARE(read.pages[2].image.Pixels().image().constBits(), zero);
+        QCOMPARE(read.pages[2].image.Pixels().image().pixel(0, 0), qRgb(0, 100, 200));
+        QCOMPARE(read.pages[1].image.Pixels().image().pixel(0, 0), qRgb(255, 255, 255));
     }
 
     // A FIFO named like the project or a picture would block an open for ever:

@@ -2,9 +2,13 @@
 // previous one and is killed with SIGKILL at moments spread over its save.
 // Every time the project must still open with all its pictures, and each file
 // must be whole: either as it was before that save or as that save writes it.
+// A save of a guide whose pictures did not change, killed, leaves every
+// picture file untouched; a Save As killed while it copies the pictures into
+// another folder leaves only whole copies there.
 #include "data/archive.h"
 #include "data/projectfile.h"
 #include "platform/bmpfile.h"
+#include "platform/filestamp.h"
 
 #include <QBuffer>
 #include <QCoreApplication>
@@ -20,6 +24,7 @@
 #include <chrono>
 #include <csignal>
 #include <cstdio>
+#include <map>
 #include <thread>
 
 namespace {
@@ -54,6 +59,35 @@ int saveChild(const QString& project, int round) {
     std::printf("saving\n");
     std::fflush(stdout);
     return WriteProject(project, data).Ok() ? 0 : 1;
+}
+
+// In a child: opens the project, then says it is about to save.
+bool openForSaving(const QString& project, CData& data) {
+    if (!ReadProject(project, data).Ok())
+        return false;
+    LoadPictures(project, data);
+    std::printf("saving\n");
+    std::fflush(stdout);
+    return true;
+}
+
+// Run as a child: opens the project and saves it again and again, one
+// description changed each time, until it is killed.
+int resaveChild(const QString& project) {
+    CData data;
+    if (!openForSaving(project, data))
+        return 1;
+    for (int n = 0;; ++n) {
+        data.pages[size_t(n % kPages)].description = QStringLiteral("save %1").arg(n);
+        if (!WriteProject(project, data).Ok())
+            return 1;
+    }
+}
+
+// Run as a child: opens the project and saves it as target (another folder).
+int saveAsChild(const QString& project, const QString& target) {
+    CData data;
+    return openForSaving(project, data) && WriteProject(target, data).Ok() ? 0 : 1;
 }
 
 QByteArray hashOf(const QByteArray& bytes) {
@@ -107,9 +141,11 @@ class TestSaveKill : public QObject {
     // writing (never, for a negative delay). Returns the seconds the save took
     // when it was not killed.
     double runSave(int round, std::chrono::microseconds delay) {
+        return runChild({QStringLiteral("--save-child"), project(), QString::number(round)}, delay);
+    }
+    double runChild(const QStringList& args, std::chrono::microseconds delay) {
         QProcess child;
-        child.start(QCoreApplication::applicationFilePath(),
-                    {QStringLiteral("--save-child"), project(), QString::number(round)});
+        child.start(QCoreApplication::applicationFilePath(), args);
         if (!child.waitForStarted() || !child.waitForReadyRead(60000))
             return -1;
         QElapsedTimer timer;
@@ -164,12 +200,84 @@ private slots:
               mixed, kRounds);
         QVERIFY2(mixed > 0, "no kill came while the save was writing");
     }
+
+    // The pictures of the guide are all on the disk: saves killed at any
+    // moment touch none of them (the same file, time and bytes), and the
+    // project still opens with every picture.
+    void killedSaveOfUnchangedPicturesTouchesNone() {
+        QVERIFY(runSave(0, std::chrono::microseconds(-1)) > 0);
+        std::map<QString, std::pair<FileStamp, QByteArray>> pictures;
+        for (int page = 0; page < kPages; ++page) {
+            const QString file = m_dir.filePath(QStringLiteral("Guide/Capture%1.bmp").arg(page));
+            pictures[file] = {FileStamp::Of(file), fileHash(file)};
+        }
+        for (int round = 0; round < 12; ++round) {
+            runChild({QStringLiteral("--resave-child"), project()},
+                     std::chrono::microseconds(5000 + round * 20000));
+            for (const auto& [file, was] : pictures) {
+                QVERIFY2(FileStamp::Of(file) == was.first, qPrintable(file));
+                QCOMPARE(fileHash(file), was.second);
+            }
+            CData read;
+            QVERIFY(ReadProject(project(), read).Ok());
+            LoadPictures(project(), read);
+            QCOMPARE(read.PageCount(), kPages);
+            for (const CDataList& page : read.pages)
+                QCOMPARE(page.image.GetWidth(), kWidth);
+        }
+    }
+
+    // Save As into another folder, killed while it copies: every picture file
+    // there is a whole copy or not there, and a project file there opens.
+    void killedSaveAsLeavesWholeCopies() {
+        QVERIFY(runSave(0, std::chrono::microseconds(-1)) > 0);
+        const QString target = m_dir.filePath(QStringLiteral("Copy.pictra"));
+        const double seconds = runChild({QStringLiteral("--saveas-child"), project(), target},
+                                        std::chrono::microseconds(-1));
+        QVERIFY(seconds > 0);
+        const QMap<QString, QByteArray> source = onDisk();
+        constexpr int kRounds = 12;
+        int partial = 0;
+        for (int round = 0; round < kRounds; ++round) {
+            QDir(m_dir.filePath(QStringLiteral("Copy"))).removeRecursively();
+            QFile::remove(target);
+            runChild({QStringLiteral("--saveas-child"), project(), target},
+                     std::chrono::microseconds(qint64(seconds * 1e6 * round / kRounds)));
+            int copied = 0;
+            for (int page = 0; page < kPages; ++page) {
+                const QString name = QStringLiteral("Capture%1.bmp").arg(page);
+                const QString file = m_dir.filePath(QStringLiteral("Copy/") + name);
+                if (!QFileInfo::exists(file))
+                    continue;
+                ++copied;
+                QVERIFY2(fileHash(file) == source.value(QStringLiteral("Guide/") + name),
+                         qPrintable(file));
+            }
+            partial += copied > 0 && copied < kPages;
+            if (QFileInfo::exists(target)) {
+                CData read;
+                QVERIFY(ReadProject(target, read).Ok());
+                QCOMPARE(read.PageCount(), kPages);
+                QCOMPARE(copied, kPages); // written last, after every picture
+            }
+        }
+        qInfo("Save As of %d pictures: %.3f s; %d of %d kills came while copying", kPages, seconds,
+              partial, kRounds);
+    }
 };
 
 int main(int argc, char** argv) {
     if (argc == 4 && qstrcmp(argv[1], "--save-child") == 0) {
         QCoreApplication app(argc, argv);
         return saveChild(QString::fromLocal8Bit(argv[2]), std::atoi(argv[3]));
+    }
+    if (argc == 3 && qstrcmp(argv[1], "--resave-child") == 0) {
+        QCoreApplication app(argc, argv);
+        return resaveChild(QString::fromLocal8Bit(argv[2]));
+    }
+    if (argc == 4 && qstrcmp(argv[1], "--saveas-child") == 0) {
+        QCoreApplication app(argc, argv);
+        return saveAsChild(QString::fromLocal8Bit(argv[2]), QString::fromLocal8Bit(argv[3]));
     }
     QCoreApplication app(argc, argv);
     TestSaveKill test;

@@ -2,6 +2,7 @@
 // screen for every tail, clicks through its cut-out parts, staying above a
 // raised foreign window, dragging, the edit box by double-click and the tail
 // turned by right-click. Input comes from xdotool, pixels from the root window.
+#include "../common/picturedifference.h"
 #include "capture/balloongeometry.h"
 #include "data/cdata.h"
 #include "views/ctutorialdlg.h"
@@ -148,6 +149,20 @@ void TestBalloonX11::shapeOnScreen() {
         return wrong.join(QStringLiteral("; "));
     };
     QTRY_VERIFY2(mismatches().isEmpty(), qPrintable(mismatches()));
+    // Pixel for pixel: the balloon's own painting inside its shape, the window
+    // under it elsewhere (the same test stands in the Wayland sessions).
+    const QImage painted = balloon.grab().toImage();
+    const QRegion shape = balloon.mask();
+    const QImage window = QGuiApplication::primaryScreen()
+                              ->grabWindow(0, 300, 300, balloon.width(), balloon.height())
+                              .toImage()
+                              .convertToFormat(QImage::Format_RGB32);
+    QImage expected(window.size(), QImage::Format_RGB32);
+    for (int y = 0; y < expected.height(); ++y)
+        for (int x = 0; x < expected.width(); ++x)
+            expected.setPixel(x, y,
+                              shape.contains(QPoint(x, y)) ? painted.pixel(x, y) : kUnder.rgb());
+    QCOMPARE(PictureDifference(window, expected), QString());
     // Text is drawn in the text colour (black) from the text origin.
     bool ink = false;
     const QPoint text(balloon.m_nTextLeft, balloon.m_nTextTop);

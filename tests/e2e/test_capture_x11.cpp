@@ -4,6 +4,7 @@
 // with what ImageMagick's import reads from the screen. Run plain and with
 // QT_SCALE_FACTOR 1.5 and 2: the pictures are in physical pixels either way.
 #include "../common/messagerecorder.h"
+#include "../common/picturedifference.h"
 #include "app/cmainframe.h"
 #include "app/commandids.h"
 #include "app/cpictraapp.h"
@@ -35,23 +36,8 @@
 namespace {
 const QColor kFill(255, 250, 230); // the default balloon colour
 
-// Where two pictures differ, for the failure message; empty when they match.
-QString Difference(const QImage& a, const QImage& b) {
-    if (a.size() != b.size())
-        return QStringLiteral("sizes %1x%2 and %3x%4")
-            .arg(a.width())
-            .arg(a.height())
-            .arg(b.width())
-            .arg(b.height());
-    for (int y = 0; y < a.height(); ++y)
-        for (int x = 0; x < a.width(); ++x)
-            if ((a.pixel(x, y) & 0xFFFFFF) != (b.pixel(x, y) & 0xFFFFFF))
-                return QStringLiteral("pixel %1,%2").arg(x).arg(y);
-    return {};
-}
-
 QImage Picture(const CDataList& page) {
-    return page.image.image().convertToFormat(QImage::Format_RGB32);
+    return page.image.Pixels().image().convertToFormat(QImage::Format_RGB32);
 }
 
 // The first pixel of the picture's part at area (screen coordinates) that
@@ -228,7 +214,7 @@ private slots:
         // title bar of the target turns active only after the pause, when the
         // capture activates it: the window's own area is what the screen showed.
         const QRect clientInPicture = tools.client.translated(-tools.Outer().topLeft());
-        QCOMPARE(Difference(Picture(page).copy(clientInPicture), screen.copy(tools.client)),
+        QCOMPARE(PictureDifference(Picture(page).copy(clientInPicture), screen.copy(tools.client)),
                  QString());
 
         // The balloon is in the picture where it stands on screen.
@@ -274,7 +260,8 @@ private slots:
         QCOMPARE(PatternMismatch(Picture(theData.pages[0]), moved.Outer().topLeft(), moved.client,
                                  moved.client.topLeft()),
                  QString());
-        QCOMPARE(Difference(Picture(theData.pages[0]), screen.copy(moved.Outer())), QString());
+        QCOMPARE(PictureDifference(Picture(theData.pages[0]), screen.copy(moved.Outer())),
+                 QString());
     }
 
     // X lets a window grow to 32767 x 32767, a picture too large to make: the

@@ -75,7 +75,8 @@ private slots:
         const QImage active = ScreenByImport().copy(*target);
         QCOMPARE(active.size(), target->size());
         for (const CDataList& page : theData.pages) {
-            const QImage picture = page.image.image().convertToFormat(QImage::Format_RGB32);
+            const QImage picture =
+                page.image.Pixels().image().convertToFormat(QImage::Format_RGB32);
             QCOMPARE(picture.size(), target->size());
             QCOMPARE(DifferentPixels(picture, active), 0);
         }

@@ -162,7 +162,8 @@ private slots:
         const QImage screen = CaptureReadingTheScreen(Frame());
         QCOMPARE(g_messages, QStringList());
         QCOMPARE(theData.PageCount(), 1);
-        const QImage picture = theData.pages[0].image.image().convertToFormat(QImage::Format_RGB32);
+        const QImage picture =
+            theData.pages[0].image.Pixels().image().convertToFormat(QImage::Format_RGB32);
         QCOMPARE(picture.size(), QSize(640, 480));
         // (GTK animates the change of focus while the capture waits, so the
         // screen of the middle of the pause is not exactly the page.)

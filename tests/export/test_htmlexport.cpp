@@ -223,7 +223,7 @@ void TestHtmlExport::sameFilesAsQtWriter() {
         const QByteArray written =
             readAll(dir.filePath(QStringLiteral("images/image%1.jpg").arg(i)));
         QVERIFY2(!written.isEmpty(), qPrintable(QString::number(i)));
-        QVERIFY2(written == qtWriterPicture(data.pages[size_t(i)].image, w, h),
+        QVERIFY2(written == qtWriterPicture(data.pages[size_t(i)].image.Pixels(), w, h),
                  qPrintable(QString::number(i)));
     }
 }
@@ -262,8 +262,8 @@ void TestHtmlExport::equalWidthCopiedUnscaled() {
     const QImage shorter(dir.filePath(QStringLiteral("images/image1.jpg")));
     QCOMPARE(tall.size(), QSize(64, 64));
     QCOMPARE(shorter.size(), QSize(64, 64));
-    const QImage tallSource = data.pages[0].image.image();
-    const QImage shortSource = data.pages[1].image.image();
+    const QImage tallSource = data.pages[0].image.Pixels().image();
+    const QImage shortSource = data.pages[1].image.Pixels().image();
     for (int y : {4, 20, 40, 59}) {
         // Unscaled: row y of the export is row y of the page, not row 1.5 y.
         QVERIFY2(near(tall.pixel(32, y), tallSource.pixel(32, y), 6),
@@ -385,8 +385,8 @@ void TestHtmlExport::picturesInFlightFitTheBudget() {
         picture.image().setPixelColor(i, i, QColor(255, 10 * i, 0));
         AddPage(data, std::move(picture), i, QString::number(i));
     }
-    const int64_t largest = PagePictureBytes(data.pages[0].image, 160, 120);
-    QVERIFY(largest > PagePictureBytes(data.pages[1].image, 160, 120));
+    const int64_t largest = PagePictureBytes(data.pages[0].image.Size(), 160, 120);
+    QVERIFY(largest > PagePictureBytes(data.pages[1].image.Size(), 160, 120));
     const int64_t budget = int64_t(pictures * double(largest));
 
     QTemporaryDir one, many;

@@ -133,10 +133,10 @@ private slots:
         QVERIFY(!QFileInfo::exists(m_dir.filePath("images")));
         QCOMPARE(data.title, QStringLiteral("new title"));
 
-        Host spec;
-        spec.choice = {m_dir.filePath("two.html"), 0};
-        RunExportCommand(data, spec);
-        QCOMPARE(spec.asked, QStringList{"html"});
+        Host withPictures;
+        withPictures.choice = {m_dir.filePath("two.html"), 0};
+        RunExportCommand(data, withPictures);
+        QCOMPARE(withPictures.asked, QStringList{"html"});
         QVERIFY(QFileInfo::exists(m_dir.filePath("images/image0.jpg")));
     }
 

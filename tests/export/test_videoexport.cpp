@@ -114,7 +114,8 @@ private slots:
         const bool even = format != int(VideoFormat::Gif);
         const int pages[] = {0, 1, 3};
         for (int i = 0; i < 3; ++i) {
-            const QImage expected = letterboxed(data.pages[size_t(pages[i])].image, made, even);
+            const QImage expected =
+                letterboxed(data.pages[size_t(pages[i])].image.Pixels(), made, even);
             const PictureDifference d = ComparePictures(frames[size_t(i)], expected);
             QVERIFY2(d.mean < tolerance, qPrintable(QStringLiteral("frame %1: mean %2, largest %3")
                                                         .arg(i)
@@ -163,7 +164,8 @@ private slots:
         const std::vector<QImage> decoded = DecodeMovie(path, 64, 48);
         QCOMPARE(int(decoded.size()), pages);
         for (int i = 0; i < pages; ++i) {
-            const QImage expected = letterboxed(data.pages[size_t(i)].image, QSize(64, 48), true);
+            const QImage expected =
+                letterboxed(data.pages[size_t(i)].image.Pixels(), QSize(64, 48), true);
             QVERIFY2(ComparePictures(decoded[size_t(i)], expected).mean < 6,
                      qPrintable(QString::number(i)));
         }

@@ -2,6 +2,7 @@
 // each way a portal answers or fails, the file handed over, the request's
 // path, Asking while the answer is late, and Cancel.
 #include "../common/privatebus.h"
+#include "../common/standinportal.h"
 #include "../e2e/patternpixel.h"
 #include "platform/portalscreenshot.h"
 
@@ -13,44 +14,6 @@
 
 namespace {
 using Failure = PortalScreenshot::Failure;
-
-// The stand-in portal, started on the private bus.
-class StandIn {
-public:
-    StandIn(const PrivateBus& bus, const QStringList& args) {
-        m_process.setProcessEnvironment(bus.Environment());
-        m_process.setProcessChannelMode(QProcess::ForwardedErrorChannel);
-        m_process.start(QStringLiteral(PICTRA_STANDIN_PORTAL), args);
-        m_ready = m_process.waitForStarted(5000) && !WaitForLine(QStringLiteral("ready")).isEmpty();
-    }
-    ~StandIn() {
-        m_process.kill();
-        m_process.waitForFinished(2000);
-    }
-    bool IsReady() const { return m_ready; }
-    // Waits for a line starting with prefix and returns it (empty on timeout).
-    QString WaitForLine(const QString& prefix, int timeoutMs = 5000) {
-        QElapsedTimer clock;
-        clock.start();
-        for (;;) {
-            while (m_process.canReadLine()) {
-                const QString line = QString::fromUtf8(m_process.readLine()).trimmed();
-                m_lines << line;
-                if (line.startsWith(prefix))
-                    return line;
-            }
-            if (clock.elapsed() > timeoutMs || m_process.state() == QProcess::NotRunning)
-                return {};
-            m_process.waitForReadyRead(50);
-            QCoreApplication::processEvents();
-        }
-    }
-
-private:
-    QProcess m_process;
-    QStringList m_lines;
-    bool m_ready = false;
-};
 
 PortalScreenshot::Result WaitForResult(QSignalSpy& finished, int timeoutMs = 10000) {
     if (finished.isEmpty() && !finished.wait(timeoutMs))

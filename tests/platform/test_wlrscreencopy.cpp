@@ -91,6 +91,8 @@ private slots:
         QString why;
         QVERIFY(!WlrScreenCopy::Open(&why, "wayland-none"));
         QVERIFY(!why.isEmpty());
+        // A session whose display variable names no compositor is no Wayland desktop.
+        QVERIFY(!WaylandDisplayReachable("wayland-none"));
     }
 };
 

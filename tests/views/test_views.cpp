@@ -3,6 +3,8 @@
 // the picture with its scroll range.
 #include "data/cdata.h"
 #include "data/guidedocument.h"
+#include "data/picturestore.h"
+#include "data/projectfile.h"
 #include "guidefixture.h"
 #include "views/cnameview.h"
 #include "views/cpictraview.h"
@@ -15,8 +17,11 @@
 #include <QScrollBar>
 #include <QSignalSpy>
 #include <QSplitter>
+#include <QTemporaryDir>
 #include <QTimer>
 #include <QtTest>
+
+#include <thread>
 
 namespace {
 // Every pixel tells where it is: red and green are x and y modulo 256, blue
@@ -260,7 +265,7 @@ private slots:
             QCOMPARE(m_list->selectedItems(),
                      QList<QTreeWidgetItem*>{m_list->topLevelItem(selectedRow)});
             QCOMPARE(pane().pixel(5, 5),
-                     theData.pages[size_t(selectedRow)].image.image().pixel(0, 0));
+                     theData.pages[size_t(selectedRow)].image.Pixels().image().pixel(0, 0));
         } else {
             QVERIFY(m_list->selectedItems().isEmpty());
             QVERIFY(paneIsBlank());
@@ -386,6 +391,53 @@ private slots:
         orphan.resize(200, 200);
         const QImage shown = orphan.viewport()->grab().toImage();
         QCOMPARE(shown.pixel(5, 5), orphan.viewport()->palette().color(QPalette::Base).rgb());
+    }
+
+    // Pictures still in their files: the rows say they are coming (or could
+    // not be read, or found no memory); the pane says so until the picture is
+    // read, then shows it.
+    void picturesInFilesAreMarkedUntilRead() {
+        class Files : public DiskPictureFiles {
+        public:
+            PictureRead Read(const QString& file, CImage& image, FileStamp& stamp) override {
+                if (file.endsWith(QLatin1String("Capture2.bmp")))
+                    return PictureRead::NoMemory;
+                std::this_thread::sleep_for(std::chrono::milliseconds(300));
+                return DiskPictureFiles::Read(file, image, stamp);
+            }
+        };
+        QTemporaryDir dir;
+        const QString project = dir.filePath(QStringLiteral("Marks.pictra"));
+        threePages();
+        theData.pages.emplace_back(SolidPicture(10, 10, Qt::white), 3, QStringLiteral("D"));
+        QVERIFY(WriteProject(project, theData).Ok());
+        QVERIFY(QFile::remove(dir.filePath(QStringLiteral("Marks/Capture3.bmp"))));
+        const auto before = PictureStore::Default().Files();
+        PictureStore::Default().SetFiles(std::make_shared<Files>());
+        PictureStore::Default().DropRead();
+        theData = CData();
+        QVERIFY(ReadProject(project, theData).Ok());
+        LoadPictures(project, theData);
+        m_doc->UpdateAllViews();
+        const QString coming = QString::fromUtf8("画像を読み込んでいます");
+        QCOMPARE(m_list->topLevelItem(0)->toolTip(1), coming);
+        QCOMPARE(m_list->topLevelItem(2)->toolTip(1), coming);
+        QCOMPARE(m_list->topLevelItem(3)->toolTip(1), QString::fromUtf8("画像を読み込めません"));
+        QCOMPARE(rowTexts(*m_list, 1), QStringList({"0", "1", "2", "3"})); // the texts stay
+
+        QTest::mouseClick(m_list->viewport(), Qt::LeftButton, {}, rowCentre(0));
+        QCOMPARE(theData.selectedIndex, 0);
+        QVERIFY(!paneIsBlank()); // the words "reading"
+        QVERIFY(pane().pixel(5, 5) != kColours[0]);
+        QTRY_COMPARE(pane().pixel(5, 5), kColours[0]);
+        QTRY_VERIFY(m_list->topLevelItem(0)->toolTip(1).isEmpty());
+
+        QTest::mouseClick(m_list->viewport(), Qt::LeftButton, {}, rowCentre(2));
+        QTRY_COMPARE(m_list->topLevelItem(2)->toolTip(1),
+                     QString::fromUtf8("メモリが足りないため、画像を読み込めません"));
+        QVERIFY(!paneIsBlank()); // says why, rather than nothing
+        QVERIFY(pane().pixel(5, 5) != kColours[2]);
+        PictureStore::Default().SetFiles(before);
     }
 };
 

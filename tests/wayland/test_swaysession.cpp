@@ -31,6 +31,7 @@ private slots:
         QVERIFY(session.HasXWayland());
         QVERIFY(!session.swaySocket.isEmpty());
 
+        QVERIFY(WaylandDisplayReachable());
         m_ipc = SwayIpc::Open(session.swaySocket);
         QVERIFY(m_ipc);
 

@@ -1,0 +1,2 @@
+add_executable(bench_guides bench_guides.cpp)
+target_link_libraries(bench_guides PRIVATE pictra_ui)

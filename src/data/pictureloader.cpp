@@ -1,0 +1,171 @@
+#include "data/pictureloader.h"
+
+#include "data/cdata.h"
+
+#include <QTimer>
+
+#include <set>
+
+namespace {
+// Two readers: enough to keep a disk busy, and most of the processor left to
+// the window and to the exports.
+constexpr int kReaders = 2;
+} // namespace
+
+PictureLoader::PictureLoader(QObject* parent) : QObject(parent) {
+    m_pool.setMaxThreadCount(kReaders);
+}
+
+PictureLoader::~PictureLoader() {
+    Stop();
+    {
+        std::lock_guard lock(m_mutex);
+        m_urgent.clear();
+    }
+    m_pool.waitForDone();
+}
+
+void PictureLoader::Start(const CData& data, int first) {
+    std::vector<StoredPicture> pass;
+    pass.reserve(data.pages.size());
+    std::set<const void*> seen;
+    const int count = data.PageCount();
+    const int from = first >= 0 && first < count ? first : 0;
+    for (int n = 0; n < count; ++n) {
+        const StoredPicture& picture = data.pages[size_t((from + n) % count)].image;
+        if (picture.State() == PictureState::Waiting && seen.insert(picture.Id()).second)
+            pass.push_back(picture);
+    }
+    int generation;
+    {
+        std::lock_guard lock(m_mutex);
+        generation = ++m_generation;
+        m_pass = std::move(pass);
+        m_next = 0;
+        m_passInFlight = 0; // reads of an earlier pass no longer count
+        m_passActive = true;
+        m_unreadable = 0;
+        m_firstUnreadable.clear();
+    }
+    // Once the window has had its turn: what starts the program shows it first.
+    QTimer::singleShot(0, this, [this, generation] { Begin(generation); });
+}
+
+void PictureLoader::Begin(int generation) {
+    std::lock_guard lock(m_mutex);
+    if (generation != m_generation || !m_passActive)
+        return; // replaced, stopped, or read already by readers fetching
+    if (m_pass.empty() && m_passInFlight == 0) {
+        m_passActive = false;
+        QMetaObject::invokeMethod(
+            this, [this] { emit Finished(0, QString()); }, Qt::QueuedConnection);
+        return;
+    }
+    StartWorkers();
+}
+
+void PictureLoader::Stop() {
+    std::lock_guard lock(m_mutex);
+    ++m_generation;
+    m_pass.clear();
+    m_next = 0;
+    m_passInFlight = 0;
+    m_passActive = false;
+}
+
+void PictureLoader::Fetch(const StoredPicture& picture) {
+    if (picture.IsNull() || !picture.HeldPixels().IsNull())
+        return;
+    std::lock_guard lock(m_mutex);
+    for (auto it = m_urgent.begin(); it != m_urgent.end(); ++it) {
+        if (it->SameAs(picture)) {
+            m_urgent.erase(it);
+            break;
+        }
+    }
+    m_urgent.push_back(picture);
+    StartWorkers();
+}
+
+bool PictureLoader::IsLoading() const {
+    std::lock_guard lock(m_mutex);
+    return m_passActive;
+}
+
+int PictureLoader::Waiting() const {
+    std::lock_guard lock(m_mutex);
+    return m_passActive ? int(m_pass.size() - m_next) + m_passInFlight : 0;
+}
+
+void PictureLoader::StartWorkers() {
+    const size_t work = m_urgent.size() + (m_pass.size() - m_next);
+    while (m_workers < kReaders && size_t(m_workers) < work) {
+        ++m_workers;
+        m_pool.start([this] { Work(); });
+    }
+}
+
+void PictureLoader::Work() {
+    std::unique_lock lock(m_mutex);
+    while (true) {
+        StoredPicture picture;
+        bool asked = false;
+        if (!m_urgent.empty()) {
+            picture = std::move(m_urgent.back());
+            m_urgent.pop_back();
+            asked = true;
+        } else if (m_next < m_pass.size()) {
+            picture = m_pass[m_next++];
+        } else {
+            --m_workers;
+            return;
+        }
+        const int generation = m_generation;
+        if (!asked)
+            ++m_passInFlight;
+        lock.unlock();
+
+        PictureState after;
+        if (asked) {
+            picture.Pixels(); // kept as the most recent: it is about to be shown
+            after = picture.State();
+        } else {
+            after = picture.Preload();
+        }
+
+        lock.lock();
+        const bool ofThisPass = !asked && generation == m_generation;
+        if (ofThisPass) {
+            --m_passInFlight;
+            if (after == PictureState::Unreadable && m_unreadable++ == 0)
+                m_firstUnreadable = picture.File();
+        }
+        Notify();
+        if (m_passActive && m_next >= m_pass.size() && m_passInFlight == 0) {
+            m_passActive = false;
+            const int unreadable = m_unreadable;
+            const QString first = m_firstUnreadable;
+            m_pass.clear();
+            m_next = 0;
+            QMetaObject::invokeMethod(
+                this, [this, unreadable, first] { emit Finished(unreadable, first); },
+                Qt::QueuedConnection);
+        }
+    }
+}
+
+void PictureLoader::Notify() {
+    if (m_notifying)
+        return;
+    m_notifying = true;
+    QMetaObject::invokeMethod(
+        this,
+        [this] {
+            {
+                std::lock_guard lock(m_mutex);
+                m_notifying = false;
+            }
+            emit PicturesRead();
+        },
+        Qt::QueuedConnection);
+}

@@ -1,0 +1,1 @@
+pictra_add_test(test_cregionoverlay SOURCES test_cregionoverlay.cpp LIBS pictra_ui)
