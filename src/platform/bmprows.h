@@ -1,5 +1,6 @@
 #pragma once
 
+#include "platform/bmpfile.h"
 #include "platform/jpegencoder.h"
 
 #include <QtGlobal>
@@ -7,15 +8,6 @@
 #include <vector>
 
 class RegularFile;
-
-// Where the pixels of a 24-bit uncompressed BMP lie in its file.
-struct BmpLayout {
-    qint64 offset = 0; // of the first row stored
-    qint64 pitch = 0;  // bytes from one stored row to the next
-    int width = 0;
-    int height = 0;
-    bool topDown = false; // rows stored top row first (else bottom row first)
-};
 
 // The rows of a 24-bit BMP read from its file a strip at a time into one
 // small buffer, top row first, for the JPEG encoder (blue, green, red, as

@@ -33,20 +33,6 @@ QByteArray ours(const QImage& image, int quality) {
     return bytes;
 }
 
-// The layout a 24-bit BMP file's headers give.
-BmpLayout layoutOf(const QByteArray& file) {
-    const auto at = [&](int offset) {
-        return qFromLittleEndian<qint32>(file.constData() + offset);
-    };
-    BmpLayout layout;
-    layout.offset = at(10);
-    layout.width = at(18);
-    layout.height = std::abs(at(22));
-    layout.topDown = at(22) < 0;
-    layout.pitch = (qint64(layout.width) * 3 + 3) / 4 * 4;
-    return layout;
-}
-
 class FailingOutput : public JpegOutput {
 public:
     bool Write(const uchar*, size_t) override { return false; }
@@ -216,17 +202,18 @@ void TestJpegEncoder::rowsFromBmpFiles() {
         // The program writes top-down files; Qt's writer bottom-up ones.
         QVERIFY(topDown ? WriteBmp24(f, page) : page.save(&f, "BMP"));
     }
-    QFile f(path);
-    QVERIFY(f.open(QIODevice::ReadOnly));
-    const BmpLayout layout = layoutOf(f.readAll());
+    RegularFile file;
+    QVERIFY(file.Open(path));
+    BmpLayout layout;
+    QVERIFY(ReadBmpLayout(file, layout));
     QCOMPARE(layout.topDown, topDown);
+    QCOMPARE(layout.width, 41);
+    QCOMPARE(layout.height, 30);
     QImage expected(41, height, QImage::Format_BGR888);
     expected.fill(Qt::black);
     for (int y = 0; y < std::min(height, 30); ++y)
         std::memcpy(expected.scanLine(y), page.constScanLine(y), 41 * 3);
 
-    RegularFile file;
-    QVERIFY(file.Open(path));
     BmpFileRows rows(file, layout, std::min(height, 30), height);
     JpegEncoder encoder;
     QByteArray bytes;
