@@ -9,6 +9,90 @@
     </message>
 </context>
 <context>
+    <name>CCompressorDlg</name>
+    <message>
+        <source>ビデオの圧縮</source>
+        <translation>Video Compression</translation>
+    </message>
+    <message>
+        <source>全フレーム (非圧縮)</source>
+        <translation>Full Frames (Uncompressed)</translation>
+    </message>
+    <message>
+        <source>圧縮の品質(&amp;Q):</source>
+        <translation>Compression &amp;quality:</translation>
+    </message>
+    <message>
+        <source>圧縮プログラム(&amp;C):</source>
+        <translation>&amp;Compressor:</translation>
+    </message>
+    <message>
+        <source>キャンセル</source>
+        <translation>Cancel</translation>
+    </message>
+</context>
+<context>
+    <name>CDocumentExportDlg</name>
+    <message>
+        <source>書出し設定</source>
+        <translation>Export Settings</translation>
+    </message>
+    <message>
+        <source>タイトル</source>
+        <translation>Title</translation>
+    </message>
+    <message>
+        <source>用紙</source>
+        <translation>Paper</translation>
+    </message>
+    <message>
+        <source>画像の幅</source>
+        <translation>Picture width</translation>
+    </message>
+    <message>
+        <source>画像の高さ</source>
+        <translation>Picture height</translation>
+    </message>
+</context>
+<context>
+    <name>CExportDlg</name>
+    <message>
+        <source>書出し設定</source>
+        <translation>Export Settings</translation>
+    </message>
+    <message>
+        <source>HTMLタイトル</source>
+        <translation>HTML title</translation>
+    </message>
+    <message>
+        <source>画像の幅</source>
+        <translation>Picture width</translation>
+    </message>
+    <message>
+        <source>画像の高さ</source>
+        <translation>Picture height</translation>
+    </message>
+</context>
+<context>
+    <name>CExportProgressDlg</name>
+    <message>
+        <source>画像を書き出しています...</source>
+        <translation>Writing the pictures...</translation>
+    </message>
+    <message>
+        <source>キャンセル</source>
+        <translation>Cancel</translation>
+    </message>
+    <message>
+        <source>画像を書き出しています... (%1 / %2)</source>
+        <translation>Writing the pictures... (%1 / %2)</translation>
+    </message>
+    <message>
+        <source>中止しています...</source>
+        <translation>Stopping...</translation>
+    </message>
+</context>
+<context>
     <name>CMainFrame</name>
     <message>
         <source>レディ</source>
@@ -25,6 +109,68 @@
     <message>
         <source>ガイドを開いている間、保存している間、書き出している間はキャプチャできません。</source>
         <translation>Nothing can be captured while the guide is being opened, saved or exported.</translation>
+    </message>
+</context>
+<context>
+    <name>CMovieDlg</name>
+    <message>
+        <source>AVIムービーファイルに書き出し</source>
+        <translation>Export to an AVI Movie File</translation>
+    </message>
+    <message>
+        <source>1コマ</source>
+        <translation>Each page</translation>
+    </message>
+    <message>
+        <source>秒</source>
+        <translation>seconds</translation>
+    </message>
+    <message>
+        <source>ムービーの幅</source>
+        <translation>Movie width</translation>
+    </message>
+    <message>
+        <source>ムービーの高さ</source>
+        <translation>Movie height</translation>
+    </message>
+</context>
+<context>
+    <name>CNameView</name>
+    <message>
+        <source>画像消去(&amp;D)</source>
+        <translation>&amp;Delete Page</translation>
+    </message>
+    <message>
+        <source>画像消去</source>
+        <translation>Delete the page</translation>
+    </message>
+    <message>
+        <source>画像削除</source>
+        <translation>Delete Page</translation>
+    </message>
+    <message>
+        <source>説明</source>
+        <translation>Description</translation>
+    </message>
+    <message>
+        <source>画像</source>
+        <translation>Picture</translation>
+    </message>
+    <message>
+        <source>画像を読み込んでいます</source>
+        <translation>Reading the picture</translation>
+    </message>
+    <message>
+        <source>画像を読み込めません</source>
+        <translation>The picture cannot be read</translation>
+    </message>
+    <message>
+        <source>メモリが足りないため、画像を読み込めません</source>
+        <translation>The picture cannot be read: not enough memory</translation>
+    </message>
+    <message>
+        <source>リスト(&amp;L)</source>
+        <translation>&amp;List</translation>
     </message>
 </context>
 <context>
@@ -91,6 +237,141 @@ Save with the changed files as they are? [No] saves nothing.</translation>
     <message>
         <source>変更を保存しますか？</source>
         <translation>Save changes?</translation>
+    </message>
+</context>
+<context>
+    <name>CPictraView</name>
+    <message>
+        <source>メモリが足りないため、この画像を表示できません。</source>
+        <translation>This picture cannot be shown: there is not enough memory.</translation>
+    </message>
+    <message>
+        <source>画像を読み込んでいます...</source>
+        <translation>Reading the picture...</translation>
+    </message>
+    <message>
+        <source>録画を途中でやめるか、録画が終了したら[OK]してください</source>
+        <translation>Press [OK] to stop the recording early, or once the recording has finished</translation>
+    </message>
+    <message>
+        <source>エラー</source>
+        <translation>Error</translation>
+    </message>
+</context>
+<context>
+    <name>CRegionOverlay</name>
+    <message>
+        <source>キャプチャする範囲をドラッグしてください。</source>
+        <translation>Drag the region to capture. </translation>
+    </message>
+    <message>
+        <source>クリックすると、その下のウィンドウを選びます。</source>
+        <translation>A click takes the window under the pointer. </translation>
+    </message>
+    <message>
+        <source>Esc で取り消します。</source>
+        <translation>Esc cancels.</translation>
+    </message>
+</context>
+<context>
+    <name>CSizeDlg</name>
+    <message>
+        <source>キャプチャするウィンドウの幅高さ</source>
+        <translation>Width and Height of the Window to Capture</translation>
+    </message>
+    <message>
+        <source>ターゲットのウィンドウを最大化も最小化もしないでください。</source>
+        <translation>Do not maximize or minimize the target window.</translation>
+    </message>
+    <message>
+        <source>リストで選択中の画像の幅高さに合わせる</source>
+        <translation>Match the size of the picture selected in the list</translation>
+    </message>
+    <message>
+        <source>幅</source>
+        <translation>Width</translation>
+    </message>
+    <message>
+        <source>高さ</source>
+        <translation>Height</translation>
+    </message>
+    <message>
+        <source>%1 x %2 の大きさは使えません。</source>
+        <translation>A size of %1 x %2 cannot be used. </translation>
+    </message>
+</context>
+<context>
+    <name>CWorkProgressDlg</name>
+    <message>
+        <source>キャンセル</source>
+        <translation>Cancel</translation>
+    </message>
+    <message>
+        <source>中止しています...</source>
+        <translation>Stopping...</translation>
+    </message>
+</context>
+<context>
+    <name>CaptureCommands</name>
+    <message>
+        <source>キャプチャできません。</source>
+        <translation>Cannot capture. </translation>
+    </message>
+    <message>
+        <source>画面をコピーできませんでした。</source>
+        <translation>The screen could not be copied.</translation>
+    </message>
+    <message>
+        <source>ターゲットのウィンドウを選び「ウィンドウ」ボタンをクリックしてください。</source>
+        <translation>Choose the target window and click the &quot;Window&quot; button.</translation>
+    </message>
+    <message>
+        <source>ほかのプログラムのウィンドウを扱えません。X11 のデスクトップで起動してください。</source>
+        <translation>The windows of other programs cannot be reached. Please start the program on an X11 desktop.</translation>
+    </message>
+    <message>
+        <source>ターゲットのウィンドウが見つかりませんでした</source>
+        <translation>The target window was not found</translation>
+    </message>
+    <message>
+        <source>名前のないウィンドウ</source>
+        <translation>an untitled window</translation>
+    </message>
+    <message>
+        <source>「%1」</source>
+        <translation>&quot;%1&quot;</translation>
+    </message>
+    <message>
+        <source>ターゲット: %1 (最小化されています)</source>
+        <translation>Target: %1 (minimized)</translation>
+    </message>
+    <message>
+        <source>ターゲット: %1 %2 x %3</source>
+        <translation>Target: %1 %2 x %3</translation>
+    </message>
+    <message>
+        <source>ターゲット: 範囲 (%1, %2) %3 x %4</source>
+        <translation>Target: region (%1, %2) %3 x %4</translation>
+    </message>
+    <message>
+        <source>%1 x %2 の大きさは使えません。</source>
+        <translation>A size of %1 x %2 cannot be used. </translation>
+    </message>
+    <message>
+        <source>(%1, %2) にほかのプログラムのウィンドウがありません。</source>
+        <translation>There is no window of another program at (%1, %2).</translation>
+    </message>
+    <message>
+        <source>%1 x %2 ピクセルの画像は作れません。</source>
+        <translation>A picture of %1 x %2 pixels cannot be made. </translation>
+    </message>
+    <message>
+        <source>ターゲットのウィンドウを小さくしてください。</source>
+        <translation>Please make the target window smaller.</translation>
+    </message>
+    <message>
+        <source>%1 x %2 ピクセルの画像のためのメモリが足りません。</source>
+        <translation>There is not enough memory for a picture of %1 x %2 pixels.</translation>
     </message>
 </context>
 <context>
@@ -758,6 +1039,21 @@ gdbus call --session --dest org.freedesktop.impl.portal.PermissionStore --object
     <message>
         <source>「キャプチャ」ボタンでウィンドウとフキダシをキャプチャします。</source>
         <translation>The &quot;Capture&quot; button captures the window with the balloon.</translation>
+    </message>
+</context>
+<context>
+    <name>TargetSize</name>
+    <message>
+        <source>幅と高さは 1 以上にしてください。</source>
+        <translation>The width and height must be 1 or more.</translation>
+    </message>
+    <message>
+        <source>幅と高さは %1 までにしてください。</source>
+        <translation>The width and height must be at most %1.</translation>
+    </message>
+    <message>
+        <source>%1 x %2 ピクセルの画像は大きすぎます。幅か高さを小さくしてください。</source>
+        <translation>A picture of %1 x %2 pixels is too large. Please make the width or the height smaller.</translation>
     </message>
 </context>
 <context>
