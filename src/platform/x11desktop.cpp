@@ -420,7 +420,8 @@ QRect X11Desktop::ScreenRect() {
 
 QString X11Desktop::Missing(Ability ability) const {
     if (ability == Ability::CopyScreen && !m->copy->FormatKnown())
-        return QStringLiteral("この X サーバーの画面のピクセルの形式を読めません。");
+        return QCoreApplication::translate("X11Desktop",
+                                           "この X サーバーの画面のピクセルの形式を読めません。");
     if (ability == Ability::WatchPresses)
         return m->pressesMissing;
     return {};
