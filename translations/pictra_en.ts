@@ -9,6 +9,37 @@
     </message>
 </context>
 <context>
+    <name>CCaptureSettingsDlg</name>
+    <message>
+        <source>キャプチャの設定</source>
+        <translation>Capture Settings</translation>
+    </message>
+    <message>
+        <source>なし</source>
+        <translation>None</translation>
+    </message>
+    <message>
+        <source>キャプチャのショートカット:</source>
+        <translation>Capture shortcut:</translation>
+    </message>
+    <message>
+        <source>ほかのプログラムを使っている間も、このキーでキャプチャします。</source>
+        <translation>This key captures while you work in another program.</translation>
+    </message>
+    <message>
+        <source> 秒</source>
+        <translation> s</translation>
+    </message>
+    <message>
+        <source>キャプチャまでの待ち時間:</source>
+        <translation>Delay before the capture:</translation>
+    </message>
+    <message>
+        <source>待つ間に、キャプチャしたいメニューを開いておけます。</source>
+        <translation>While it counts down, you can open the menu you want in the picture.</translation>
+    </message>
+</context>
+<context>
     <name>CCompressorDlg</name>
     <message>
         <source>ビデオの圧縮</source>
@@ -29,6 +60,13 @@
     <message>
         <source>キャンセル</source>
         <translation>Cancel</translation>
+    </message>
+</context>
+<context>
+    <name>CCountdownWnd</name>
+    <message>
+        <source>%1 秒後にキャプチャします</source>
+        <translation>Capture in %1 s</translation>
     </message>
 </context>
 <context>
@@ -375,6 +413,21 @@ Save with the changed files as they are? [No] saves nothing.</translation>
     </message>
 </context>
 <context>
+    <name>CaptureControls</name>
+    <message>
+        <source>操作を記録しています。クリックするたびにページを追加します。</source>
+        <translation>Recording steps: each click adds a page.</translation>
+    </message>
+    <message>
+        <source>操作の記録を終えました。%1 ページを追加しました。</source>
+        <translation>Step recording ended. Pages added: %1.</translation>
+    </message>
+    <message>
+        <source>操作を記録しています: %1 ページ</source>
+        <translation>Recording steps: %1 pages</translation>
+    </message>
+</context>
+<context>
     <name>Command</name>
     <message>
         <source>新規作成(&amp;N)	Ctrl+N</source>
@@ -636,6 +689,34 @@ Save with the changed files as they are? [No] saves nothing.</translation>
         <source>前のペイン</source>
         <translation>Previous Pane</translation>
     </message>
+    <message>
+        <source>操作の記録(&amp;R)</source>
+        <translation>&amp;Record Steps</translation>
+    </message>
+    <message>
+        <source>オンの間、ターゲットの中をクリックするたびにページを追加する</source>
+        <translation>While on, each click inside the target adds a page</translation>
+    </message>
+    <message>
+        <source>操作の記録</source>
+        <translation>Record steps</translation>
+    </message>
+    <message>
+        <source>記録</source>
+        <translation>Record</translation>
+    </message>
+    <message>
+        <source>キャプチャの設定(&amp;O)...</source>
+        <translation>Capture &amp;Options...</translation>
+    </message>
+    <message>
+        <source>キャプチャのショートカットと待ち時間を設定する</source>
+        <translation>Set the capture shortcut and delay</translation>
+    </message>
+    <message>
+        <source>キャプチャの設定</source>
+        <translation>Capture Settings</translation>
+    </message>
 </context>
 <context>
     <name>CommandLine</name>
@@ -673,6 +754,21 @@ Save with the changed files as they are? [No] saves nothing.</translation>
     <message>
         <source>Nemor Pictra のダイアログが開いています。ダイアログを閉じてから、もう一度実行してください。</source>
         <translation>A dialog of Nemor Pictra is open. Close it, then try again.</translation>
+    </message>
+    <message>
+        <source>操作を記録していませんでした。</source>
+        <translation>No steps were being recorded.</translation>
+    </message>
+</context>
+<context>
+    <name>Desktop</name>
+    <message>
+        <source>このデスクトップでは、ほかのプログラムの上で効くショートカットを使えません。</source>
+        <translation>This desktop offers no shortcut that works over other programs.</translation>
+    </message>
+    <message>
+        <source>このデスクトップは、ほかのプログラムでのクリックを知らせません。</source>
+        <translation>This desktop does not report clicks in other programs.</translation>
     </message>
 </context>
 <context>
@@ -1042,6 +1138,17 @@ gdbus call --session --dest org.freedesktop.impl.portal.PermissionStore --object
     </message>
 </context>
 <context>
+    <name>StepRecorder</name>
+    <message>
+        <source>名前のないウィンドウ</source>
+        <translation>an untitled window</translation>
+    </message>
+    <message>
+        <source>「%1」をクリック</source>
+        <translation>Click “%1”</translation>
+    </message>
+</context>
+<context>
     <name>TargetSize</name>
     <message>
         <source>幅と高さは 1 以上にしてください。</source>
@@ -1111,9 +1218,51 @@ The encoder settings could not be completed.</translation>
         <source>画面の配置がわかりません。</source>
         <translation>The layout of the screens is not known.</translation>
     </message>
+    <message>
+        <source>Wayland のデスクトップでは、ほかのプログラムの上で効くショートカットをプログラムが決めることはできません。デスクトップの設定のキーボード ショートカットに「pictra --capture」を登録してください。</source>
+        <translation>On a Wayland desktop a program cannot set a shortcut that works over other programs. Add “pictra --capture” as a keyboard shortcut in the desktop&apos;s settings.</translation>
+    </message>
+    <message>
+        <source>Wayland のデスクトップは、ほかのプログラムでのクリックを知らせません。操作の記録は X11 のデスクトップでだけ使えます。</source>
+        <translation>A Wayland desktop does not report clicks in other programs. Step recording works on X11 desktops only.</translation>
+    </message>
 </context>
 <context>
     <name>X11Desktop</name>
+    <message>
+        <source>この X サーバーの画面のピクセルの形式を読めません。</source>
+        <translation>The pixel format of this X server&apos;s screen cannot be read.</translation>
+    </message>
+    <message>
+        <source>X のディスプレイにつながりません。</source>
+        <translation>Cannot connect to the X display.</translation>
+    </message>
+</context>
+<context>
+    <name>X11KeyGrab</name>
+    <message>
+        <source>キー %1 はこのキーボードにありません。</source>
+        <translation>The key %1 is not on this keyboard.</translation>
+    </message>
+    <message>
+        <source>ショートカット %1 はほかのプログラムが使っています。別のキーを設定してください。</source>
+        <translation>Another program uses the shortcut %1. Choose another key.</translation>
+    </message>
+    <message>
+        <source>ショートカット %1 を X サーバーに登録できませんでした。</source>
+        <translation>The X server did not take the shortcut %1.</translation>
+    </message>
+</context>
+<context>
+    <name>X11PressWatch</name>
+    <message>
+        <source>この X サーバーは、ほかのプログラムでのクリックを知らせません (XInput 2.1 がありません)。</source>
+        <translation>This X server does not report clicks in other programs (it has no XInput 2.1).</translation>
+    </message>
+    <message>
+        <source>X のディスプレイにつながりません。</source>
+        <translation>Cannot connect to the X display.</translation>
+    </message>
     <message>
         <source>この X サーバーの画面のピクセルの形式を読めません。</source>
         <translation>The pixel format of this X server&apos;s screen cannot be read.</translation>

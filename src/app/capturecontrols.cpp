@@ -17,12 +17,6 @@
 #include <QSettings>
 #include <QStatusBar>
 
-namespace {
-QString Text(const char* source, int n = -1) {
-    return QCoreApplication::translate("CaptureControls", source, nullptr, n);
-}
-} // namespace
-
 CaptureControls::CaptureControls(CMainFrame& frame)
     : m_frame(frame), m_recorder(*this, TheDesktop(), theData) {}
 
@@ -84,7 +78,7 @@ QString CaptureControls::StartRecording() {
     if (!why.isEmpty())
         return why;
     m_frame.statusBar()->showMessage(
-        Text("操作を記録しています。クリックするたびにページを追加します。"));
+        tr("操作を記録しています。クリックするたびにページを追加します。"));
     emit RecordingChanged(true);
     return {};
 }
@@ -99,7 +93,7 @@ int CaptureControls::StopRecording() {
 }
 
 QString CaptureControls::RecordedMessage(int pages) {
-    return Text("操作の記録を終えました。%n ページを追加しました。", pages);
+    return tr("操作の記録を終えました。%1 ページを追加しました。").arg(pages);
 }
 
 bool CaptureControls::MayAddPage() const {
@@ -148,5 +142,5 @@ void CaptureControls::PageAdded(int pagesRecorded) {
         document->SetModifiedFlag(true);
         document->UpdateAllViews();
     }
-    m_frame.statusBar()->showMessage(Text("操作を記録しています: %n ページ", pagesRecorded));
+    m_frame.statusBar()->showMessage(tr("操作を記録しています: %1 ページ").arg(pagesRecorded));
 }

@@ -12,15 +12,9 @@
 #include <QSpinBox>
 #include <QVBoxLayout>
 
-namespace {
-QString Text(const char* source) {
-    return QCoreApplication::translate("CCaptureSettingsDlg", source);
-}
-} // namespace
-
 CCaptureSettingsDlg::CCaptureSettingsDlg(const QString& shortcutMissing, QWidget* parent)
     : QDialog(parent) {
-    setWindowTitle(Text("キャプチャの設定"));
+    setWindowTitle(tr("キャプチャの設定"));
     auto* layout = new QVBoxLayout(this);
     auto* form = new QFormLayout;
     layout->addLayout(form);
@@ -33,14 +27,14 @@ CCaptureSettingsDlg::CCaptureSettingsDlg(const QString& shortcutMissing, QWidget
                 if (sequence.count() > 1)
                     m_shortcut->setKeySequence(QKeySequence(sequence[0]));
             });
-    auto* none = new QPushButton(Text("なし"), this);
+    auto* none = new QPushButton(tr("なし"), this);
     none->setObjectName(QStringLiteral("none"));
     none->setAutoDefault(false);
     connect(none, &QPushButton::clicked, m_shortcut, &QKeySequenceEdit::clear);
     auto* row = new QHBoxLayout;
     row->addWidget(m_shortcut, 1);
     row->addWidget(none);
-    form->addRow(Text("キャプチャのショートカット:"), row);
+    form->addRow(tr("キャプチャのショートカット:"), row);
     if (!shortcutMissing.isEmpty()) {
         m_shortcut->setEnabled(false);
         none->setEnabled(false);
@@ -49,8 +43,8 @@ CCaptureSettingsDlg::CCaptureSettingsDlg(const QString& shortcutMissing, QWidget
         note->setWordWrap(true);
         form->addRow(note);
     } else {
-        auto* note = new QLabel(
-            Text("ほかのプログラムを使っている間も、このキーでキャプチャします。"), this);
+        auto* note =
+            new QLabel(tr("ほかのプログラムを使っている間も、このキーでキャプチャします。"), this);
         note->setWordWrap(true);
         form->addRow(note);
     }
@@ -58,10 +52,9 @@ CCaptureSettingsDlg::CCaptureSettingsDlg(const QString& shortcutMissing, QWidget
     m_delay = new QSpinBox(this);
     m_delay->setObjectName(QStringLiteral("delay"));
     m_delay->setRange(0, kMaxCaptureDelay);
-    m_delay->setSuffix(Text(" 秒"));
-    form->addRow(Text("キャプチャまでの待ち時間:"), m_delay);
-    auto* delayNote =
-        new QLabel(Text("待つ間に、キャプチャしたいメニューを開いておけます。"), this);
+    m_delay->setSuffix(tr(" 秒"));
+    form->addRow(tr("キャプチャまでの待ち時間:"), m_delay);
+    auto* delayNote = new QLabel(tr("待つ間に、キャプチャしたいメニューを開いておけます。"), this);
     delayNote->setWordWrap(true);
     form->addRow(delayNote);
 

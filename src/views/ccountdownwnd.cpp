@@ -28,8 +28,7 @@ void CCountdownWnd::ShowSeconds(int seconds, const QRect& anchor) {
         hide();
         return;
     }
-    setText(QCoreApplication::translate("CCountdownWnd", "%n 秒後にキャプチャします", nullptr,
-                                        seconds));
+    setText(QCoreApplication::translate("CCountdownWnd", "%1 秒後にキャプチャします").arg(seconds));
     adjustSize();
     const QScreen* screen = QGuiApplication::screenAt(anchor.center());
     if (!screen)
