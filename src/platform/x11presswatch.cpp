@@ -74,7 +74,8 @@ struct X11PressWatch::State {
     std::unique_ptr<QObject> context; // on the starting thread: where the handler runs
     PressHandler handler;
     std::mutex lock;
-    QRect area; // under lock
+    QRect area;   // under lock
+    CImage spare; // under lock: a picture of the area's size, ready for the next press
     std::thread thread;
 
     ~State() {
@@ -136,10 +137,15 @@ struct X11PressWatch::State {
         {
             const std::lock_guard<std::mutex> guard(lock);
             watched = area;
+            if (watched.contains(press.point))
+                std::swap(press.picture, spare);
         }
         // The copy first: the program under the pointer is painting already.
+        // The picture was made ready beforehand, so that the copy begins at once.
+        const bool ready = !press.picture.IsNull() && press.picture.GetWidth() == watched.width() &&
+                           press.picture.GetHeight() == watched.height();
         if (watched.contains(press.point) &&
-            press.picture.Create(watched.width(), watched.height()) &&
+            (ready || press.picture.Create(watched.width(), watched.height())) &&
             copy->Copy(watched.topLeft(), press.picture))
             press.area = watched;
         else
@@ -152,6 +158,18 @@ struct X11PressWatch::State {
             context.get(),
             [handler = handler, press = std::move(press)]() mutable { handler(press); },
             Qt::QueuedConnection);
+        if (!watched.isEmpty())
+            MakeSpare(watched.size());
+    }
+
+    // A picture for the next press, made while no press waits.
+    void MakeSpare(QSize size) {
+        CImage next;
+        if (!next.Create(size.width(), size.height()))
+            return;
+        const std::lock_guard<std::mutex> guard(lock);
+        if (area.size() == size && spare.IsNull())
+            spare = std::move(next);
     }
 
     void Run() {
@@ -253,4 +271,9 @@ X11PressWatch::~X11PressWatch() {
 void X11PressWatch::SetArea(const QRect& area) {
     const std::lock_guard<std::mutex> guard(m->lock);
     m->area = area;
+    if (m->spare.GetWidth() != area.width() || m->spare.GetHeight() != area.height()) {
+        m->spare.Destroy();
+        if (!area.isEmpty())
+            m->spare.Create(area.width(), area.height());
+    }
 }

@@ -1,6 +1,7 @@
 #include "platform/zpixmap.h"
 
 #include <bit>
+#include <cstring>
 
 namespace {
 bool IsPlainBgrx(const ZPixmapFormat& f) {
@@ -36,7 +37,19 @@ bool ZPixmapFormat::IsSupported() const {
 
 void ConvertZPixmapRow(const ZPixmapFormat& format, const uint8_t* src, int width, uint8_t* dst) {
     if (IsPlainBgrx(format)) {
-        for (int x = 0; x < width; ++x, src += 4, dst += 3) {
+        int x = 0;
+        if constexpr (std::endian::native == std::endian::little) {
+            // Four pixels (B, G, R, X each) at a time into three words.
+            for (; x + 4 <= width; x += 4, src += 16, dst += 12) {
+                uint32_t p[4];
+                std::memcpy(p, src, sizeof p);
+                const uint32_t out[3] = {(p[0] & 0xFFFFFF) | (p[1] << 24),
+                                         ((p[1] >> 8) & 0xFFFF) | (p[2] << 16),
+                                         ((p[2] >> 16) & 0xFF) | (p[3] << 8)};
+                std::memcpy(dst, out, sizeof out);
+            }
+        }
+        for (; x < width; ++x, src += 4, dst += 3) {
             dst[0] = src[0];
             dst[1] = src[1];
             dst[2] = src[2];

@@ -19,6 +19,14 @@ private slots:
         QTest::newRow("32-bit BGRX drops the pad")
             << bgrx << QByteArray("\x01\x02\x03\xFF\x10\x20\x30\x00", 8)
             << QByteArray("\x01\x02\x03\x10\x20\x30", 6);
+        // Seven pixels: four taken together, then three one by one.
+        QByteArray seven, sevenOut;
+        for (int i = 0; i < 7; ++i) {
+            const char b = char(10 * i + 1), g = char(10 * i + 2), r = char(10 * i + 3);
+            seven.append(b).append(g).append(r).append(char(0xA5));
+            sevenOut.append(b).append(g).append(r);
+        }
+        QTest::newRow("32-bit BGRX, seven pixels") << bgrx << seven << sevenOut;
         ZPixmapFormat msb = bgrx;
         msb.msbFirst = true;
         QTest::newRow("32-bit most significant byte first")
