@@ -151,9 +151,10 @@ ExportOutcome ExportOdt(const CData& data, const QString& path, const DocumentOp
         if (document.ReadFailed())
             return ExportOutcome::Failure(SpoolFailure(document));
         if (!written)
-            return ExportOutcome::Failure(file.Error().isEmpty()
-                                              ? QStringLiteral("ODT 文書を書けませんでした。")
-                                              : file.Error());
+            return ExportOutcome::Failure(
+                file.Error().isEmpty()
+                    ? QCoreApplication::translate("OdtExport", "ODT 文書を書けませんでした。")
+                    : file.Error());
         if (!file.Commit())
             return ExportOutcome::Failure(file.Error());
         return outcome;
