@@ -916,6 +916,12 @@ Save with the changed files as they are? [No] saves nothing.</translation>
         <source>ODT 文書を書けませんでした。</source>
         <translation>The ODT document could not be written.</translation>
     </message>
+    <message>
+        <source>ODT 文書の画像を一時ファイルに置けませんでした。
+%1</source>
+        <translation>The pictures of the ODT document could not be put into a temporary file.
+%1</translation>
+    </message>
 </context>
 <context>
     <name>PdfExport</name>
