@@ -16,14 +16,14 @@ namespace {
 // The forms of each command, as its usage lists them.
 const char* const kProgramForms[] = {
     "pictra [FILE.pictra]\n",
-    "pictra --info [--json] FILE.pictra\n",
+    "pictra --info [--json] [--verify] FILE.pictra\n",
     "pictra --export OUT.html|.avi|.md|.pdf|.odt|.mp4|.webm|.gif FILE.pictra [options]\n",
     "pictra --register | --unregister\n",
     "pictra --capture | --pick | --target X,Y,W,H\n",
     "pictra --help | --version\n",
 };
 const char* const kRemoteForm = "pictra --capture | --pick | --target X,Y,W,H\n";
-const char* const kInfoForm = "pictra --info [--json] FILE.pictra\n";
+const char* const kInfoForm = "pictra --info [--json] [--verify] FILE.pictra\n";
 const char* const kHtmlForm =
     "pictra --export OUT.html FILE.pictra [--title TEXT] [--width N] [--height N]\n";
 const char* const kAviForm = "pictra --export OUT.avi FILE.pictra [--seconds N] [--width N] "
@@ -336,7 +336,8 @@ CommandRequest parseExportAs(ExportKind kind, const QStringList& args) {
 }
 
 CommandRequest parseInfo(const QStringList& args) {
-    static const OptionSpec known[] = {{QStringLiteral("--json"), false}};
+    static const OptionSpec known[] = {{QStringLiteral("--json"), false},
+                                       {QStringLiteral("--verify"), false}};
     QString why;
     const auto split = splitArguments(args, known, why);
     if (!split)
@@ -347,6 +348,7 @@ CommandRequest parseInfo(const QStringList& args) {
         return usageWhy(tr("マニュアルのファイルを指定してください。"), {kInfoForm});
     InfoRequest request;
     request.json = split->Has("--json");
+    request.verify = split->Has("--verify");
     request.file = split->files[0];
     return request;
 }
@@ -565,6 +567,7 @@ const HelpLine kHelpLines[] = {
     {"-v, --version", QT_TRANSLATE_NOOP("CommandLine", "バージョンを表示して終了する")},
     {"--info FILE", QT_TRANSLATE_NOOP("CommandLine", "マニュアルの内容を表示する")},
     {"  --json", QT_TRANSLATE_NOOP("CommandLine", "--info: JSON で表示する")},
+    {"  --verify", QT_TRANSLATE_NOOP("CommandLine", "--info: すべての画像を読んで確かめる")},
     {"--export OUT FILE", QT_TRANSLATE_NOOP("CommandLine", "マニュアルを OUT に書き出す")},
     {"  --single-file", QT_TRANSLATE_NOOP("CommandLine", "--export: 1 ファイルの HTML にする")},
     {"  --title TEXT", QT_TRANSLATE_NOOP("CommandLine", "--export: ページや文書の題")},
