@@ -239,6 +239,25 @@ const IconFile kIcons[] = {
 };
 } // namespace
 
+bool InstalledForDesktop(const QString& programPath) {
+    const QString program = QFileInfo(programPath).canonicalFilePath();
+    if (program.isEmpty())
+        return false;
+    const QString userData = QStandardPaths::writableLocation(QStandardPaths::GenericDataLocation);
+    for (const QString& data :
+         QStandardPaths::standardLocations(QStandardPaths::GenericDataLocation)) {
+        if (data == userData)
+            continue;
+        if (QFileInfo(data + QStringLiteral("/../bin/pictra")).canonicalFilePath() == program &&
+            QFileInfo(data + QStringLiteral("/applications/") + QLatin1String(shell::kDesktopId))
+                .isFile() &&
+            QFileInfo(data + QStringLiteral("/mime/packages/") + QLatin1String(shell::kMimePackage))
+                .isFile())
+            return true;
+    }
+    return false;
+}
+
 bool RegisterShellFileTypes(const QString& programPath, QString* why) {
     using namespace shell;
     bool mimeChanged = false;
