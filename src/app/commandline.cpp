@@ -78,10 +78,6 @@ const QtOption kQtOptions[] = {
     {"widgetcount", "", "Prints the number of widgets left at the end."},
 };
 
-// New texts of the command line, in its own translation context.
-QString tr(const char* text) {
-    return QCoreApplication::translate("CommandLine", text);
-}
 // The errors Qt's own parser reports, in its words and translation context,
 // so that Qt's catalog translates them.
 QString qtParserText(const char* text) {
@@ -130,7 +126,8 @@ struct SplitArgs {
         return true;
     }
     static QString badValue(const char* option, const QString& value) {
-        return tr("%1 の値が正しくありません: %2").arg(QLatin1String(option), value);
+        return QCoreApplication::translate("CommandLine", "%1 の値が正しくありません: %2")
+            .arg(QLatin1String(option), value);
     }
 };
 
@@ -189,7 +186,8 @@ std::optional<SplitArgs> splitArguments(const QStringList& args, std::span<const
             value = args[++i];
         }
         if (!spec->repeatable && split.Has(spec->name)) {
-            why = tr("%1 が二度指定されています。").arg(name);
+            why =
+                QCoreApplication::translate("CommandLine", "%1 が二度指定されています。").arg(name);
             return std::nullopt;
         }
         split.options.append({spec->name, value});
@@ -247,11 +245,13 @@ const char* exportFormOf(ExportKind kind) {
 // The output and the project of an export, with nothing else.
 bool exportFiles(const SplitArgs& split, QString& why) {
     if (split.files.size() > 2) {
-        why = tr("ファイルが多すぎます: %1").arg(split.files[2]);
+        why = QCoreApplication::translate("CommandLine", "ファイルが多すぎます: %1")
+                  .arg(split.files[2]);
         return false;
     }
     if (split.files.size() < 2 || split.files[0].isEmpty() || split.files[1].isEmpty()) {
-        why = tr("書き出し先とマニュアルのファイルを指定してください。");
+        why = QCoreApplication::translate("CommandLine",
+                                          "書き出し先とマニュアルのファイルを指定してください。");
         return false;
     }
     return true;
@@ -266,12 +266,16 @@ CommandRequest exportRequest(ExportKind kind, const SplitArgs& split) {
     const QStringList allowed = exportOptionsOf(kind);
     for (const auto& option : split.options)
         if (!allowed.contains(option.first))
-            return usageWhy(tr("%1 はこの書き出しには使えません。").arg(option.first), {form});
+            return usageWhy(
+                QCoreApplication::translate("CommandLine", "%1 はこの書き出しには使えません。")
+                    .arg(option.first),
+                {form});
     // The one flag names the one-file page, and only that.
     if (kind == ExportKind::SingleHtml && !split.Has(kSingleFile))
-        return usageWhy(
-            tr("1 ファイルの HTML には %1 を付けてください。").arg(QLatin1String(kSingleFile)),
-            {form});
+        return usageWhy(QCoreApplication::translate("CommandLine",
+                                                    "1 ファイルの HTML には %1 を付けてください。")
+                            .arg(QLatin1String(kSingleFile)),
+                        {form});
     std::optional<int> width, height, seconds;
     if (!split.Number("--width", 1, INT_MAX, width, why) ||
         !split.Number("--height", 1, INT_MAX, height, why) ||
@@ -308,7 +312,9 @@ CommandRequest exportRequest(ExportKind kind, const SplitArgs& split) {
         }
         // A quality belongs to Motion JPEG only.
         if (request.quality && request.codec != AviCodec::Mjpg)
-            return usageWhy(tr("--quality は --codec mjpg と使います。"), {form});
+            return usageWhy(QCoreApplication::translate("CommandLine",
+                                                        "--quality は --codec mjpg と使います。"),
+                            {form});
         return request;
     }
     SharedExportRequest request;
@@ -343,9 +349,13 @@ CommandRequest parseInfo(const QStringList& args) {
     if (!split)
         return usageWhy(why, {kInfoForm});
     if (split->files.size() > 1)
-        return usageWhy(tr("ファイルが多すぎます: %1").arg(split->files[1]), {kInfoForm});
+        return usageWhy(QCoreApplication::translate("CommandLine", "ファイルが多すぎます: %1")
+                            .arg(split->files[1]),
+                        {kInfoForm});
     if (split->files.isEmpty() || split->files[0].isEmpty())
-        return usageWhy(tr("マニュアルのファイルを指定してください。"), {kInfoForm});
+        return usageWhy(
+            QCoreApplication::translate("CommandLine", "マニュアルのファイルを指定してください。"),
+            {kInfoForm});
     InfoRequest request;
     request.json = split->Has("--json");
     request.verify = split->Has("--verify");
@@ -364,8 +374,10 @@ CommandRequest parseExport(const QStringList& args) {
     const bool singleFile = split->Has(kSingleFile);
     const ExportKind kind = ExportKindOf(split->files[0], singleFile ? kSingleFileHtmlType : -1);
     if (kind != ExportKind::Html && kind != ExportKind::Movie && !IsSharedExport(kind))
-        return usageWhy(tr("この種類のファイルには書き出せません: %1").arg(split->files[0]),
-                        kExportForms);
+        return usageWhy(
+            QCoreApplication::translate("CommandLine", "この種類のファイルには書き出せません: %1")
+                .arg(split->files[0]),
+            kExportForms);
     return exportRequest(kind, *split);
 }
 
@@ -437,10 +449,12 @@ CommandRequest ParseRemoteArguments(const QStringList& args) {
     if (!split)
         return usageWhy(why, {kRemoteForm});
     if (!split->files.isEmpty())
-        return usageWhy(tr("余分な引数があります: %1").arg(split->files[0]), {kRemoteForm});
+        return usageWhy(QCoreApplication::translate("CommandLine", "余分な引数があります: %1")
+                            .arg(split->files[0]),
+                        {kRemoteForm});
     // One command, nothing else.
     if (split->options.size() != 1)
-        return usageWhy(tr("%1 と %2 は一緒に使えません。")
+        return usageWhy(QCoreApplication::translate("CommandLine", "%1 と %2 は一緒に使えません。")
                             .arg(split->options.value(0).first, split->options.value(1).first),
                         {kRemoteForm});
     RemoteRequest request;
@@ -532,11 +546,14 @@ CommandRequest ParseCommandLine(const QStringList& args) {
         if (!split)
             return usageWhy(why, kProgramForms);
         if (!split->files.isEmpty())
-            return usageWhy(tr("余分な引数があります: %1").arg(split->files[0]), kProgramForms);
-        if (split->options.size() != 1)
-            return usageWhy(tr("%1 と %2 は一緒に使えません。")
-                                .arg(QStringLiteral("--register"), QStringLiteral("--unregister")),
+            return usageWhy(QCoreApplication::translate("CommandLine", "余分な引数があります: %1")
+                                .arg(split->files[0]),
                             kProgramForms);
+        if (split->options.size() != 1)
+            return usageWhy(
+                QCoreApplication::translate("CommandLine", "%1 と %2 は一緒に使えません。")
+                    .arg(QStringLiteral("--register"), QStringLiteral("--unregister")),
+                kProgramForms);
         return RegistrationRequest{split->Has("--register")};
     }
     return parseWindowOptions(args);
@@ -601,11 +618,13 @@ QString helpTable(const QList<std::pair<QString, QString>>& lines) {
 QString HelpText(bool withQtOptions) {
     QList<std::pair<QString, QString>> lines;
     for (const HelpLine& line : kHelpLines)
-        lines.append({QLatin1String(line.option), tr(line.text)});
-    QString text = usageText(kProgramForms) + QLatin1Char('\n') +
-                   QString::fromUtf8("ソフトウェアのマニュアル作成ツール") +
-                   QStringLiteral("\n\n") + tr("オプション:") + QLatin1Char('\n') +
-                   helpTable(lines);
+        lines.append(
+            {QLatin1String(line.option), QCoreApplication::translate("CommandLine", line.text)});
+    QString text =
+        usageText(kProgramForms) + QLatin1Char('\n') +
+        QCoreApplication::translate("CommandLine", "ソフトウェアのマニュアル作成ツール") +
+        QStringLiteral("\n\n") + QCoreApplication::translate("CommandLine", "オプション:") +
+        QLatin1Char('\n') + helpTable(lines);
     if (withQtOptions) {
         QList<std::pair<QString, QString>> qt;
         for (const QtOption& option : kQtOptions) {
@@ -614,7 +633,8 @@ QString HelpText(bool withQtOptions) {
                 name += QLatin1Char(' ') + QLatin1String(option.value);
             qt.append({name, QString::fromLatin1(option.description)});
         }
-        text += QLatin1Char('\n') + tr("Qt のオプション:") + QLatin1Char('\n') + helpTable(qt);
+        text += QLatin1Char('\n') + QCoreApplication::translate("CommandLine", "Qt のオプション:") +
+                QLatin1Char('\n') + helpTable(qt);
     }
     return text;
 }
