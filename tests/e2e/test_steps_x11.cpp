@@ -381,19 +381,19 @@ private slots:
         QTest::qWait(500);
         const QImage closed = ScreenCopy(target);
         const QImage picture = Picture(theData.pages[0]);
-        QCOMPARE(picture, open);
-        // The menu is what differs from the xterm without it, around the press.
+        QCOMPARE(picture.size(), open.size());
+        // The menu pops up at the press: there the page is the screen with the
+        // menu open, and differs from the xterm without it. (The xterm's text
+        // cursor, above, changes with the focus when our window comes back.)
         const QPoint at = press - target.topLeft();
-        QRect differing;
-        int count = 0;
-        for (int y = 0; y < picture.height(); ++y)
-            for (int x = 0; x < picture.width(); ++x)
-                if (picture.pixel(x, y) != closed.pixel(x, y)) {
-                    differing |= QRect(x, y, 1, 1);
-                    ++count;
-                }
-        QVERIFY2(count > 1000, qPrintable(QString::number(count)));
-        QVERIFY(differing.adjusted(-20, -20, 20, 20).contains(at));
+        const QRect menu = QRect(0, at.y() - 10, at.x() + 120, picture.height()) & picture.rect();
+        int differing = 0;
+        for (int y = menu.top(); y <= menu.bottom(); ++y)
+            for (int x = menu.left(); x <= menu.right(); ++x) {
+                QCOMPARE(picture.pixel(x, y), open.pixel(x, y));
+                differing += picture.pixel(x, y) != closed.pixel(x, y);
+            }
+        QVERIFY2(differing > 1000, qPrintable(QString::number(differing)));
     }
 };
 
