@@ -154,7 +154,7 @@
     </message>
     <message>
         <source>画像</source>
-        <translation>Picture</translation>
+        <translation>No.</translation>
     </message>
     <message>
         <source>画像を読み込んでいます</source>
