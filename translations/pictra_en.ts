@@ -839,7 +839,7 @@ Save with the changed files as they are? [No] saves nothing.</translation>
     </message>
     <message>
         <source>デスクトップの設定に従う(&amp;D)</source>
-        <translation>As the &amp;Desktop Is Set</translation>
+        <translation>Follow the &amp;Desktop</translation>
     </message>
 </context>
 <context>

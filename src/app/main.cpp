@@ -32,11 +32,11 @@ QStringList argumentsOf(int argc, char** argv) {
 }
 
 // The messages of a command in the language of the interface, with a word
-// about a PICTRA_LANG the program does not know; Qt's own catalog matters
-// only to the window, which says when it is missing.
+// about a PICTRA_LANG the program does not know. Qt's own texts (those of the
+// help) stay as Qt writes them, as they always were on the command line.
 void speakInterfaceLanguage() {
     QString badChoice;
-    UseInterfaceLanguage(nullptr, &badChoice);
+    UseInterfaceLanguage(nullptr, &badChoice, false);
     if (!badChoice.isEmpty())
         print(stderr, QStringLiteral("pictra: %1\n").arg(badChoice));
 }

@@ -114,6 +114,8 @@ private slots:
         const Run help = Pictra(dir.path(), language, {QStringLiteral("--help")});
         QCOMPARE(help.code, 0);
         QVERIFY2(help.out.contains(expected), help.out.constData());
+        // Qt's own texts of the help stay as Qt writes them, in either language.
+        QVERIFY2(help.out.startsWith("Usage: "), help.out.constData());
     }
 
     void unknownLanguageIsReported() {
