@@ -314,7 +314,8 @@ QString ScreenCastPortal::FailureMessage(const Result& result) {
         return Text("デスクトップのポータルに画面の共有 (ScreenCast) がありません。");
     case Failure::Refused:
         if (result.detail == QLatin1String("1"))
-            return Text("画面の共有は取り消されました。共有するモニターを選ぶ問いが閉じられました。");
+            return Text(
+                "画面の共有は取り消されました。共有するモニターを選ぶ問いが閉じられました。");
         return Text("デスクトップが画面の共有を許可しませんでした。");
     case Failure::PortalStopped:
         return Text("画面の共有を始める途中でデスクトップのポータルが終了しました。");

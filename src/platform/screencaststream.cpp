@@ -46,8 +46,8 @@ bool Layout32Of(uint32_t format, Layout32& layout) {
 }
 } // namespace
 
-QImage VideoFrameToImage(uint32_t format, const uchar* data, qsizetype size, int width,
-                         int height, int stride) {
+QImage VideoFrameToImage(uint32_t format, const uchar* data, qsizetype size, int width, int height,
+                         int stride) {
     Layout32 l32{};
     const bool is32 = Layout32Of(format, l32);
     const bool is24 = format == SPA_VIDEO_FORMAT_RGB || format == SPA_VIDEO_FORMAT_BGR;
@@ -136,9 +136,10 @@ void OnCoreError(void* data, uint32_t id, int, int res, const char* message) {
     auto* s = static_cast<State*>(data);
     // The connection itself failed (PipeWire went away, the remote was refused).
     if (id == PW_ID_CORE)
-        s->End(Text("PipeWire との接続が切れました。") + QStringLiteral(" (%1: %2)")
-                                                           .arg(QString::fromUtf8(strerror(-res)),
-                                                                QString::fromUtf8(message ? message : "")));
+        s->End(
+            Text("PipeWire との接続が切れました。") +
+            QStringLiteral(" (%1: %2)")
+                .arg(QString::fromUtf8(strerror(-res)), QString::fromUtf8(message ? message : "")));
 }
 
 void OnStateChanged(void* data, pw_stream_state, pw_stream_state state, const char* error) {
@@ -293,19 +294,19 @@ std::unique_ptr<ScreenCastStream> ScreenCastStream::Open(int remoteFd, uint32_t 
     const spa_pod* params[1];
     params[0] = static_cast<const spa_pod*>(spa_pod_builder_add_object(
         &builder, SPA_TYPE_OBJECT_Format, SPA_PARAM_EnumFormat, SPA_FORMAT_mediaType,
-        SPA_POD_Id(SPA_MEDIA_TYPE_video), SPA_FORMAT_mediaSubtype, SPA_POD_Id(SPA_MEDIA_SUBTYPE_raw),
-        SPA_FORMAT_VIDEO_format,
+        SPA_POD_Id(SPA_MEDIA_TYPE_video), SPA_FORMAT_mediaSubtype,
+        SPA_POD_Id(SPA_MEDIA_SUBTYPE_raw), SPA_FORMAT_VIDEO_format,
         SPA_POD_CHOICE_ENUM_Id(11, SPA_VIDEO_FORMAT_BGRx, SPA_VIDEO_FORMAT_BGRx,
                                SPA_VIDEO_FORMAT_BGRA, SPA_VIDEO_FORMAT_RGBx, SPA_VIDEO_FORMAT_RGBA,
                                SPA_VIDEO_FORMAT_xRGB, SPA_VIDEO_FORMAT_ARGB, SPA_VIDEO_FORMAT_xBGR,
                                SPA_VIDEO_FORMAT_ABGR, SPA_VIDEO_FORMAT_RGB, SPA_VIDEO_FORMAT_BGR),
         SPA_FORMAT_VIDEO_size, SPA_POD_CHOICE_RANGE_Rectangle(&defSize, &minSize, &maxSize),
-        SPA_FORMAT_VIDEO_framerate,
-        SPA_POD_CHOICE_RANGE_Fraction(&defRate, &minRate, &maxRate)));
-    const int connected = pw_stream_connect(
-        s->stream, PW_DIRECTION_INPUT, node,
-        pw_stream_flags(PW_STREAM_FLAG_AUTOCONNECT | PW_STREAM_FLAG_MAP_BUFFERS |
-                        PW_STREAM_FLAG_DONT_RECONNECT), params, 1);
+        SPA_FORMAT_VIDEO_framerate, SPA_POD_CHOICE_RANGE_Fraction(&defRate, &minRate, &maxRate)));
+    const int connected =
+        pw_stream_connect(s->stream, PW_DIRECTION_INPUT, node,
+                          pw_stream_flags(PW_STREAM_FLAG_AUTOCONNECT | PW_STREAM_FLAG_MAP_BUFFERS |
+                                          PW_STREAM_FLAG_DONT_RECONNECT),
+                          params, 1);
     pw_thread_loop_unlock(s->loop);
     if (connected < 0)
         return fail(Text("画面の共有のストリームに接続できません。"));
@@ -336,9 +337,9 @@ uint64_t ScreenCastStream::FrameCount() const {
 
 bool ScreenCastStream::WaitForFrameAfter(uint64_t count, int waitMs) const {
     std::unique_lock lock(m->mutex);
-    return m->changed.wait_for(lock, std::chrono::milliseconds(waitMs),
-                               [&] { return m->frames > count || m->ended; }) &&
-           !m->ended;
+    return m->changed.wait_for(lock, std::chrono::milliseconds(waitMs), [&] {
+        return m->frames > count || m->ended;
+    }) && !m->ended;
 }
 
 bool ScreenCastStream::HasEnded() const {

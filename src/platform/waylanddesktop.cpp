@@ -159,8 +159,7 @@ void WaylandDesktop::StartScreenCast() {
     QObject::connect(m_cast.get(), &ScreenCastPortal::Asking, &loop, [&] {
         asked = true;
         if (observer)
-            observer->DesktopWaiting(
-                Text("デスクトップが画面の共有を許可するかたずねています…"));
+            observer->DesktopWaiting(Text("デスクトップが画面の共有を許可するかたずねています…"));
     });
     m_cast->Start();
     // Started always comes from the event loop, so it cannot be missed here.

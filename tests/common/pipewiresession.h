@@ -91,10 +91,13 @@ public:
     }
     // The node's id; 0 when the source did not start.
     quint32 Node() const { return m_node; }
-    // Shifts the pattern; true once pictures of the new phase go out.
-    bool SetPhase(int phase) {
+    // Shifts the pattern; with a stream reading the node, true once pictures
+    // of the new phase go out (the node paints only while it is read).
+    bool SetPhase(int phase, bool read = true) {
         m_process.write(QStringLiteral("phase %1\n").arg(phase).toUtf8());
-        return !WaitForLine(QStringLiteral("phase %1").arg(phase)).isEmpty();
+        if (!m_process.waitForBytesWritten(2000))
+            return false;
+        return !read || !WaitForLine(QStringLiteral("phase %1").arg(phase)).isEmpty();
     }
 
 private:
@@ -104,7 +107,8 @@ private:
         for (;;) {
             while (m_process.canReadLine()) {
                 const QString line = QString::fromUtf8(m_process.readLine()).trimmed();
-                if (line == prefix || (prefix.endsWith(QLatin1Char(' ')) && line.startsWith(prefix)))
+                if (line == prefix ||
+                    (prefix.endsWith(QLatin1Char(' ')) && line.startsWith(prefix)))
                     return line;
             }
             if (clock.elapsed() > timeoutMs || m_process.state() == QProcess::NotRunning)

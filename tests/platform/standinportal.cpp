@@ -45,14 +45,14 @@
 #include <QDBusConnection>
 #include <QDBusConnectionInterface>
 #include <QDBusMessage>
-#include <QDBusObjectPath>
 #include <QDBusMetaType>
+#include <QDBusObjectPath>
 #include <QDBusVirtualObject>
-#include <QHash>
-#include <QRect>
 #include <QDir>
 #include <QFile>
+#include <QHash>
 #include <QImage>
+#include <QRect>
 #include <QTemporaryFile>
 #include <QTimer>
 #include <QUrl>
@@ -305,9 +305,9 @@ private:
             Say(QStringLiteral("openremote"));
             const int fd = castMode == "no-remote" ? -1 : ConnectSocket(pipewire);
             if (fd < 0) {
-                bus.send(message.createErrorReply(
-                    QStringLiteral("org.freedesktop.portal.Error.Failed"),
-                    QStringLiteral("no PipeWire here")));
+                bus.send(
+                    message.createErrorReply(QStringLiteral("org.freedesktop.portal.Error.Failed"),
+                                             QStringLiteral("no PipeWire here")));
                 return true;
             }
             bus.send(message.createReply(QVariant::fromValue(QDBusUnixFileDescriptor(fd))));
@@ -396,7 +396,8 @@ int main(int argc, char** argv) {
                                       QStringLiteral("X,Y,W,H"));
     const QCommandLineOption pipewire(QStringLiteral("pipewire"), QStringLiteral("socket"),
                                       QStringLiteral("PATH"));
-    parser.addOptions({mode, delay, code, size, picture, dir, screencast, node, castRect, pipewire});
+    parser.addOptions(
+        {mode, delay, code, size, picture, dir, screencast, node, castRect, pipewire});
     parser.process(app);
 
     Portal portal;

@@ -104,8 +104,8 @@ private slots:
             QVERIFY(result.remote.isValid());
 
             QString why;
-            const auto stream =
-                ScreenCastStream::Open(result.remote.fileDescriptor(), result.streams[0].node, &why);
+            const auto stream = ScreenCastStream::Open(result.remote.fileDescriptor(),
+                                                       result.streams[0].node, &why);
             QVERIFY2(stream, qPrintable(why));
             QVERIFY(m_source->SetPhase(0));
             const QImage first = stream->LatestFrame(10000, &why);
@@ -115,11 +115,10 @@ private slots:
 
             // The source moves on: the stream's latest picture follows.
             QVERIFY(m_source->SetPhase(round * 5));
-            QTRY_VERIFY_WITH_TIMEOUT(
-                PictureDifference(stream->LatestFrame(0),
-                                  PatternPicture({{0, 0}, kSize}, round * 5))
-                    .isEmpty(),
-                10000);
+            QTRY_VERIFY_WITH_TIMEOUT(PictureDifference(stream->LatestFrame(0),
+                                                       PatternPicture({{0, 0}, kSize}, round * 5))
+                                         .isEmpty(),
+                                     10000);
             QVERIFY(!stream->HasEnded());
 
             cast.Close();
