@@ -4,12 +4,16 @@
 // stream to the node it asks for), on a runtime folder of its own, and the
 // tests' PipeWire video source (tests/platform/pwpattern.cpp) on it.
 
+#include "../e2e/patternpixel.h"
 #include "privatebus.h"
 
 #include <QCoreApplication>
 #include <QElapsedTimer>
 #include <QFileInfo>
+#include <QImage>
 #include <QProcess>
+#include <QRect>
+#include <QSize>
 #include <QTemporaryDir>
 #include <QThread>
 
@@ -121,11 +125,6 @@ private:
     QProcess m_process;
     quint32 m_node = 0;
 };
-
-#include "../e2e/patternpixel.h"
-
-#include <QImage>
-#include <QRect>
 
 // What the source shows of the area at the phase.
 inline QImage PatternPicture(const QRect& area, int phase = 0) {
