@@ -51,9 +51,6 @@ std::vector<ScreenCastPortal::Stream> ReadStreams(const QVariant& value) {
     return streams;
 }
 
-QString Text(const char* text) {
-    return QCoreApplication::translate("ScreenCastPortal", text);
-}
 } // namespace
 
 ScreenCastPortal::ScreenCastPortal(QDBusConnection bus, QObject* parent)
@@ -311,20 +308,29 @@ QString ScreenCastPortal::FailureMessage(const Result& result) {
     case Failure::Cancelled:
         return {};
     case Failure::NoPortal:
-        return Text("デスクトップのポータルに画面の共有 (ScreenCast) がありません。");
+        return QCoreApplication::translate(
+            "ScreenCastPortal", "デスクトップのポータルに画面の共有 (ScreenCast) がありません。");
     case Failure::Refused:
         if (result.detail == QLatin1String("1"))
-            return Text(
+            return QCoreApplication::translate(
+                "ScreenCastPortal",
                 "画面の共有は取り消されました。共有するモニターを選ぶ問いが閉じられました。");
-        return Text("デスクトップが画面の共有を許可しませんでした。");
+        return QCoreApplication::translate("ScreenCastPortal",
+                                           "デスクトップが画面の共有を許可しませんでした。");
     case Failure::PortalStopped:
-        return Text("画面の共有を始める途中でデスクトップのポータルが終了しました。");
+        return QCoreApplication::translate(
+            "ScreenCastPortal", "画面の共有を始める途中でデスクトップのポータルが終了しました。");
     case Failure::NoAnswer:
-        return Text("画面の共有について、デスクトップのポータルから答えがありませんでした。");
+        return QCoreApplication::translate(
+            "ScreenCastPortal",
+            "画面の共有について、デスクトップのポータルから答えがありませんでした。");
     case Failure::NoStreams:
-        return Text("画面の共有が始まりましたが、共有されたモニターがありません。");
+        return QCoreApplication::translate(
+            "ScreenCastPortal", "画面の共有が始まりましたが、共有されたモニターがありません。");
     case Failure::Failed:
-        return Text("デスクトップのポータルが画面の共有を始められませんでした。\n(%1)")
+        return QCoreApplication::translate(
+                   "ScreenCastPortal",
+                   "デスクトップのポータルが画面の共有を始められませんでした。\n(%1)")
             .arg(result.detail);
     }
     return {};

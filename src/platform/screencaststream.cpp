@@ -14,9 +14,6 @@
 #include <unistd.h>
 
 namespace {
-QString Text(const char* text) {
-    return QCoreApplication::translate("ScreenCastStream", text);
-}
 
 // The channel bytes in memory of a 32-bit format: where red, green and blue sit.
 struct Layout32 {
@@ -137,7 +134,7 @@ void OnCoreError(void* data, uint32_t id, int, int res, const char* message) {
     // The connection itself failed (PipeWire went away, the remote was refused).
     if (id == PW_ID_CORE)
         s->End(
-            Text("PipeWire との接続が切れました。") +
+            QCoreApplication::translate("ScreenCastStream", "PipeWire との接続が切れました。") +
             QStringLiteral(" (%1: %2)")
                 .arg(QString::fromUtf8(strerror(-res)), QString::fromUtf8(message ? message : "")));
 }
@@ -147,10 +144,12 @@ void OnStateChanged(void* data, pw_stream_state, pw_stream_state state, const ch
     if (state == PW_STREAM_STATE_STREAMING)
         s->streaming = true;
     if (state == PW_STREAM_STATE_ERROR)
-        s->End(Text("画面の共有のストリームが失敗しました。") +
+        s->End(QCoreApplication::translate("ScreenCastStream",
+                                           "画面の共有のストリームが失敗しました。") +
                QStringLiteral(" (%1)").arg(QString::fromUtf8(error ? error : "")));
     else if (state == PW_STREAM_STATE_UNCONNECTED)
-        s->End(Text("画面の共有のストリームが終わりました。"));
+        s->End(QCoreApplication::translate("ScreenCastStream",
+                                           "画面の共有のストリームが終わりました。"));
 }
 
 void OnParamChanged(void* data, uint32_t id, const spa_pod* param) {
@@ -259,12 +258,12 @@ std::unique_ptr<ScreenCastStream> ScreenCastStream::Open(int remoteFd, uint32_t 
     auto s = std::make_unique<State>();
     s->loop = pw_thread_loop_new("pictra-cast", nullptr);
     if (!s->loop)
-        return fail(Text("PipeWire を使えません。"));
+        return fail(QCoreApplication::translate("ScreenCastStream", "PipeWire を使えません。"));
     s->context = pw_context_new(pw_thread_loop_get_loop(s->loop), nullptr, 0);
     if (!s->context)
-        return fail(Text("PipeWire を使えません。"));
+        return fail(QCoreApplication::translate("ScreenCastStream", "PipeWire を使えません。"));
     if (pw_thread_loop_start(s->loop) < 0)
-        return fail(Text("PipeWire を使えません。"));
+        return fail(QCoreApplication::translate("ScreenCastStream", "PipeWire を使えません。"));
 
     pw_thread_loop_lock(s->loop);
     // PipeWire owns the descriptor it is given: it gets a copy of ours.
@@ -272,7 +271,7 @@ std::unique_ptr<ScreenCastStream> ScreenCastStream::Open(int remoteFd, uint32_t 
     s->core = fd >= 0 ? pw_context_connect_fd(s->context, fd, nullptr, 0) : nullptr;
     if (!s->core) {
         pw_thread_loop_unlock(s->loop);
-        return fail(Text("PipeWire に接続できません。"));
+        return fail(QCoreApplication::translate("ScreenCastStream", "PipeWire に接続できません。"));
     }
     pw_core_add_listener(s->core, &s->coreListener, &kCoreEvents, s.get());
     s->stream = pw_stream_new(s->core, "pictra-cast",
@@ -280,7 +279,8 @@ std::unique_ptr<ScreenCastStream> ScreenCastStream::Open(int remoteFd, uint32_t 
                                                 "Capture", PW_KEY_MEDIA_ROLE, "Screen", nullptr));
     if (!s->stream) {
         pw_thread_loop_unlock(s->loop);
-        return fail(Text("PipeWire のストリームを作れません。"));
+        return fail(
+            QCoreApplication::translate("ScreenCastStream", "PipeWire のストリームを作れません。"));
     }
     pw_stream_add_listener(s->stream, &s->streamListener, &kStreamEvents, s.get());
 
@@ -309,7 +309,8 @@ std::unique_ptr<ScreenCastStream> ScreenCastStream::Open(int remoteFd, uint32_t 
                           params, 1);
     pw_thread_loop_unlock(s->loop);
     if (connected < 0)
-        return fail(Text("画面の共有のストリームに接続できません。"));
+        return fail(QCoreApplication::translate("ScreenCastStream",
+                                                "画面の共有のストリームに接続できません。"));
     return std::unique_ptr<ScreenCastStream>(new ScreenCastStream(std::move(s)));
 }
 
@@ -324,7 +325,8 @@ QImage ScreenCastStream::LatestFrame(int waitMs, QString* why) const {
     }
     if (m->frames == 0) {
         if (why)
-            *why = Text("画面の共有のストリームから画像が届きません。");
+            *why = QCoreApplication::translate("ScreenCastStream",
+                                               "画面の共有のストリームから画像が届きません。");
         return {};
     }
     return m->latest;

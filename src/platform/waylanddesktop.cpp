@@ -21,10 +21,6 @@ namespace {
 // How long a copy waits for the stream's first picture.
 constexpr int kFirstFrameWaitMs = 3000;
 
-QString Text(const char* text) {
-    return QCoreApplication::translate("WaylandDesktop", text);
-}
-
 QSettings UserSettings() {
     return QSettings(QSettings::NativeFormat, QSettings::UserScope,
                      QStringLiteral("Nemor Pictra Application"), QStringLiteral("Pictra"));
@@ -50,7 +46,8 @@ std::unique_ptr<WaylandDesktop> WaylandDesktop::Open(const SessionType& session,
     if (!options.portalOnly)
         desktop->m_wlr = WlrScreenCopy::Open(&desktop->m_wlrWhy);
     else
-        desktop->m_wlrWhy = Text("ポータルだけで画面をコピーするように選ばれています。");
+        desktop->m_wlrWhy = QCoreApplication::translate(
+            "WaylandDesktop", "ポータルだけで画面をコピーするように選ばれています。");
     desktop->m_options = std::move(options);
     if (!desktop->m_x11 && !desktop->m_wlr)
         return nullptr;
@@ -162,7 +159,8 @@ void WaylandDesktop::StartScreenCast() {
     QObject::connect(m_cast.get(), &ScreenCastPortal::Asking, &loop, [&] {
         asked = true;
         if (observer)
-            observer->DesktopWaiting(Text("デスクトップが画面の共有を許可するかたずねています…"));
+            observer->DesktopWaiting(QCoreApplication::translate(
+                "WaylandDesktop", "デスクトップが画面の共有を許可するかたずねています…"));
     });
     m_cast->Start();
     // Started always comes from the event loop, so it cannot be missed here.
@@ -219,7 +217,9 @@ void WaylandDesktop::DropStream(const QString& why) {
     m_castWhy = why;
     if (DesktopObserver* observer = Observer())
         observer->DesktopNotice(
-            Text("画面の共有を使えないため、画面はスクリーンショットのポータルでコピーします。\n%1")
+            QCoreApplication::translate(
+                "WaylandDesktop",
+                "画面の共有を使えないため、画面はスクリーンショットのポータルでコピーします。\n%1")
                 .arg(why));
 }
 
@@ -266,16 +266,20 @@ QString WaylandDesktop::WhyNot(CopyWay way) const {
         return m_wlrWhy;
     case CopyWay::ScreenCast:
         if (m_wlr)
-            return Text("コンポジターが画面を直接コピーします。");
+            return QCoreApplication::translate("WaylandDesktop",
+                                               "コンポジターが画面を直接コピーします。");
         if (!m_options.screenCast)
-            return Text("画面の共有は使わないように選ばれています。");
+            return QCoreApplication::translate("WaylandDesktop",
+                                               "画面の共有は使わないように選ばれています。");
         if (!m_castTried)
-            return Text("画面の共有は最初のコピーのときに始めます。");
+            return QCoreApplication::translate("WaylandDesktop",
+                                               "画面の共有は最初のコピーのときに始めます。");
         if (m_castClosed)
-            return Text("デスクトップが画面の共有を終えました。");
+            return QCoreApplication::translate("WaylandDesktop",
+                                               "デスクトップが画面の共有を終えました。");
         return m_castWhy;
     case CopyWay::Screenshot:
-        return Text("より速い方法で画面をコピーします。");
+        return QCoreApplication::translate("WaylandDesktop", "より速い方法で画面をコピーします。");
     }
     return {};
 }
