@@ -663,6 +663,146 @@ Save with the changed files as they are? [No] saves nothing.</translation>
         <source>失敗しました。</source>
         <translation>failed.</translation>
     </message>
+    <message>
+        <source>%1 の値が正しくありません: %2</source>
+        <translation>wrong value of %1: %2</translation>
+    </message>
+    <message>
+        <source>%1 が二度指定されています。</source>
+        <translation>%1 is given twice.</translation>
+    </message>
+    <message>
+        <source>ファイルが多すぎます: %1</source>
+        <translation>one file too many: %1</translation>
+    </message>
+    <message>
+        <source>書き出し先とマニュアルのファイルを指定してください。</source>
+        <translation>name the file to write and the guide.</translation>
+    </message>
+    <message>
+        <source>%1 はこの書き出しには使えません。</source>
+        <translation>%1 does not apply to this export.</translation>
+    </message>
+    <message>
+        <source>1 ファイルの HTML には %1 を付けてください。</source>
+        <translation>a one-file HTML page needs %1.</translation>
+    </message>
+    <message>
+        <source>--quality は --codec mjpg と使います。</source>
+        <translation>--quality goes with --codec mjpg.</translation>
+    </message>
+    <message>
+        <source>マニュアルのファイルを指定してください。</source>
+        <translation>name the guide.</translation>
+    </message>
+    <message>
+        <source>この種類のファイルには書き出せません: %1</source>
+        <translation>cannot export to this type of file: %1</translation>
+    </message>
+    <message>
+        <source>余分な引数があります: %1</source>
+        <translation>unexpected argument: %1</translation>
+    </message>
+    <message>
+        <source>%1 と %2 は一緒に使えません。</source>
+        <translation>%1 and %2 cannot be used together.</translation>
+    </message>
+    <message>
+        <source>開くマニュアル</source>
+        <translation>the guide to open</translation>
+    </message>
+    <message>
+        <source>この説明を表示して終了する</source>
+        <translation>print this help and end</translation>
+    </message>
+    <message>
+        <source>Qt のオプションも含めて説明を表示する</source>
+        <translation>print this help with the Qt options</translation>
+    </message>
+    <message>
+        <source>バージョンを表示して終了する</source>
+        <translation>print the version and end</translation>
+    </message>
+    <message>
+        <source>マニュアルの内容を表示する</source>
+        <translation>print the guide</translation>
+    </message>
+    <message>
+        <source>--info: JSON で表示する</source>
+        <translation>--info: print it as JSON</translation>
+    </message>
+    <message>
+        <source>--info: すべての画像を読んで確かめる</source>
+        <translation>--info: read every picture to check it</translation>
+    </message>
+    <message>
+        <source>マニュアルを OUT に書き出す</source>
+        <translation>export the guide to OUT</translation>
+    </message>
+    <message>
+        <source>--export: 1 ファイルの HTML にする</source>
+        <translation>--export: one HTML file</translation>
+    </message>
+    <message>
+        <source>--export: ページや文書の題</source>
+        <translation>--export: the title of the page or document</translation>
+    </message>
+    <message>
+        <source>--export: 画像 (動画) の幅</source>
+        <translation>--export: the width of the pictures (movie)</translation>
+    </message>
+    <message>
+        <source>--export: 画像 (動画) の高さ</source>
+        <translation>--export: the height of the pictures (movie)</translation>
+    </message>
+    <message>
+        <source>--export: 動画の 1 ページの秒数</source>
+        <translation>--export: the seconds a page of a movie</translation>
+    </message>
+    <message>
+        <source>--export: AVI の圧縮形式</source>
+        <translation>--export: the compression of an AVI movie</translation>
+    </message>
+    <message>
+        <source>--export: Motion JPEG の品質 (0-100)</source>
+        <translation>--export: the Motion JPEG quality (0-100)</translation>
+    </message>
+    <message>
+        <source>--export: PDF の用紙</source>
+        <translation>--export: the paper of a PDF</translation>
+    </message>
+    <message>
+        <source>起動中のプログラムでキャプチャする</source>
+        <translation>make the running program capture</translation>
+    </message>
+    <message>
+        <source>起動中のプログラムで対象を選ぶ</source>
+        <translation>make the running program pick its target</translation>
+    </message>
+    <message>
+        <source>起動中のプログラムに対象を指定する</source>
+        <translation>give the running program its target</translation>
+    </message>
+    <message>
+        <source>ファイルの種類を登録して終了する</source>
+        <translation>register the file type and end</translation>
+    </message>
+    <message>
+        <source>ファイルの種類の登録を削除する</source>
+        <translation>remove the file-type registration and end</translation>
+    </message>
+    <message>
+        <source>以降の引数はすべてファイル名</source>
+        <translation>every argument after it is a file</translation>
+    </message>
+    <message>
+        <source>オプション:</source>
+        <translation>Options:</translation>
+    </message>
+    <message>
+        <source>Qt のオプション:</source>
+        <translation>Qt options:</translation>
+    </message>
 </context>
 <context>
     <name>CommandService</name>
@@ -915,6 +1055,12 @@ Save with the changed files as they are? [No] saves nothing.</translation>
     <message>
         <source>ODT 文書を書けませんでした。</source>
         <translation>The ODT document could not be written.</translation>
+    </message>
+    <message>
+        <source>ODT 文書の画像を一時ファイルに置けませんでした。
+%1</source>
+        <translation>The pictures of the ODT document could not be put into a temporary file.
+%1</translation>
     </message>
 </context>
 <context>
