@@ -8,6 +8,7 @@ set -euo pipefail
 build_pkgs=(cmake ninja-build g++ pkg-config qt6-base-dev libgl-dev
     libxcb1-dev libxcb-ewmh-dev libxcb-icccm4-dev libxcb-shape0-dev libxcb-xfixes0-dev
     libxcb-shm0-dev libxcb-xinput-dev libxcb-keysyms1-dev libxcb-randr0-dev libwayland-dev wayland-protocols
+    libpipewire-0.3-dev
     libxcb-xtest0-dev
     libavformat-dev libavcodec-dev libswscale-dev libavutil-dev libjpeg62-turbo-dev
     fonts-noto-cjk qt6-translations-l10n qt6-l10n-tools)

@@ -192,7 +192,7 @@
     </message>
     <message>
         <source>画像</source>
-        <translation>Picture</translation>
+        <translation>No.</translation>
     </message>
     <message>
         <source>画像を読み込んでいます</source>
@@ -1083,7 +1083,7 @@ Save with the changed files as they are? [No] saves nothing.</translation>
     </message>
     <message>
         <source>デスクトップの設定に従う(&amp;D)</source>
-        <translation>As the &amp;Desktop Is Set</translation>
+        <translation>Follow the &amp;Desktop</translation>
     </message>
 </context>
 <context>
@@ -1239,6 +1239,74 @@ gdbus call --session --dest org.freedesktop.impl.portal.PermissionStore --object
     </message>
 </context>
 <context>
+    <name>ScreenCastPortal</name>
+    <message>
+        <source>デスクトップのポータルに画面の共有 (ScreenCast) がありません。</source>
+        <translation>The desktop portal has no screen sharing (ScreenCast).</translation>
+    </message>
+    <message>
+        <source>画面の共有は取り消されました。共有するモニターを選ぶ問いが閉じられました。</source>
+        <translation>Screen sharing was cancelled. The question which monitors to share was closed.</translation>
+    </message>
+    <message>
+        <source>デスクトップが画面の共有を許可しませんでした。</source>
+        <translation>The desktop did not allow sharing the screen.</translation>
+    </message>
+    <message>
+        <source>画面の共有を始める途中でデスクトップのポータルが終了しました。</source>
+        <translation>The desktop portal ended while screen sharing was starting.</translation>
+    </message>
+    <message>
+        <source>画面の共有について、デスクトップのポータルから答えがありませんでした。</source>
+        <translation>The desktop portal gave no answer about sharing the screen.</translation>
+    </message>
+    <message>
+        <source>画面の共有が始まりましたが、共有されたモニターがありません。</source>
+        <translation>Screen sharing started, but no monitor is shared.</translation>
+    </message>
+    <message>
+        <source>デスクトップのポータルが画面の共有を始められませんでした。
+(%1)</source>
+        <translation>The desktop portal could not start sharing the screen.
+(%1)</translation>
+    </message>
+</context>
+<context>
+    <name>ScreenCastStream</name>
+    <message>
+        <source>PipeWire との接続が切れました。</source>
+        <translation>The connection to PipeWire was lost.</translation>
+    </message>
+    <message>
+        <source>画面の共有のストリームが失敗しました。</source>
+        <translation>The screen sharing stream failed.</translation>
+    </message>
+    <message>
+        <source>画面の共有のストリームが終わりました。</source>
+        <translation>The screen sharing stream ended.</translation>
+    </message>
+    <message>
+        <source>PipeWire を使えません。</source>
+        <translation>PipeWire cannot be used.</translation>
+    </message>
+    <message>
+        <source>PipeWire に接続できません。</source>
+        <translation>Cannot connect to PipeWire.</translation>
+    </message>
+    <message>
+        <source>PipeWire のストリームを作れません。</source>
+        <translation>Cannot make a PipeWire stream.</translation>
+    </message>
+    <message>
+        <source>画面の共有のストリームに接続できません。</source>
+        <translation>Cannot connect to the screen sharing stream.</translation>
+    </message>
+    <message>
+        <source>画面の共有のストリームから画像が届きません。</source>
+        <translation>No picture comes from the screen sharing stream.</translation>
+    </message>
+</context>
+<context>
     <name>Session</name>
     <message>
         <source>この Wayland セッションには XWayland がありません (DISPLAY が設定されていません)。Nemor Pictra のウィンドウは XWayland の上で動きます。デスクトップの設定で XWayland を有効にしてから、もう一度起動してください。</source>
@@ -1379,6 +1447,40 @@ The encoder settings could not be completed.</translation>
     <message>
         <source>Wayland のデスクトップは、ほかのプログラムでのクリックを知らせません。操作の記録は X11 のデスクトップでだけ使えます。</source>
         <translation>A Wayland desktop does not report clicks in other programs. Step recording works on X11 desktops only.</translation>
+    </message>
+    <message>
+        <source>ポータルだけで画面をコピーするように選ばれています。</source>
+        <translation>Copying the screen through the portal only was chosen.</translation>
+    </message>
+    <message>
+        <source>デスクトップが画面の共有を許可するかたずねています…</source>
+        <translation>The desktop is asking whether to allow sharing the screen…</translation>
+    </message>
+    <message>
+        <source>画面の共有を使えないため、画面はスクリーンショットのポータルでコピーします。
+%1</source>
+        <translation>Screen sharing cannot be used, so the screen is copied through the screenshot portal.
+%1</translation>
+    </message>
+    <message>
+        <source>コンポジターが画面を直接コピーします。</source>
+        <translation>The compositor copies the screen itself.</translation>
+    </message>
+    <message>
+        <source>画面の共有は使わないように選ばれています。</source>
+        <translation>Not using screen sharing was chosen.</translation>
+    </message>
+    <message>
+        <source>画面の共有は最初のコピーのときに始めます。</source>
+        <translation>Screen sharing starts at the first copy.</translation>
+    </message>
+    <message>
+        <source>デスクトップが画面の共有を終えました。</source>
+        <translation>The desktop ended screen sharing.</translation>
+    </message>
+    <message>
+        <source>より速い方法で画面をコピーします。</source>
+        <translation>The screen is copied a faster way.</translation>
     </message>
 </context>
 <context>
