@@ -148,6 +148,10 @@
         <source>ガイドを開いている間、保存している間、書き出している間はキャプチャできません。</source>
         <translation>Nothing can be captured while the guide is being opened, saved or exported.</translation>
     </message>
+    <message>
+        <source>操作の記録</source>
+        <translation>Step recording</translation>
+    </message>
 </context>
 <context>
     <name>CMovieDlg</name>

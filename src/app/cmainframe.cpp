@@ -342,9 +342,32 @@ bool CMainFrame::CreateToolBar() {
             button->setFixedSize(size);
     }
 
+    // Step recording's toggle on a row of its own below, so that the buttons
+    // above keep their size in the narrow window.
+    auto* recording = new QToolBar(tr("操作の記録"), this);
+    recording->setObjectName(QStringLiteral("recording"));
+    recording->setMovable(false);
+    recording->setFloatable(false);
+    recording->setAllowedAreas(Qt::TopToolBarArea);
+    recording->setIconSize(m_wndToolBar->iconSize());
+    recording->setToolButtonStyle(Qt::ToolButtonTextUnderIcon);
+    recording->setContextMenuPolicy(Qt::PreventContextMenu);
+    recording->addAction(Action(ID_RECORD_STEPS));
+    addToolBarBreak(Qt::TopToolBarArea);
+    addToolBar(Qt::TopToolBarArea, recording);
+    if (auto* button =
+            qobject_cast<QToolButton*>(recording->widgetForAction(Action(ID_RECORD_STEPS)))) {
+        const QSize fitted = first->size();
+        button->setFixedSize(std::max(fitted.width(), button->fontMetrics().horizontalAdvance(
+                                                          Action(ID_RECORD_STEPS)->iconText()) +
+                                                          8),
+                             fitted.height());
+    }
+
     QAction* toggle = Action(ID_VIEW_TOOLBAR);
     toggle->setChecked(true);
     connect(toggle, &QAction::toggled, m_wndToolBar, &QWidget::setVisible);
+    connect(toggle, &QAction::toggled, recording, &QWidget::setVisible);
     connect(m_wndToolBar, &QToolBar::visibilityChanged, toggle, &QAction::setChecked);
     return true;
 }

@@ -97,8 +97,8 @@ const std::array<MenuInfo, 4> kMenus{{
     {QT_TRANSLATE_NOOP("Menu", "ヘルプ(&H)"), kHelpMenu},
 }};
 
-const int kToolbar[] = {ID_EXPORT, 0,          ID_MOVE_UP,           ID_MOVE_DOWN,
-                        0,         ID_CAPTURE, ID_FOREGROUND_WINDOW, ID_RECORD_STEPS};
+const int kToolbar[] = {ID_EXPORT, 0,          ID_MOVE_UP,          ID_MOVE_DOWN,
+                        0,         ID_CAPTURE, ID_FOREGROUND_WINDOW};
 } // namespace
 
 QString CommandText(const char* text) {

@@ -82,7 +82,7 @@ private slots:
                                            U("ヘルプ(&H)")}
                             << U("新規作成(&N)\tCtrl+N")
                             << QStringList{U("書出し"), U("上げる"), U("下げる"), U("ｷｬﾌﾟﾁｬ"),
-                                           U("ｳｨﾝﾄﾞｳ"), U("記録")}
+                                           U("ｳｨﾝﾄﾞｳ")}
                             << U("レディ") << U("無題 - Nemor Pictra 0.9")
                             << U("マニュアルを作りたいプログラムを起動してください。")
                             << U("バージョン情報 Nemor Pictra") << U("レジストリを削除しました。");
@@ -90,7 +90,7 @@ private slots:
                             << QStringList{U("&File"), U("&Settings"), U("&View"), U("&Help")}
                             << U("&New\tCtrl+N")
                             << QStringList{U("Export"), U("Up"), U("Down"), U("Capture"),
-                                           U("Window"), U("Record")}
+                                           U("Window")}
                             << U("Ready") << U("Untitled - Nemor Pictra 0.9")
                             << U("Start the program you want to make a guide of.")
                             << U("About Nemor Pictra")

@@ -173,10 +173,14 @@ private slots:
                            U("リストの画像を上げる(&U)"), U("リストの画像を下げる(&D)"), U("-"),
                            U("操作の記録(&R)"),           U("キャプチャの設定(&O)...")};
         QTest::newRow("view") << 2 << U("表示(&V)")
-                              << QStringList{U("フォント(&F)"),    U("フキダシの色(&K)"),
-                                             U("ラインの色(&L)"),  U("-"),
-                                             U("ツール バー(&T)"), U("ステータス バー(&S)"),
-                                             U("-"),               U("言語(&G)")};
+                              << QStringList{U("フォント(&F)"),
+                                             U("フキダシの色(&K)"),
+                                             U("ラインの色(&L)"),
+                                             U("-"),
+                                             U("ツール バー(&T)"),
+                                             U("ステータス バー(&S)"),
+                                             U("-"),
+                                             U("言語(&G)")};
         QTest::newRow("help") << 3 << U("ヘルプ(&H)")
                               << QStringList{U("目次(&H)"), U("-"), U("レジストリの削除(&U)"),
                                              U("-"), U("バージョン情報 Nemor Pictra(&A)...")};
@@ -246,8 +250,6 @@ private slots:
             {0, "", "", ""},
             {32771, "ｷｬﾌﾟﾁｬ", "画面をキャプチャする", "画面キャプチャ"},
             {32777, "ｳｨﾝﾄﾞｳ", "アクティブな最前面のウィンドウを取得", "最前面ウィンドウ取得"},
-            {32830, "記録", "オンの間、ターゲットの中をクリックするたびにページを追加する",
-             "操作の記録"},
         };
         const QList<QAction*> actions = bar->actions();
         QCOMPARE(actions.size(), int(std::size(items)));
@@ -270,6 +272,14 @@ private slots:
                 firstSize = button->size();
             QCOMPARE(button->size(), firstSize);
         }
+        // Step recording's toggle stands on a row of its own below.
+        auto* recording = frame()->findChild<QToolBar*>(QStringLiteral("recording"));
+        QVERIFY(recording);
+        QCOMPARE(recording->actions(), QList<QAction*>{frame()->Action(32830)});
+        QCOMPARE(frame()->Action(32830)->iconText(), U("記録"));
+        QCOMPARE(frame()->Action(32830)->toolTip(), U("操作の記録"));
+        QVERIFY(frame()->Action(32830)->isCheckable());
+        QVERIFY(recording->geometry().top() >= bar->geometry().bottom());
         // The view menu hides and shows the bars.
         frame()->Action(59392)->trigger();
         QVERIFY(!bar->isVisible());
