@@ -2,6 +2,7 @@
 
 #include "data/cdata.h"
 #include "data/documentrules.h"
+#include "data/editsfile.h"
 #include "data/guideinuse.h"
 #include "data/projectfile.h"
 #include "data/projectmessages.h"
@@ -120,6 +121,7 @@ bool CPictraDoc::OnOpenDocument(const QString& path) {
     const FileStamp stamp = FileStamp::Of(path);
     CData loaded;
     ProjectError error;
+    EditsRead edits;
     bool complete = true;
     {
         const BusyScope busy(*this, Busy::Opening);
@@ -134,6 +136,8 @@ bool CPictraDoc::OnOpenDocument(const QString& path) {
                                                     progress.Set(done, total);
                                                     return !progress.Cancelled();
                                                 });
+                    if (error.Ok() && complete)
+                        edits = LoadEdits(path, loaded, PictureStore::Default());
                 } catch (const std::bad_alloc&) {
                     error = {ProjectError::Kind::Memory, FileCause::none, path, true};
                 }
@@ -157,6 +161,10 @@ bool CPictraDoc::OnOpenDocument(const QString& path) {
     m_diskStamp = stamp;
     SetModifiedFlag(false);
     UpdateAllViews();
+    // The pages whose edits are lost open as their pictures.
+    if (!edits.Complete())
+        PictraMessageBox(EditsLostMessage(edits), QMessageBox::Ok, QMessageBox::Warning,
+                         m_pDialogParent);
     StartLoading();
     return true;
 }

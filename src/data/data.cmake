@@ -3,8 +3,10 @@ target_sources(pictra_core PRIVATE
     cdata.cpp
     cdatalist.cpp
     documentrules.cpp
+    editsfile.cpp
     guidedocument.cpp
     guideinuse.cpp
+    pageitem.cpp
     paths.cpp
     projectmessages.cpp
     picturefiles.cpp

@@ -43,6 +43,10 @@ struct PictureStep {
 //       save.KeepChangedFiles();
 //   save.Write();                 // the pictures, then the project file
 //
+// Edited pages also have their originals saved (as pictures, the same way)
+// and the edits file, which is written after the pictures and before the
+// project file.
+//
 // Only what changed is written: a picture held in memory (captured, edited,
 // imported) is written to its file, a picture whose file is in another folder
 // is copied, and a file that already holds its picture, unchanged since it
@@ -83,6 +87,8 @@ private:
     QString m_path;
     QString m_folder;
     QByteArray m_archive;
+    QByteArray m_edits; // the edits file's contents
+    bool m_anyEdits = false;
     std::vector<PictureStep> m_steps;
     std::shared_ptr<PictureFiles> m_files;
 };
