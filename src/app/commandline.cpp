@@ -15,14 +15,14 @@ namespace {
 // The forms of each command, as its usage lists them.
 const char* const kProgramForms[] = {
     "pictra [FILE.pictra]\n",
-    "pictra --info [--json] FILE.pictra\n",
+    "pictra --info [--json] [--verify] FILE.pictra\n",
     "pictra --export OUT.html|.avi|.md|.pdf|.odt|.mp4|.webm|.gif FILE.pictra [options]\n",
     "pictra --register | --unregister\n",
     "pictra --capture | --pick | --target X,Y,W,H\n",
     "pictra --help | --version\n",
 };
 const char* const kRemoteForm = "pictra --capture | --pick | --target X,Y,W,H\n";
-const char* const kInfoForm = "pictra --info [--json] FILE.pictra\n";
+const char* const kInfoForm = "pictra --info [--json] [--verify] FILE.pictra\n";
 const char* const kHtmlForm =
     "pictra --export OUT.html FILE.pictra [--title TEXT] [--width N] [--height N]\n";
 const char* const kAviForm = "pictra --export OUT.avi FILE.pictra [--seconds N] [--width N] "
@@ -140,6 +140,8 @@ CommandRequest parseInfo(const QStringList& args) {
     for (const QString& a : args) {
         if (a == QLatin1String("--json") && !request.json)
             request.json = true;
+        else if (a == QLatin1String("--verify") && !request.verify)
+            request.verify = true;
         else if (!a.startsWith(QLatin1String("--")) && request.file.isEmpty())
             request.file = a;
         else

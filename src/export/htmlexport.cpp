@@ -147,11 +147,8 @@ private:
         const QString file = File(index);
         Outcome outcome;
         outcome.fault = HtmlPictureSizeFault(m_width, m_height);
-        if (outcome.fault == PictureFault::None) {
-            CImage page; // read through the picture store when it does not hold it
-            page.Attach(ExportPagePicture(m_data, index));
-            outcome = SaveJpeg(page, file, encoder);
-        }
+        if (outcome.fault == PictureFault::None)
+            outcome = SaveJpeg(m_data.pages[size_t(index)].image, file, encoder);
         // A missing picture leaves no file of its name: an earlier export's
         // picture would show another page in its place.
         if (outcome.fault != PictureFault::None && QFileInfo(file).isFile())
@@ -159,7 +156,7 @@ private:
         return outcome;
     }
 
-    Outcome SaveJpeg(const CImage& page, const QString& file, JpegEncoder& encoder) const {
+    Outcome SaveJpeg(const StoredPicture& page, const QString& file, JpegEncoder& encoder) const {
         Outcome outcome;
         QFile out(file);
         if (!out.open(QIODevice::WriteOnly | QIODevice::Truncate)) {

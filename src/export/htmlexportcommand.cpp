@@ -8,7 +8,8 @@
 
 int RunHtmlExport(const HtmlExportRequest& request, QString& out, QString& err) {
     CData data;
-    if (const int code = ReadExportGuide(request.project, data, err))
+    NamedPictures named;
+    if (const int code = ReadExportGuide(request.project, data, err, &named))
         return code;
 
     int width, height;
@@ -29,7 +30,10 @@ int RunHtmlExport(const HtmlExportRequest& request, QString& out, QString& err) 
 
     const QString title = request.title.value_or(data.title);
     HtmlPictureReport report;
-    if (!ExportHtml(data, request.output, title, width, height, nullptr, 0, &report)) {
+    const bool written =
+        ExportHtml(data, request.output, title, width, height, nullptr, 0, &report);
+    NameUnreadPictures(request.project, data, named, err);
+    if (!written) {
         // The message says why, as the file-error messages do.
         const QString shown = QDir::toNativeSeparators(request.output);
         err = QStringLiteral("%1: %2 %3\n")
