@@ -9,5 +9,6 @@ target_sources(pictra_ui PRIVATE
     commandservice.cpp
     cpictraapp.cpp
     displaycheck.cpp
+    editmenu.cpp
     framecapturehost.cpp
 )

@@ -3,6 +3,7 @@
 #include "data/cdata.h"
 #include "data/documentrules.h"
 #include "data/editsfile.h"
+#include "data/guidecommands.h"
 #include "data/guideinuse.h"
 #include "data/projectfile.h"
 #include "data/projectmessages.h"
@@ -105,6 +106,7 @@ bool CPictraDoc::OnNewDocument() {
     SetDefaultTitle();
     SetModifiedFlag(false);
     theData = CData();
+    UndoStack().clear();
     UpdateAllViews();
     return true;
 }
@@ -156,6 +158,7 @@ bool CPictraDoc::OnOpenDocument(const QString& path) {
         return false;
     }
     Loader().Stop();
+    UndoStack().clear();
     adoptGuide(loaded);
     m_strDiskPath = path;
     m_diskStamp = stamp;
@@ -389,14 +392,16 @@ bool CPictraDoc::SaveAs() {
 void CPictraDoc::OnMovePageUp() {
     if (IsGuideInUse())
         return;
-    theData.MovePageUp();
+    if (CanMovePageUp(theData))
+        Push(new MovePageCommand(theData, this, theData.selectedIndex, true));
     UpdateAllViews();
 }
 
 void CPictraDoc::OnMovePageDown() {
     if (IsGuideInUse())
         return;
-    theData.MovePageDown();
+    if (CanMovePageDown(theData))
+        Push(new MovePageCommand(theData, this, theData.selectedIndex, false));
     UpdateAllViews();
 }
 

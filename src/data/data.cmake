@@ -4,8 +4,10 @@ target_sources(pictra_core PRIVATE
     cdatalist.cpp
     documentrules.cpp
     editsfile.cpp
+    guidecommands.cpp
     guidedocument.cpp
     guideinuse.cpp
+    pageeditsession.cpp
     pageitem.cpp
     paths.cpp
     projectmessages.cpp

@@ -67,6 +67,12 @@ public:
     // A picture held in memory until a save writes it; none for a null image.
     StoredPicture Hold(CImage image);
 
+    // Before a save replaces file with the picture incoming: a picture that
+    // stands for that file now (kept by an undo step, say) takes its pixels
+    // into memory and stands for no file any more, so that it keeps showing
+    // what it showed. False when its pixels could not be had.
+    bool HoldBeforeReplacing(const QString& file, const StoredPicture& incoming);
+
     // Drops every read picture; changed ones stay. Returns the bytes freed.
     qint64 DropRead();
 

@@ -203,6 +203,11 @@ ProjectError ProjectSave::Write(const std::function<void(int, int)>& progress) {
     for (PictureStep& step : m_steps)
         if (step.kind == PictureStep::Kind::Write || step.kind == PictureStep::Kind::Copy)
             jobs.push_back({&step, QFileInfo::exists(step.file)});
+    // A picture still kept elsewhere (by an undo step) for a file about to
+    // be replaced keeps its pixels in memory instead.
+    for (const Job& job : jobs)
+        if (job.existed)
+            PictureStore::Default().HoldBeforeReplacing(job.step->file, job.step->picture);
     const int total = int(jobs.size());
     std::atomic<int> done = 0;
     PictureFiles& files = *m_files;

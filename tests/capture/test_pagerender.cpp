@@ -5,17 +5,6 @@
 #include <QtTest>
 
 namespace {
-// Black and white pixels in a checkerboard: any average of a block is a
-// grey that none of them has.
-CImage Checkerboard(int width, int height) {
-    CImage image;
-    image.Create(width, height);
-    for (int y = 0; y < height; ++y)
-        for (int x = 0; x < width; ++x)
-            image.image().setPixelColor(x, y, (x + y) % 2 ? Qt::white : Qt::black);
-    return image;
-}
-
 PageEdits EditsOf(std::vector<PageItem> items) {
     PageEdits edits;
     edits.items = std::move(items);
