@@ -11,4 +11,5 @@ target_sources(pictra_ui PRIVATE
     displaycheck.cpp
     editmenu.cpp
     framecapturehost.cpp
+    languagemenu.cpp
 )

@@ -4,6 +4,7 @@
 
 #include <QCommandLineOption>
 #include <QCommandLineParser>
+#include <QCoreApplication>
 #include <QMap>
 
 #include <climits>
@@ -346,7 +347,8 @@ CommandRequest ParseSharedExportArguments(const QStringList& args, ExportKind ki
 }
 
 void DescribeWindowOptions(QCommandLineParser& parser, bool withQtOptions) {
-    parser.setApplicationDescription(QString::fromUtf8("ソフトウェアのマニュアル作成ツール"));
+    parser.setApplicationDescription(
+        QCoreApplication::translate("CommandLine", "ソフトウェアのマニュアル作成ツール"));
     // Qt's options are words after a single dash, as "-platform" and "-style".
     parser.setSingleDashWordOptionMode(QCommandLineParser::ParseAsLongOptions);
     parser.addHelpOption();

@@ -4,6 +4,7 @@
 #include "export/headlessexport.h"
 #include "export/htmlexport.h"
 
+#include <QCoreApplication>
 #include <QDir>
 
 int RunHtmlExport(const HtmlExportRequest& request, QString& out, QString& err) {
@@ -37,7 +38,7 @@ int RunHtmlExport(const HtmlExportRequest& request, QString& out, QString& err) 
         // The message says why, as the file-error messages do.
         const QString shown = QDir::toNativeSeparators(request.output);
         err = QStringLiteral("%1: %2 %3\n")
-                  .arg(shown, QStringLiteral("失敗しました。"),
+                  .arg(shown, QCoreApplication::translate("CommandLine", "失敗しました。"),
                        FileErrorText(CauseFromFileError(request.output), shown));
         return 1;
     }

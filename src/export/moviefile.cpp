@@ -5,6 +5,7 @@
 #include "export/pagepicture.h"
 #include "platform/aviframe.h"
 
+#include <QCoreApplication>
 #include <QThread>
 #include <QtConcurrent>
 
@@ -32,21 +33,22 @@ QString MovieStepMessage(MovieStep step) {
     case MovieStep::None:
         return QString();
     case MovieStep::OpenFile:
-        return QStringLiteral("保存するファイルが開けませんでした。");
+        return QCoreApplication::translate("MovieFile", "保存するファイルが開けませんでした。");
     case MovieStep::CreateStream:
-        return QStringLiteral("編集用ストリームが作られませんでした。");
+        return QCoreApplication::translate("MovieFile", "編集用ストリームが作られませんでした。");
     case MovieStep::MakeCompressor:
-        return QStringLiteral("圧縮ストリームの作成に失敗しました。");
+        return QCoreApplication::translate("MovieFile", "圧縮ストリームの作成に失敗しました。");
     case MovieStep::SetFormat:
-        return QStringLiteral("ストリームのフォーマットを設定するのに失敗しました。");
+        return QCoreApplication::translate("MovieFile",
+                                           "ストリームのフォーマットを設定するのに失敗しました。");
     case MovieStep::GetWindowDC:
-        return QStringLiteral("HDCが取得できませんでした。");
+        return QCoreApplication::translate("MovieFile", "HDCが取得できませんでした。");
     case MovieStep::MakeMemoryDC:
-        return QStringLiteral("メモリDCが作れませんでした。");
+        return QCoreApplication::translate("MovieFile", "メモリDCが作れませんでした。");
     case MovieStep::ReleaseWindowDC:
-        return QStringLiteral("HDCを開放できませんでした。");
+        return QCoreApplication::translate("MovieFile", "HDCを開放できませんでした。");
     case MovieStep::MakeSurface:
-        return QStringLiteral("HBITMAPが作れませんでした。");
+        return QCoreApplication::translate("MovieFile", "HBITMAPが作れませんでした。");
     }
     return QString();
 }

@@ -4,6 +4,7 @@
 #include "platform/pause.h"
 #include "platform/x11screencopy.h"
 
+#include <QCoreApplication>
 #include <QElapsedTimer>
 #include <QMargins>
 #include <QStringDecoder>
@@ -410,7 +411,8 @@ QRect X11Desktop::ScreenRect() {
 
 QString X11Desktop::Missing(Ability ability) const {
     if (ability == Ability::CopyScreen && !m->copy->FormatKnown())
-        return QStringLiteral("この X サーバーの画面のピクセルの形式を読めません。");
+        return QCoreApplication::translate("X11Desktop",
+                                           "この X サーバーの画面のピクセルの形式を読めません。");
     return {};
 }
 
