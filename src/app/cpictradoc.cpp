@@ -222,6 +222,7 @@ bool CPictraDoc::OnSaveDocument(const QString& path) {
         return false;
     const int changes = ChangeCount();
     ProjectSave save(path, theData);
+    save.SetKeptAside(UndoPictures(UndoStack()));
     ProjectError error;
     bool keptChangedFiles = false;
     {
@@ -395,17 +396,18 @@ bool CPictraDoc::SaveAs() {
 void CPictraDoc::OnMovePageUp() {
     if (IsGuideInUse())
         return;
-    if (CanMovePageUp(theData))
-        Push(new MovePageCommand(theData, this, theData.selectedIndex, true));
-    UpdateAllViews();
+    // The command updates the views; without it they are updated all the same.
+    if (!CanMovePageUp(theData) ||
+        !Push(new MovePageCommand(theData, this, theData.selectedIndex, true)))
+        UpdateAllViews();
 }
 
 void CPictraDoc::OnMovePageDown() {
     if (IsGuideInUse())
         return;
-    if (CanMovePageDown(theData))
-        Push(new MovePageCommand(theData, this, theData.selectedIndex, false));
-    UpdateAllViews();
+    if (!CanMovePageDown(theData) ||
+        !Push(new MovePageCommand(theData, this, theData.selectedIndex, false)))
+        UpdateAllViews();
 }
 
 void CPictraDoc::OnExport() {

@@ -134,9 +134,12 @@ EditMenu::EditMenu(CMainFrame& frame, CPictraDoc* doc, CNameView* list, CPictraV
     for (QAction* action : m_menu->actions())
         frame.addAction(action); // keys work with the menu bar hidden
 
-    if (list)
+    if (list) {
         connect(list, &CNameView::PicturesDropped, this, &EditMenu::ImportPictures);
+    }
     connect(m_doc, &GuideDocument::UpdateRequested, this, &EditMenu::UpdateCommandUI);
+    connect(&m_frame, &CMainFrame::CaptureCommandFinished, this, &EditMenu::UpdateCommandUI);
+    connect(list, &CNameView::SelectionChanged, this, &EditMenu::UpdateCommandUI);
     UpdateCommandUI();
 }
 

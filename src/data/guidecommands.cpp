@@ -19,6 +19,11 @@ int32_t takeNumber(CData& data) {
         data.nextCaptureNumber = number + 1;
     return number;
 }
+void addPage(const CDataList& page, std::vector<StoredPicture>& out) {
+    out.push_back(page.image);
+    if (page.edits)
+        out.push_back(page.edits->original);
+}
 } // namespace
 
 GuideCommand::GuideCommand(CData& data, GuideDocument* doc, const QString& name, bool marksModified)
@@ -238,4 +243,34 @@ void CapturePageCommand::Undo() {
         return;
     m_data.pages.erase(m_data.pages.begin() + m_index);
     m_data.selectedIndex = m_selected;
+}
+
+void DeletePageCommand::AddPictures(std::vector<StoredPicture>& out) const {
+    addPage(m_page, out);
+}
+
+void PagePictureCommand::AddPictures(std::vector<StoredPicture>& out) const {
+    for (const auto& [picture, edits] :
+         {std::pair(m_beforePicture, m_beforeEdits), std::pair(m_afterPicture, m_afterEdits)}) {
+        out.push_back(picture);
+        if (edits)
+            out.push_back(edits->original);
+    }
+}
+
+void InsertPagesCommand::AddPictures(std::vector<StoredPicture>& out) const {
+    for (const CDataList& page : m_pages)
+        addPage(page, out);
+}
+
+void CapturePageCommand::AddPictures(std::vector<StoredPicture>& out) const {
+    addPage(m_page, out);
+}
+
+std::vector<StoredPicture> UndoPictures(const QUndoStack& stack) {
+    std::vector<StoredPicture> pictures;
+    for (int i = 0; i < stack.count(); ++i)
+        if (const auto* command = dynamic_cast<const GuideCommand*>(stack.command(i)))
+            command->AddPictures(pictures);
+    return pictures;
 }

@@ -4,6 +4,7 @@
 #include "data/pageitem.h"
 
 #include <QUndoCommand>
+#include <QUndoStack>
 
 #include <vector>
 
@@ -21,6 +22,8 @@ public:
     void undo() final;
     // The views show the change already: its first redo leaves them alone.
     void QuietFirst() { m_quietFirst = true; }
+    // The pictures (originals included) the command may give back to the guide.
+    virtual void AddPictures(std::vector<StoredPicture>& out) const = 0;
 
 protected:
     virtual void Do() = 0;
@@ -43,6 +46,8 @@ class DeletePageCommand : public GuideCommand {
 public:
     DeletePageCommand(CData& data, GuideDocument* doc, int index);
 
+    void AddPictures(std::vector<StoredPicture>& out) const override;
+
 protected:
     void Do() override;
     void Undo() override;
@@ -60,6 +65,8 @@ public:
     // Whether there is anywhere to move.
     bool Moves() const;
 
+    void AddPictures(std::vector<StoredPicture>&) const override {}
+
 protected:
     void Do() override;
     void Undo() override;
@@ -74,6 +81,8 @@ private:
 class DescriptionCommand : public GuideCommand {
 public:
     DescriptionCommand(CData& data, GuideDocument* doc, int index, const QString& text);
+
+    void AddPictures(std::vector<StoredPicture>&) const override {}
 
 protected:
     void Do() override;
@@ -91,6 +100,8 @@ class PagePictureCommand : public GuideCommand {
 public:
     PagePictureCommand(CData& data, GuideDocument* doc, const QString& text, int index,
                        StoredPicture picture, PageEditsPtr edits);
+
+    void AddPictures(std::vector<StoredPicture>& out) const override;
 
 protected:
     void Do() override;
@@ -133,6 +144,8 @@ public:
     InsertPagesCommand(CData& data, GuideDocument* doc, const QString& text, int index,
                        std::vector<CDataList> pages);
 
+    void AddPictures(std::vector<StoredPicture>& out) const override;
+
 protected:
     void Do() override;
     void Undo() override;
@@ -161,6 +174,8 @@ class CapturePageCommand : public GuideCommand {
 public:
     CapturePageCommand(CData& data, GuideDocument* doc, int previousSelection);
 
+    void AddPictures(std::vector<StoredPicture>& out) const override;
+
 protected:
     void Do() override;
     void Undo() override;
@@ -170,3 +185,6 @@ private:
     int m_index;
     CDataList m_page;
 };
+
+// Every picture the guide commands of the stack may give back.
+std::vector<StoredPicture> UndoPictures(const QUndoStack& stack);

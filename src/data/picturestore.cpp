@@ -124,37 +124,30 @@ StoredPicture PictureStore::Hold(CImage image) {
     return StoredPicture(entry);
 }
 
-bool PictureStore::HoldBeforeReplacing(const QString& file, const StoredPicture& incoming) {
-    const QString key = FileKey(file);
-    std::shared_ptr<PictureEntry> entry;
-    {
-        std::lock_guard lock(m_mutex);
-        const auto it = m_byFile.find(key);
-        if (it != m_byFile.end())
-            entry = it->lock();
-    }
-    if (!entry || entry == incoming.m_entry)
-        return true;
+bool PictureStore::KeepInMemory(const StoredPicture& picture) {
+    if (!picture.m_entry)
+        return false;
+    PictureEntry& entry = *picture.m_entry;
     // Read outside the lock, as any use of the pixels.
-    const CImage pixels = Pixels(*entry, Use::Background);
+    const CImage pixels = Pixels(entry, Use::Background);
     std::vector<CImage> dropped;
     std::lock_guard lock(m_mutex);
-    if (entry->file != key || entry->state == PictureState::Changed)
-        return true; // changed meanwhile
+    if (entry.state == PictureState::Changed)
+        return true;
     if (pixels.IsNull())
         return false;
-    if (entry->recent)
-        Unkeep(*entry, dropped);
-    entry->pixels = pixels;
-    entry->bytes = pixels.image().sizeInBytes();
-    entry->state = PictureState::Changed;
-    m_changedBytes += entry->bytes;
+    if (entry.recent)
+        Unkeep(entry, dropped);
+    entry.pixels = pixels;
+    entry.bytes = pixels.image().sizeInBytes();
+    entry.state = PictureState::Changed;
+    m_changedBytes += entry.bytes;
     ++m_changedCount;
-    const auto it = m_byFile.find(key);
-    if (it != m_byFile.end() && it->lock() == entry)
+    const auto it = m_byFile.find(entry.file);
+    if (it != m_byFile.end() && it->lock() == picture.m_entry)
         m_byFile.erase(it);
-    entry->file.clear();
-    entry->stamp = {};
+    entry.file.clear();
+    entry.stamp = {};
     return true;
 }
 

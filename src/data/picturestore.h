@@ -67,11 +67,11 @@ public:
     // A picture held in memory until a save writes it; none for a null image.
     StoredPicture Hold(CImage image);
 
-    // Before a save replaces file with the picture incoming: a picture that
-    // stands for that file now (kept by an undo step, say) takes its pixels
-    // into memory and stands for no file any more, so that it keeps showing
-    // what it showed. False when its pixels could not be had.
-    bool HoldBeforeReplacing(const QString& file, const StoredPicture& incoming);
+    // Takes a picture's pixels into memory for good: it stands for no file
+    // any more and is written by the next save, as a captured one. For a
+    // picture kept aside (by an undo step) whose file a save is about to
+    // replace with another picture. False when its pixels could not be had.
+    bool KeepInMemory(const StoredPicture& picture);
 
     // Drops every read picture; changed ones stay. Returns the bytes freed.
     qint64 DropRead();

@@ -203,11 +203,18 @@ ProjectError ProjectSave::Write(const std::function<void(int, int)>& progress) {
     for (PictureStep& step : m_steps)
         if (step.kind == PictureStep::Kind::Write || step.kind == PictureStep::Kind::Copy)
             jobs.push_back({&step, QFileInfo::exists(step.file)});
-    // A picture still kept elsewhere (by an undo step) for a file about to
+    // A picture kept aside (by an undo step) that stands for a file about to
     // be replaced keeps its pixels in memory instead.
-    for (const Job& job : jobs)
-        if (job.existed)
-            PictureStore::Default().HoldBeforeReplacing(job.step->file, job.step->picture);
+    for (const StoredPicture& kept : m_keptAside) {
+        const QString file = kept.File();
+        if (file.isEmpty())
+            continue;
+        for (const Job& job : jobs)
+            if (job.existed && job.step->file == file && !kept.SameAs(job.step->picture)) {
+                kept.KeepInMemory();
+                break;
+            }
+    }
     const int total = int(jobs.size());
     std::atomic<int> done = 0;
     PictureFiles& files = *m_files;

@@ -79,6 +79,10 @@ public:
     ProjectError Write(const std::function<void(int done, int total)>& progress = {});
 
     const std::vector<PictureStep>& Steps() const { return m_steps; }
+    // Pictures the guide may take back (the undo steps'): one whose file
+    // the save replaces with another picture is first taken into memory, so
+    // that it still shows what it showed.
+    void SetKeptAside(std::vector<StoredPicture> pictures) { m_keptAside = std::move(pictures); }
     // Where pictures are written, copied and looked at; the program's store's
     // files unless set.
     void SetFiles(std::shared_ptr<PictureFiles> files) { m_files = std::move(files); }
@@ -91,4 +95,5 @@ private:
     bool m_anyEdits = false;
     std::vector<PictureStep> m_steps;
     std::shared_ptr<PictureFiles> m_files;
+    std::vector<StoredPicture> m_keptAside;
 };

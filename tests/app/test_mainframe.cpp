@@ -167,16 +167,35 @@ private slots:
                                              U("最近使ったファイル"),
                                              U("-"),
                                              U("アプリケーションの終了(&X)")};
-        QTest::newRow("settings") << 1 << U("設定(&S)")
+        // The Edit menu comes after the File menu.
+        QTest::newRow("edit") << 1 << U("編集(&E)")
+                              << QStringList{U("元に戻す(&U)"),
+                                             U("やり直し(&R)"),
+                                             U("-"),
+                                             U("画像をページとして読み込む(&I)..."),
+                                             U("ページの複製(&D)"),
+                                             U("再キャプチャ(&C)"),
+                                             U("-"),
+                                             U("画像の編集(&M)"),
+                                             U("ツール(&T)"),
+                                             U("選択した印の削除"),
+                                             U("番号の開始値(&S)..."),
+                                             U("印の色(&K)..."),
+                                             U("線の太さ(&W)...")};
+        QTest::newRow("settings") << 2 << U("設定(&S)")
                                   << QStringList{U("キャプチャ(&C)"), U("最前面ウィンドウ(&A)"),
                                                  U("-"), U("リストの画像を上げる(&U)"),
                                                  U("リストの画像を下げる(&D)")};
-        QTest::newRow("view") << 2 << U("表示(&V)")
-                              << QStringList{U("フォント(&F)"),    U("フキダシの色(&K)"),
-                                             U("ラインの色(&L)"),  U("-"),
-                                             U("ツール バー(&T)"), U("ステータス バー(&S)"),
-                                             U("-"),               U("言語(&G)")};
-        QTest::newRow("help") << 3 << U("ヘルプ(&H)")
+        QTest::newRow("view") << 3 << U("表示(&V)")
+                              << QStringList{U("フォント(&F)"),
+                                             U("フキダシの色(&K)"),
+                                             U("ラインの色(&L)"),
+                                             U("-"),
+                                             U("ツール バー(&T)"),
+                                             U("ステータス バー(&S)"),
+                                             U("-"),
+                                             U("言語(&G)")};
+        QTest::newRow("help") << 4 << U("ヘルプ(&H)")
                               << QStringList{U("目次(&H)"), U("-"), U("レジストリの削除(&U)"),
                                              U("-"), U("バージョン情報 Nemor Pictra(&A)...")};
     }
@@ -185,7 +204,7 @@ private slots:
         QFETCH(QString, title);
         QFETCH(QStringList, items);
         const QList<QAction*> menus = frame()->menuBar()->actions();
-        QCOMPARE(menus.size(), 4);
+        QCOMPARE(menus.size(), 5);
         QCOMPARE(menus[menu]->text(), title);
         QStringList shown;
         for (QAction* a : menus[menu]->menu()->actions())
@@ -320,7 +339,7 @@ private slots:
         QCOMPARE(frame()->ToolBar()->widgetForAction(downAction)->isEnabled(), down);
         // The rules run again before a menu opens.
         theData.selectedIndex = -1;
-        QMenu* settings = frame()->menuBar()->actions()[1]->menu();
+        QMenu* settings = frame()->menuBar()->actions()[2]->menu();
         QMetaObject::invokeMethod(settings, "aboutToShow");
         QVERIFY(!upAction->isEnabled());
         QVERIFY(!downAction->isEnabled());

@@ -3,6 +3,7 @@
 #include "capture/pagerender.h"
 #include "data/guidecommands.h"
 #include "data/projectfile.h"
+#include "data/projectsave.h"
 #include "guidefixture.h"
 
 #include <QTemporaryDir>
@@ -156,7 +157,10 @@ private slots:
         QUndoStack stack;
         stack.push(new RecapturePageCommand(opened, nullptr, 0,
                                             StoredPicture(SolidPicture(16, 16, Qt::blue))));
-        QVERIFY(WriteProject(file, opened).Ok());
+        ProjectSave save(file, opened);
+        save.SetKeptAside(UndoPictures(stack));
+        QVERIFY(save.Plan().Ok());
+        QVERIFY(save.Write().Ok());
         PictureStore::Default().DropRead();
         stack.undo();
         QCOMPARE(StateOf(opened).pages[0].picture, red);
