@@ -18,6 +18,7 @@
 #include <QKeyEvent>
 #include <QMouseEvent>
 #include <QPainter>
+#include <QScopeGuard>
 #include <QScrollBar>
 #include <QTimer>
 
@@ -184,7 +185,9 @@ void CPictraView::SyncSession() {
         return;
     }
     const CDataList& page = theData.pages[size_t(theData.selectedIndex)];
-    if (m_session.Dragging() && m_sessionPage == theData.selectedIndex &&
+    // A drag under way, or a mark waiting for its text while the question
+    // is open (and the pane repaints), stays as it is.
+    if ((m_session.Dragging() || m_asking) && m_sessionPage == theData.selectedIndex &&
         m_sessionPicture == page.image.Id())
         return;
     if (m_sessionPage != theData.selectedIndex)
@@ -277,6 +280,8 @@ bool CPictraView::AskItemText(int index) {
     PageItem item = edits.items[size_t(index)];
     const QString current = WidgetTextFromEdit(item.text);
     std::optional<QString> text;
+    m_asking = true;
+    const auto asked = qScopeGuard([this] { m_asking = false; });
     if (m_askText) {
         text = m_askText(current);
     } else {

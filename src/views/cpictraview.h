@@ -144,4 +144,5 @@ private:
     int m_sessionPage = -1;                 // the page the session edits
     const void* m_sessionPicture = nullptr; // and its picture then
     TextQuestion m_askText;
+    bool m_asking = false; // a question about a mark's text is open
 };

@@ -176,6 +176,8 @@ private slots:
         QStringList asked;
         m_view->SetTextQuestion([&](const QString& current) -> std::optional<QString> {
             asked << current;
+            // The pane repaints while the question is open.
+            m_view->viewport()->repaint();
             return QStringLiteral("Hello\nworld");
         });
         m_view->SetTool(PageTool::Balloon);
