@@ -865,7 +865,7 @@ Save with the changed files as they are? [No] saves nothing.</translation>
     </message>
     <message>
         <source>選択したページの画像をターゲットの新しいキャプチャで置き換える</source>
-        <translation>Replace the selected page's picture with a new capture of the target</translation>
+        <translation>Replace the selected page&apos;s picture with a new capture of the target</translation>
     </message>
     <message>
         <source>画像の編集(&amp;M)</source>
