@@ -19,7 +19,7 @@
 
 namespace {
 // How long a copy waits for the stream's first picture.
-constexpr int kFirstFrameWaitMs = 3000;
+constexpr int kFirstFrameWaitMs = 5000;
 
 QSettings UserSettings() {
     return QSettings(QSettings::NativeFormat, QSettings::UserScope,
