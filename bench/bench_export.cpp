@@ -207,7 +207,8 @@ int main(int argc, char** argv) {
     // size and the quality to time it at.
     const QString ours = out + QStringLiteral("/ours.avi");
     long ignored = 0;
-    if (TimeRunPeak(pictra, {"--export", ours, guide, "--codec", "mjpg"}, {}, ignored) < 0)
+    if (TimeRunPeak(pictra, {"--export", ours, guide, "--codec", "mjpg"}, {}, ignored, -1, {},
+                    true) < 0)
         return 1;
     const qint64 ourBytes = QFileInfo(ours).size();
     const double ourPsnr = haveFfmpeg ? moviePsnr(ours, pictures, seconds) : -1;
@@ -257,9 +258,10 @@ int main(int argc, char** argv) {
     const QString self = QCoreApplication::applicationFilePath();
     const QString ffmpegMovie = out + QStringLiteral("/ffmpeg.avi");
     std::vector<Contender> contenders;
-    contenders.push_back({"HTML export, all cores", [&](long& kb) {
-                              return TimeRunPeak(pictra, {"--export", html, guide}, {}, kb);
-                          }});
+    contenders.push_back(
+        {"HTML export, all cores", [&](long& kb) {
+             return TimeRunPeak(pictra, {"--export", html, guide}, {}, kb, -1, {}, true);
+         }});
     if (haveCjpeg)
         contenders.push_back({"xargs -P cjpeg", [&](long& kb) {
                                   return TimeRunPeak(QStringLiteral("xargs"),
@@ -269,18 +271,19 @@ int main(int argc, char** argv) {
                               }});
     contenders.push_back(
         {"HTML export, one core", [&](long& kb) {
-             return TimeRunPeak(pictra, {"--export", html, guide}, {}, kb, lastCpu);
+             return TimeRunPeak(pictra, {"--export", html, guide}, {}, kb, lastCpu, {}, true);
          }});
     contenders.push_back(
         {"plain libjpeg loop, one core", [&](long& kb) {
              return TimeRunPeak(self, {"--plain-loop", pictures, QString::number(pages), plainOut},
                                 {}, kb, lastCpu);
          }});
-    contenders.push_back(
-        {"Motion JPEG movie", [&](long& kb) {
-             QFile::remove(ours);
-             return TimeRunPeak(pictra, {"--export", ours, guide, "--codec", "mjpg"}, {}, kb);
-         }});
+    contenders.push_back({"Motion JPEG movie", [&](long& kb) {
+                              QFile::remove(ours);
+                              return TimeRunPeak(pictra,
+                                                 {"--export", ours, guide, "--codec", "mjpg"}, {},
+                                                 kb, -1, {}, true);
+                          }});
     if (haveFfmpeg)
         contenders.push_back({"ffmpeg mjpeg", [&](long& kb) {
                                   QFile::remove(ffmpegMovie);
@@ -356,7 +359,7 @@ int main(int argc, char** argv) {
             if (TimeRunPeak(
                     pictra,
                     {"--export", movie, guide, "--codec", "mjpg", "--quality", QString::number(q)},
-                    {}, ignored) < 0)
+                    {}, ignored, -1, {}, true) < 0)
                 return 1;
             const qint64 bytes = QFileInfo(movie).size();
             const double psnr = moviePsnr(movie, pictures, seconds);
@@ -400,8 +403,8 @@ int main(int argc, char** argv) {
             const QString file = out + u'/' + QLatin1String(f.file);
             QFile::remove(file);
             long kb = 0;
-            const double s =
-                TimeRunPeak(pictra, QStringList{"--export", file, g} + f.options, {}, kb);
+            const double s = TimeRunPeak(pictra, QStringList{"--export", file, g} + f.options, {},
+                                         kb, -1, {}, true);
             if (s < 0)
                 std::printf("  %16s", "failed");
             else
