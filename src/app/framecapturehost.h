@@ -41,6 +41,9 @@ public:
     bool TargetIsRegion() const override;
     void SetTargetRegion() override;
 
+    // The capture replaces page index's picture instead of adding a page.
+    void SetRecapture(int index) { m_recapture = index; }
+
     // The messages shown, in order.
     const QStringList& Messages() const { return m_messages; }
 
@@ -50,4 +53,5 @@ private:
     std::unique_ptr<CCountdownWnd> m_countdown;
     bool m_leaveFocus = false;
     bool m_frameWasShown = true; // before the command hid it
+    int m_recapture = -1;
 };

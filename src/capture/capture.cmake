@@ -2,6 +2,7 @@ target_sources(pictra_core PRIVATE
     capturecommands.cpp
     steprecording.cpp
     ctargetwnd.cpp
+    pagerender.cpp
     regiondrag.cpp
     targetsize.cpp
 )

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "data/crect.h"
+#include "platform/cimage.h"
 
 #include <QImage>
 #include <QRect>
@@ -127,6 +128,11 @@ void CaptureTarget(CaptureHost& host, Desktop& desktop, CData& data, CaptureOpti
 
 // The page description of a balloon edit text: every "\r\n" becomes "<br />".
 QString DescriptionFromEditText(const QString& editText);
+
+// The screen copy of rect into image; when it cannot be made (a size no
+// picture can have, no memory, no screen copy) the text says why, else it is
+// empty.
+QString CaptureTargetPicture(const CRect& rect, Desktop& desktop, CImage& image);
 
 // Appends a page with the next capture number and selects it.
 void AppendPage(CData& data, CImage&& picture, const QString& description);
