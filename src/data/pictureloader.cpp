@@ -10,6 +10,10 @@ namespace {
 // Two readers: enough to keep a disk busy, and most of the processor left to
 // the window and to the exports.
 constexpr int kReaders = 2;
+// A pass begins this long after it is asked for: the window that shows the
+// guide is mapped and painted first, without readers taking the processor
+// and the memory bus from it. A picture asked for (Fetch) does not wait.
+constexpr int kPassDelayMs = 250;
 } // namespace
 
 PictureLoader::PictureLoader(QObject* parent) : QObject(parent) {
@@ -47,8 +51,7 @@ void PictureLoader::Start(const CData& data, int first) {
         m_unreadable = 0;
         m_firstUnreadable.clear();
     }
-    // Once the window has had its turn: what starts the program shows it first.
-    QTimer::singleShot(0, this, [this, generation] { Begin(generation); });
+    QTimer::singleShot(kPassDelayMs, this, [this, generation] { Begin(generation); });
 }
 
 void PictureLoader::Begin(int generation) {

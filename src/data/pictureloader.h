@@ -25,8 +25,9 @@ public:
     ~PictureLoader() override;
 
     // Reads every picture of data not read yet, each once, those from page
-    // first on before the others, once the event loop runs again. Replaces
-    // the pass under way.
+    // first on before the others, beginning a quarter of a second later
+    // (through the event loop: the window showing the guide comes first).
+    // Replaces the pass under way.
     void Start(const CData& data, int first = 0);
     // Forgets the pictures of the pass not started yet; a pass stopped never
     // finishes.
