@@ -175,7 +175,7 @@ void CPictraDoc::StartLoading() {
     Loader().Start(theData, theData.HasSelection() ? theData.selectedIndex : 0);
 }
 
-void CPictraDoc::OnPicturesLoaded(int unreadable, const QString& first) {
+void CPictraDoc::OnPicturesLoaded(int unreadable, const QString& first, int noMemory) {
     const int count = m_headerUnreadable + unreadable;
     const QString file = m_headerUnreadable > 0 ? m_firstUnreadable : first;
     m_headerUnreadable = 0;
@@ -183,10 +183,19 @@ void CPictraDoc::OnPicturesLoaded(int unreadable, const QString& first) {
     // The pages whose pictures turned out unreadable now show none.
     if (unreadable > 0)
         UpdateAllViews();
+    QStringList lines;
     if (count > 0)
-        PictraMessageBox(
-            QString::fromUtf8(kPicturesUnreadable).arg(count).arg(QDir::toNativeSeparators(file)),
-            QMessageBox::Ok, QMessageBox::Warning, m_pDialogParent);
+        lines << QString::fromUtf8(kPicturesUnreadable)
+                     .arg(count)
+                     .arg(QDir::toNativeSeparators(file));
+    // Their pages are marked in the list and read again when they are shown.
+    if (noMemory > 0)
+        lines << tr(
+            "メモリが足りないため、%n 枚の画像を読み込めませんでした。それらのページは一覧に"
+            "赤で示され、表示するときにもう一度読み込まれます。",
+            nullptr, noMemory);
+    if (!lines.isEmpty())
+        PictraMessageBox(lines.join(u'\n'), QMessageBox::Ok, QMessageBox::Warning, m_pDialogParent);
 }
 
 bool CPictraDoc::MayOverwrite(const QString& path) {

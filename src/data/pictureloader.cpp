@@ -50,6 +50,7 @@ void PictureLoader::Start(const CData& data, int first) {
         m_passActive = true;
         m_unreadable = 0;
         m_firstUnreadable.clear();
+        m_noMemory = 0;
     }
     QTimer::singleShot(kPassDelayMs, this, [this, generation] { Begin(generation); });
 }
@@ -61,7 +62,7 @@ void PictureLoader::Begin(int generation) {
     if (m_pass.empty() && m_passInFlight == 0) {
         m_passActive = false;
         QMetaObject::invokeMethod(
-            this, [this] { emit Finished(0, QString()); }, Qt::QueuedConnection);
+            this, [this] { emit Finished(0, QString(), 0); }, Qt::QueuedConnection);
         return;
     }
     StartWorkers();
@@ -142,16 +143,20 @@ void PictureLoader::Work() {
             --m_passInFlight;
             if (after == PictureState::Unreadable && m_unreadable++ == 0)
                 m_firstUnreadable = picture.File();
+            if (after == PictureState::NoMemory)
+                ++m_noMemory;
         }
         Notify();
         if (m_passActive && m_next >= m_pass.size() && m_passInFlight == 0) {
             m_passActive = false;
             const int unreadable = m_unreadable;
             const QString first = m_firstUnreadable;
+            const int noMemory = m_noMemory;
             m_pass.clear();
             m_next = 0;
             QMetaObject::invokeMethod(
-                this, [this, unreadable, first] { emit Finished(unreadable, first); },
+                this,
+                [this, unreadable, first, noMemory] { emit Finished(unreadable, first, noMemory); },
                 Qt::QueuedConnection);
         }
     }

@@ -43,8 +43,9 @@ signals:
     // Pictures have been read, or found unreadable, since the last signal.
     void PicturesRead();
     // The pass has read every picture: unreadable of them could not be read,
-    // the first of those in the file named first.
-    void Finished(int unreadable, const QString& first);
+    // the first of those in the file named first; for noMemory of them no
+    // memory could be found, even with the store's cache given back.
+    void Finished(int unreadable, const QString& first, int noMemory);
 
 private:
     void Begin(int generation);
@@ -64,5 +65,6 @@ private:
     int m_workers = 0;
     int m_unreadable = 0;
     QString m_firstUnreadable;
+    int m_noMemory = 0;
     bool m_notifying = false;
 };
