@@ -15,6 +15,14 @@
 #include <QTemporaryDir>
 #include <QTest>
 
+#if defined(__SANITIZE_ADDRESS__)
+// The address sanitizer keeps freed memory aside (256 MiB by default) to catch
+// uses after free; that would count here as memory the program holds.
+extern "C" const char* __asan_default_options() {
+    return "quarantine_size_mb=0";
+}
+#endif
+
 namespace {
 constexpr qint64 kMiB = 1024 * 1024;
 constexpr qint64 kBound = 32 * kMiB;
