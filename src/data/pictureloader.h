@@ -4,8 +4,8 @@
 
 #include <QObject>
 #include <QString>
-#include <QThreadPool>
 
+#include <condition_variable>
 #include <mutex>
 #include <vector>
 
@@ -32,7 +32,9 @@ public:
     // Forgets the pictures of the pass not started yet; a pass stopped never
     // finishes.
     void Stop();
-    // Reads the picture before any other, unless its pixels are held.
+    // Reads the picture before any other, unless its pixels are held. When
+    // no reader can be started (the system refuses threads when memory runs
+    // short), reads it now, on this thread.
     void Fetch(const StoredPicture& picture);
 
     // A pass is under way, and how many of its pictures are still to come.
@@ -50,12 +52,12 @@ signals:
 private:
     void Begin(int generation);
     void Work();
-    // With the lock held.
-    void StartWorkers();
+    // With the lock held; whether any reader runs now.
+    bool StartWorkers();
     void Notify();
 
     mutable std::mutex m_mutex;
-    QThreadPool m_pool;
+    std::condition_variable m_workerEnded;
     std::vector<StoredPicture> m_urgent; // the latest at the back
     std::vector<StoredPicture> m_pass;
     size_t m_next = 0;
