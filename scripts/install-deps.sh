@@ -3,12 +3,13 @@
 # Only packages that are missing are installed, so a prepared machine pays nothing.
 set -euo pipefail
 
-# What building and running needs.
+# What building and running needs (lupdate and lrelease make the catalogs of
+# the other languages).
 build_pkgs=(cmake ninja-build g++ pkg-config qt6-base-dev libgl-dev
     libxcb1-dev libxcb-ewmh-dev libxcb-icccm4-dev libxcb-shape0-dev libxcb-xfixes0-dev
-    libxcb-shm0-dev libxcb-randr0-dev libwayland-dev wayland-protocols
+    libxcb-shm0-dev libxcb-xinput-dev libxcb-keysyms1-dev libxcb-randr0-dev libwayland-dev wayland-protocols
     libavformat-dev libavcodec-dev libswscale-dev libavutil-dev libjpeg62-turbo-dev
-    fonts-noto-cjk qt6-translations-l10n)
+    fonts-noto-cjk qt6-translations-l10n qt6-l10n-tools)
 # What the test suite needs on top: an X server, window managers (openbox; xfwm4
 # with its compositor and its settings service on a session bus; icewm), foreign
 # windows (a GTK program among them), a browser for the exported page, ffmpeg

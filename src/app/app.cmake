@@ -10,4 +10,5 @@ target_sources(pictra_ui PRIVATE
     cpictraapp.cpp
     displaycheck.cpp
     framecapturehost.cpp
+    languagemenu.cpp
 )

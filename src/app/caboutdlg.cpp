@@ -31,7 +31,7 @@ QString AboutContactAddress() {
 CAboutDlg::CAboutDlg(QWidget* parent)
     : QDialog(parent, Qt::Dialog | Qt::WindowTitleHint | Qt::WindowSystemMenuHint |
                           Qt::WindowCloseButtonHint | Qt::MSWindowsFixedSizeDialogHint) {
-    setWindowTitle(QString::fromUtf8("バージョン情報 Nemor Pictra"));
+    setWindowTitle(tr("バージョン情報 Nemor Pictra"));
     setObjectName(QStringLiteral("100"));
     auto* icon = new QLabel(this);
     icon->setPixmap(QPixmap::fromImage(AppIcon(32)));

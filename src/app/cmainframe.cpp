@@ -6,6 +6,7 @@
 #include "app/cpictraapp.h"
 #include "app/cpictradoc.h"
 #include "app/framecapturehost.h"
+#include "app/languagemenu.h"
 #include "data/cdata.h"
 #include "data/documentrules.h"
 #include "data/guideinuse.h"
@@ -40,16 +41,21 @@ CMainFrame* g_mainFrame = nullptr;
 
 // What the balloon says until the first description is committed.
 const char* const kStartupLines[] = {
-    "マニュアルを作りたいプログラムを起動してください。",
-    "「ウィンドウ」ボタンを押しキャプチャするプログラムをセットします。",
-    "この時ウィンドウの幅高さのサイズを変更できます。",
-    "このフキダシを説明したい個所に移動します。",
-    "このフキダシをダブルクリックすれば説明文を入力できます。",
-    "このフキダシを右クリックで口の向きが変わります。",
-    "「キャプチャ」ボタンでウィンドウとフキダシをキャプチャします。",
+    QT_TRANSLATE_NOOP("StartupBalloon", "マニュアルを作りたいプログラムを起動してください。"),
+    QT_TRANSLATE_NOOP("StartupBalloon",
+                      "「ウィンドウ」ボタンを押しキャプチャするプログラムをセットします。"),
+    QT_TRANSLATE_NOOP("StartupBalloon", "この時ウィンドウの幅高さのサイズを変更できます。"),
+    QT_TRANSLATE_NOOP("StartupBalloon", "このフキダシを説明したい個所に移動します。"),
+    QT_TRANSLATE_NOOP("StartupBalloon", "このフキダシをダブルクリックすれば説明文を入力できます。"),
+    QT_TRANSLATE_NOOP("StartupBalloon", "このフキダシを右クリックで口の向きが変わります。"),
+    QT_TRANSLATE_NOOP("StartupBalloon",
+                      "「キャプチャ」ボタンでウィンドウとフキダシをキャプチャします。"),
 };
 
-const QString kIdleText = QString::fromUtf8("レディ");
+// The status bar's text while nothing else is shown.
+QString IdleText() {
+    return CMainFrame::tr("レディ");
+}
 const QString kFrameTitle = QStringLiteral("Nemor Pictra 0.9");
 constexpr int kFrameWidth = 300, kFrameHeight = 700, kListHeight = 200;
 
@@ -74,7 +80,7 @@ QImage ToolbarImageOf(int id) {
 QString StartupInstructions() {
     QStringList lines;
     for (const char* line : kStartupLines)
-        lines << QString::fromUtf8(line);
+        lines << QCoreApplication::translate("StartupBalloon", line);
     return lines.join(QLatin1Char('\n'));
 }
 
@@ -134,13 +140,13 @@ bool CMainFrame::Create() {
 
 void CMainFrame::CreateActions() {
     for (const CommandInfo& info : CommandTable()) {
-        auto* action = new QAction(Utf8(info.menuText), this);
+        auto* action = new QAction(CommandText(info.menuText), this);
         action->setObjectName(QString::number(info.id));
-        action->setStatusTip(Utf8(info.prompt));
+        action->setStatusTip(CommandText(info.prompt));
         if (*info.toolTip)
-            action->setToolTip(Utf8(info.toolTip));
+            action->setToolTip(CommandText(info.toolTip));
         if (*info.label)
-            action->setIconText(Utf8(info.label));
+            action->setIconText(CommandText(info.label));
         if (*info.shortcut)
             action->setShortcut(QKeySequence(QLatin1String(info.shortcut)));
         action->setCheckable(info.checkable);
@@ -171,7 +177,7 @@ void CMainFrame::CreateActions() {
     connect(m_pDocument, &CPictraDoc::TitleChanged, this, &CMainFrame::UpdateFrameTitle);
     connect(m_pDocument, &CPictraDoc::ModifiedChanged, this, &CMainFrame::UpdateFrameTitle);
     connect(m_pDocument, &CPictraDoc::Saved, this, [this](const QString& path) {
-        statusBar()->showMessage(QString::fromUtf8("保存しました: %1").arg(path));
+        statusBar()->showMessage(tr("保存しました: %1").arg(path));
     });
     // A guide opened with another font gives the balloon another size.
     for (auto signal : {&CPictraDoc::UpdateRequested, &CPictraDoc::InitialUpdateRequested})
@@ -219,7 +225,7 @@ void CMainFrame::UpdateCommandUI() {
 
 void CMainFrame::CreateMenus() {
     for (const MenuInfo& info : MenuLayout()) {
-        QMenu* menu = menuBar()->addMenu(Utf8(info.title));
+        QMenu* menu = menuBar()->addMenu(MenuText(info.title));
         connect(menu, &QMenu::aboutToShow, this, &CMainFrame::UpdateCommandUI);
         for (const int id : info.commands) {
             if (id == 0)
@@ -229,6 +235,8 @@ void CMainFrame::CreateMenus() {
             if (id == ID_FILE_MRU_FILE1)
                 m_fileMenu = menu;
         }
+        if (info.commands.size() && info.commands.front() == ID_FONT)
+            AddLanguageMenu(menu, this); // the View menu
     }
 }
 
@@ -256,7 +264,7 @@ void CMainFrame::UpdateRecentFileMenu() {
 }
 
 bool CMainFrame::CreateToolBar() {
-    m_wndToolBar = new QToolBar(QString::fromUtf8("ツール バー"), this);
+    m_wndToolBar = new QToolBar(tr("ツール バー"), this);
     m_wndToolBar->setObjectName(QString::number(ID_VIEW_TOOLBAR));
     m_wndToolBar->setMovable(false);
     m_wndToolBar->setFloatable(false);
@@ -307,7 +315,7 @@ void CMainFrame::CreateStatusBar() {
         bar->addPermanentWidget(label);
         m_indicators[i] = label;
     }
-    bar->showMessage(kIdleText);
+    bar->showMessage(IdleText());
     QAction* toggle = Action(ID_VIEW_STATUS_BAR);
     toggle->setChecked(true);
     connect(toggle, &QAction::toggled, bar, &QWidget::setVisible);
@@ -412,8 +420,7 @@ QString CMainFrame::Pick() {
 QString CMainFrame::Capture() {
     // A page is not added while the guide is being opened, saved or exported.
     if (IsGuideInUse())
-        return QString::fromUtf8(
-            "ガイドを開いている間、保存している間、書き出している間はキャプチャできません。");
+        return tr("ガイドを開いている間、保存している間、書き出している間はキャプチャできません。");
     return RunCaptureCommand(*this, m_commandRunning, [](FrameCaptureHost& host) {
         CaptureTarget(host, TheDesktop(), theData);
     });
@@ -426,7 +433,7 @@ QString CMainFrame::Target(const QRect& area) {
 }
 
 void CMainFrame::DesktopWaiting(const QString& text) {
-    statusBar()->showMessage(text.isEmpty() ? kIdleText : text);
+    statusBar()->showMessage(text.isEmpty() ? IdleText() : text);
 }
 
 WId CMainFrame::DesktopQuestionParent() const {
@@ -494,7 +501,7 @@ bool CMainFrame::event(QEvent* event) {
     if (event->type() == QEvent::StatusTip) {
         // With no prompt to show the status bar says it is ready.
         const QString tip = static_cast<QStatusTipEvent*>(event)->tip();
-        statusBar()->showMessage(tip.isEmpty() ? kIdleText : tip);
+        statusBar()->showMessage(tip.isEmpty() ? IdleText() : tip);
         return true;
     }
     return QMainWindow::event(event);

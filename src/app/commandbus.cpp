@@ -1,5 +1,6 @@
 #include "app/commandbus.h"
 
+#include <QCoreApplication>
 #include <QDBusError>
 #include <QDBusMessage>
 
@@ -21,9 +22,11 @@ QString MethodOf(RemoteRequest::Command command) {
 
 int SendToRunningProgram(const RemoteRequest& request, QString& err, QDBusConnection bus) {
     if (!bus.isConnected()) {
-        err = QStringLiteral("pictra: セッションバスにつながりません。実行中の Nemor Pictra に"
-                             "コマンドを送れません。(%1)\n")
-                  .arg(bus.lastError().message());
+        err = QStringLiteral("pictra: %1\n")
+                  .arg(QCoreApplication::translate("CommandLine",
+                                                   "セッションバスにつながりません。実行中の "
+                                                   "Nemor Pictra にコマンドを送れません。(%1)")
+                           .arg(bus.lastError().message()));
         return 1;
     }
     QDBusMessage call = QDBusMessage::createMethodCall(
@@ -42,12 +45,16 @@ int SendToRunningProgram(const RemoteRequest& request, QString& err, QDBusConnec
         const QString name = reply.errorName();
         if (name == QLatin1String("org.freedesktop.DBus.Error.ServiceUnknown") ||
             name == QLatin1String("org.freedesktop.DBus.Error.NameHasNoOwner"))
-            err = QStringLiteral("pictra: Nemor Pictra は起動していません。先に pictra を起動して"
-                                 "から、もう一度実行してください。\n");
+            err = QStringLiteral("pictra: %1\n")
+                      .arg(QCoreApplication::translate(
+                          "CommandLine", "Nemor Pictra は起動していません。先に pictra "
+                                         "を起動してから、もう一度実行してください。"));
         else
-            err = QStringLiteral("pictra: 実行中の Nemor Pictra がコマンドに答えませんでした。"
-                                 "(%1: %2)\n")
-                      .arg(name, reply.errorMessage());
+            err = QStringLiteral("pictra: %1\n")
+                      .arg(QCoreApplication::translate(
+                               "CommandLine",
+                               "実行中の Nemor Pictra がコマンドに答えませんでした。(%1: %2)")
+                               .arg(name, reply.errorMessage()));
         return 1;
     }
     const QString answer = reply.arguments().value(0).toString();

@@ -4,6 +4,7 @@
 
 #include <QCommandLineOption>
 #include <QCommandLineParser>
+#include <QCoreApplication>
 #include <QMap>
 
 #include <climits>
@@ -15,14 +16,14 @@ namespace {
 // The forms of each command, as its usage lists them.
 const char* const kProgramForms[] = {
     "pictra [FILE.pictra]\n",
-    "pictra --info [--json] FILE.pictra\n",
+    "pictra --info [--json] [--verify] FILE.pictra\n",
     "pictra --export OUT.html|.avi|.md|.pdf|.odt|.mp4|.webm|.gif FILE.pictra [options]\n",
     "pictra --register | --unregister\n",
     "pictra --capture | --pick | --target X,Y,W,H\n",
     "pictra --help | --version\n",
 };
 const char* const kRemoteForm = "pictra --capture | --pick | --target X,Y,W,H\n";
-const char* const kInfoForm = "pictra --info [--json] FILE.pictra\n";
+const char* const kInfoForm = "pictra --info [--json] [--verify] FILE.pictra\n";
 const char* const kHtmlForm =
     "pictra --export OUT.html FILE.pictra [--title TEXT] [--width N] [--height N]\n";
 const char* const kAviForm = "pictra --export OUT.avi FILE.pictra [--seconds N] [--width N] "
@@ -140,6 +141,8 @@ CommandRequest parseInfo(const QStringList& args) {
     for (const QString& a : args) {
         if (a == QLatin1String("--json") && !request.json)
             request.json = true;
+        else if (a == QLatin1String("--verify") && !request.verify)
+            request.verify = true;
         else if (!a.startsWith(QLatin1String("--")) && request.file.isEmpty())
             request.file = a;
         else
@@ -344,7 +347,8 @@ CommandRequest ParseSharedExportArguments(const QStringList& args, ExportKind ki
 }
 
 void DescribeWindowOptions(QCommandLineParser& parser, bool withQtOptions) {
-    parser.setApplicationDescription(QString::fromUtf8("ソフトウェアのマニュアル作成ツール"));
+    parser.setApplicationDescription(
+        QCoreApplication::translate("CommandLine", "ソフトウェアのマニュアル作成ツール"));
     // Qt's options are words after a single dash, as "-platform" and "-style".
     parser.setSingleDashWordOptionMode(QCommandLineParser::ParseAsLongOptions);
     parser.addHelpOption();

@@ -18,8 +18,8 @@ CommandService::CommandService(CMainFrame& frame, QObject* parent)
 
 CommandService::~CommandService() {
     for (Pending& pending : m_queue)
-        pending.connection.send(pending.call.createErrorReply(
-            QDBusError::Failed, QStringLiteral("Nemor Pictra が終了しました。")));
+        pending.connection.send(
+            pending.call.createErrorReply(QDBusError::Failed, tr("Nemor Pictra が終了しました。")));
     if (m_registered) {
         m_bus.unregisterObject(QLatin1String(CommandBus::kPath));
         m_bus.interface()->unregisterService(QLatin1String(CommandBus::kService));
@@ -52,8 +52,8 @@ bool CommandService::Register(QDBusConnection bus, QString* why) {
 }
 
 QString CommandService::BusyMessage() {
-    return QStringLiteral("Nemor Pictra のダイアログが開いています。ダイアログを閉じてから、"
-                          "もう一度実行してください。");
+    return tr("Nemor Pictra のダイアログが開いています。ダイアログを閉じてから、"
+              "もう一度実行してください。");
 }
 
 QString CommandService::Capture() {

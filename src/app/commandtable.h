@@ -6,7 +6,8 @@
 #include <span>
 
 // One command of the main window: what its menu item, toolbar button and
-// status bar show. Texts are UTF-8 literals, used exactly as they stand.
+// status bar show. Texts are UTF-8 literals in the program's own language;
+// CommandText gives them in the language of the interface.
 struct CommandInfo {
     int id;
     const char* menuText;   // with mnemonic and, after a tab, the shortcut shown
@@ -34,3 +35,8 @@ std::span<const int> ToolbarLayout();
 inline QString Utf8(const char* text) {
     return QString::fromUtf8(text);
 }
+
+// A text of the command table (context "Command") or of the menu layout
+// ("Menu") in the language of the interface; "" stays empty.
+QString CommandText(const char* text);
+QString MenuText(const char* text);

@@ -51,7 +51,7 @@ QString ModuleDirectory() {
 }
 
 QString RegistryRemovedMessage() {
-    return QString::fromUtf8("レジストリを削除しました。");
+    return CPictraApp::tr("レジストリを削除しました。");
 }
 
 CPictraApp::CPictraApp() {
@@ -70,11 +70,15 @@ CPictraApp::~CPictraApp() {
 
 bool CPictraApp::InitInstance(const QStringList& args) {
     // Qt brings up its own libraries; what remains is ours, in this order:
-    // Qt's texts in Japanese, the settings key, the recent files, the
-    // document, the file type, the command line, the window.
-    QString why;
-    if (!InstallQtTranslations(&why))
+    // the language of the interface (Qt's texts with it), the settings key,
+    // the recent files, the document, the file type, the command line, the
+    // window.
+    QString why, badChoice;
+    UseInterfaceLanguage(&why, &badChoice);
+    if (!why.isEmpty())
         std::fprintf(stderr, "pictra: %s\n", qPrintable(why));
+    if (!badChoice.isEmpty())
+        std::fprintf(stderr, "pictra: %s\n", qPrintable(badChoice));
     QCoreApplication::setOrganizationName(QStringLiteral("Nemor Pictra Application"));
     QCoreApplication::setApplicationName(QStringLiteral("Pictra"));
     m_recentFiles.ReadList();
@@ -176,10 +180,9 @@ void CPictraApp::OpenManual(const QString& programDir) {
     const QString manual = FindManual(programDir);
     QString problem;
     if (manual.isEmpty())
-        problem = QString::fromUtf8("マニュアル %1 が見つかりませんでした。")
-                      .arg(InstalledManualPath(programDir));
+        problem = tr("マニュアル %1 が見つかりませんでした。").arg(InstalledManualPath(programDir));
     else if (!QDesktopServices::openUrl(QUrl::fromLocalFile(manual)))
-        problem = QString::fromUtf8("マニュアル %1 をブラウザーで開けませんでした。").arg(manual);
+        problem = tr("マニュアル %1 をブラウザーで開けませんでした。").arg(manual);
     if (problem.isEmpty())
         return;
     BalloonAway away(m_pMainWnd.get());

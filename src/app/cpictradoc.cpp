@@ -23,25 +23,29 @@
 
 namespace {
 // The document's own Open and Save As dialogs.
-const char* const kProjectFilter = "Nemor Pictraファイル(*.pictra)|*.pictra|";
+const char* const kProjectFilter =
+    QT_TRANSLATE_NOOP("CPictraDoc", "Nemor Pictraファイル(*.pictra)|*.pictra|");
 // The dialog of a save the application asks for (closing, opening another guide).
 const char* const kDocTypeFilter = "Nemor Pictra Files (*.pictra)|*.pictra|";
 const char* const kDefaultExt = "pictra";
-const char* const kOpenElsewhere = "%1 は、ほかに起動している Nemor Pictra でも開かれています。";
-const char* const kChangedOnDisk =
-    "%1 は、開いた後または保存した後に、ほかのプログラムによって変更されています。\n"
-    "上書きすると、その変更は失われます。上書きしますか?";
-const char* const kPicturesChangedOnDisk =
+const char* const kOpenElsewhere =
+    QT_TRANSLATE_NOOP("CPictraDoc", "%1 は、ほかに起動している Nemor Pictra でも開かれています。");
+const char* const kChangedOnDisk = QT_TRANSLATE_NOOP(
+    "CPictraDoc", "%1 は、開いた後または保存した後に、ほかのプログラムによって変更されています。\n"
+                  "上書きすると、その変更は失われます。上書きしますか?");
+const char* const kPicturesChangedOnDisk = QT_TRANSLATE_NOOP(
+    "CPictraDoc",
     "%1 枚の画像ファイルが、読み込んだ後または保存した後に、ほかのプログラムによって"
     "変更されています (%2 など)。\n"
-    "変更されたファイルをそのまま使って保存しますか? [いいえ] では何も保存しません。";
-const char* const kPicturesUnreadable =
-    "%1 枚の画像を読み込めませんでした (%2 など)。それらのページには画像がありません。";
+    "変更されたファイルをそのまま使って保存しますか? [いいえ] では何も保存しません。");
+const char* const kPicturesUnreadable = QT_TRANSLATE_NOOP(
+    "CPictraDoc",
+    "%1 枚の画像を読み込めませんでした (%2 など)。それらのページには画像がありません。");
 
 FileDialogRequest projectDialog(bool save, const char* filter, const QString& fileName = {}) {
     FileDialogRequest request;
     request.save = save;
-    request.filter = QString::fromUtf8(filter);
+    request.filter = CPictraDoc::tr(filter);
     request.defaultExt = QString::fromUtf8(kDefaultExt);
     request.fileName = fileName;
     return request;
@@ -84,9 +88,9 @@ CPictraDoc::~CPictraDoc() = default;
 QString CPictraDoc::BusyMessage() const {
     switch (m_busy) {
     case Busy::Opening:
-        return QString::fromUtf8("ガイドを開いています。終わるまでお待ちください。");
+        return tr("ガイドを開いています。終わるまでお待ちください。");
     case Busy::Saving:
-        return QString::fromUtf8("ガイドを保存しています。終わるまでお待ちください。");
+        return tr("ガイドを保存しています。終わるまでお待ちください。");
     case Busy::None:
         break;
     }
@@ -124,8 +128,7 @@ bool CPictraDoc::OnOpenDocument(const QString& path) {
     {
         const BusyScope busy(*this, Busy::Opening);
         const bool ran = RunWithProgress(
-            m_pDialogParent, QString::fromUtf8("ガイドを開いています..."), true,
-            [&](WorkProgress& progress) {
+            m_pDialogParent, tr("ガイドを開いています..."), true, [&](WorkProgress& progress) {
                 try {
                     error = ReadProject(path, loaded);
                     if (error.Ok())
@@ -185,9 +188,7 @@ void CPictraDoc::OnPicturesLoaded(int unreadable, const QString& first, int noMe
         UpdateAllViews();
     QStringList lines;
     if (count > 0)
-        lines << QString::fromUtf8(kPicturesUnreadable)
-                     .arg(count)
-                     .arg(QDir::toNativeSeparators(file));
+        lines << CPictraDoc::tr(kPicturesUnreadable).arg(count).arg(QDir::toNativeSeparators(file));
     // Their pages are marked in the list and read again when they are shown.
     if (noMemory > 0)
         lines << tr(
@@ -205,7 +206,7 @@ bool CPictraDoc::MayOverwrite(const QString& path) {
     // A file that is gone loses nothing by being written again.
     if (!now.exists || now == m_diskStamp)
         return true;
-    return PictraMessageBox(QString::fromUtf8(kChangedOnDisk).arg(path),
+    return PictraMessageBox(CPictraDoc::tr(kChangedOnDisk).arg(path),
                             QMessageBox::Yes | QMessageBox::No, QMessageBox::Warning,
                             m_pDialogParent) == QMessageBox::Yes;
 }
@@ -221,7 +222,7 @@ bool CPictraDoc::OnSaveDocument(const QString& path) {
     bool keptChangedFiles = false;
     {
         const BusyScope busy(*this, Busy::Saving);
-        const QString text = QString::fromUtf8("保存しています...");
+        const QString text = tr("保存しています...");
         // Each step is whole or not begun: the save has no cancel button.
         auto guarded = [&](const std::function<ProjectError(WorkProgress&)>& step) {
             RunWithProgress(m_pDialogParent, text, false, [&](WorkProgress& progress) {
@@ -235,7 +236,7 @@ bool CPictraDoc::OnSaveDocument(const QString& path) {
         guarded([&](WorkProgress&) { return save.Plan(); });
         if (error.Ok() && save.ChangedOnDisk() > 0) {
             const auto answer = PictraMessageBox(
-                QString::fromUtf8(kPicturesChangedOnDisk)
+                CPictraDoc::tr(kPicturesChangedOnDisk)
                     .arg(save.ChangedOnDisk())
                     .arg(QDir::toNativeSeparators(save.FirstChangedFile())),
                 QMessageBox::Yes | QMessageBox::No, QMessageBox::Warning, m_pDialogParent);
@@ -291,7 +292,7 @@ bool CPictraDoc::SaveModified() {
     if (!IsModified())
         return true;
     const QString name = GetPathName().isEmpty() ? GetTitle() : QFileInfo(GetPathName()).fileName();
-    const QString question = QString::fromUtf8("%1 への変更を保存しますか?").arg(name);
+    const QString question = tr("%1 への変更を保存しますか?").arg(name);
     switch (PictraMessageBox(question, QMessageBox::Yes | QMessageBox::No | QMessageBox::Cancel,
                              QMessageBox::Question, m_pDialogParent)) {
     case QMessageBox::Yes:
@@ -318,7 +319,7 @@ CPictraDoc::OpenOutcome CPictraDoc::OpenDocumentFile(const QString& path) {
 
 void CPictraDoc::TellIfOpenElsewhere() {
     if (IsOpenElsewhere())
-        PictraMessageBox(QString::fromUtf8(kOpenElsewhere).arg(GetPathName()), QMessageBox::Ok,
+        PictraMessageBox(CPictraDoc::tr(kOpenElsewhere).arg(GetPathName()), QMessageBox::Ok,
                          QMessageBox::Information, m_pDialogParent);
 }
 
@@ -326,7 +327,7 @@ void CPictraDoc::OnFileNew() {
     if (IsGuideInUse())
         return;
     BalloonHidden balloon(m_pBalloonHost);
-    const auto answer = PictraMessageBox(QString::fromUtf8("変更を保存しますか？"),
+    const auto answer = PictraMessageBox(tr("変更を保存しますか？"),
                                          QMessageBox::Yes | QMessageBox::No | QMessageBox::Cancel,
                                          QMessageBox::Question, m_pDialogParent);
     // The guide is replaced only once it is saved: a cancelled or failed save

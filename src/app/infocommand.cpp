@@ -1,8 +1,10 @@
 #include "app/infocommand.h"
 
 #include "data/cdata.h"
+#include "data/picturestore.h"
 #include "data/projectfile.h"
 #include "data/projectmessages.h"
+#include "export/headlessexport.h"
 
 #include <QFileInfo>
 #include <QJsonArray>
@@ -99,9 +101,16 @@ int RunInfo(const InfoRequest& request, QString& out, QString& err) {
         return 1;
     }
     LoadPictures(file, data);
-    VerifyPictures(data); // a picture whose file is damaged has no size to print
+    bool unreadable = false;
+    if (request.verify) {
+        // One picture after another, none kept: a guide of any length takes
+        // the memory of a few pictures.
+        PictureStore::Default().SetBound(0);
+        VerifyPictures(data);
+        unreadable = NameUnreadPictures(file, data, {}, err) > 0;
+    }
     out = request.json
               ? QString::fromUtf8(QJsonDocument(toJson(data)).toJson(QJsonDocument::Indented))
               : toText(data);
-    return 0;
+    return unreadable ? 1 : 0;
 }

@@ -3,6 +3,7 @@
 #include "app/cpictraapp.h"
 #include "app/displaycheck.h"
 #include "app/headlesscommand.h"
+#include "platform/qttranslations.h"
 #include "platform/sessiontype.h"
 #include "platform/shellregistration.h"
 
@@ -30,6 +31,16 @@ QStringList argumentsOf(int argc, char** argv) {
     return args;
 }
 
+// The messages of a command in the language of the interface, with a word
+// about a PICTRA_LANG the program does not know; Qt's own catalog matters
+// only to the window, which says when it is missing.
+void speakInterfaceLanguage() {
+    QString badChoice;
+    UseInterfaceLanguage(nullptr, &badChoice);
+    if (!badChoice.isEmpty())
+        print(stderr, QStringLiteral("pictra: %1\n").arg(badChoice));
+}
+
 // Carries out the request of the command line; only the window needs a display.
 struct Dispatch {
     int& argc;
@@ -42,8 +53,10 @@ struct Dispatch {
         const QString requested = qEnvironmentVariable("QT_QPA_PLATFORM");
         const QString platform = QtPlatformFor(session, requested);
         if (platform.isEmpty() || platform.startsWith(QLatin1String("xcb"))) {
-            if (const QString problem = SessionProblem(session); !problem.isEmpty()) {
-                print(stderr, QStringLiteral("pictra: %1\n").arg(problem));
+            if (!SessionProblem(session).isEmpty()) {
+                QCoreApplication app(argc, argv); // the message in the interface's language
+                speakInterfaceLanguage();
+                print(stderr, QStringLiteral("pictra: %1\n").arg(SessionProblem(session)));
                 return 1;
             }
         }
@@ -68,6 +81,7 @@ struct Dispatch {
 
     int operator()(const HelpRequest& request) {
         QCoreApplication app(argc, argv);
+        speakInterfaceLanguage();
         QCommandLineParser parser;
         DescribeWindowOptions(parser, request.withQtOptions);
         if (request.withQtOptions) // Qt's parser adds the options of Qt itself
@@ -77,6 +91,7 @@ struct Dispatch {
 
     int operator()(const VersionRequest&) {
         QCoreApplication app(argc, argv);
+        speakInterfaceLanguage();
         QCoreApplication::setApplicationVersion(kVersion);
         QCommandLineParser parser;
         DescribeWindowOptions(parser, false);
@@ -86,6 +101,7 @@ struct Dispatch {
     // A command to the program already running, over the session bus.
     int operator()(const RemoteRequest& request) {
         QCoreApplication app(argc, argv);
+        speakInterfaceLanguage();
         QString err;
         const int code = SendToRunningProgram(request, err);
         print(stderr, err);
@@ -95,6 +111,7 @@ struct Dispatch {
     // The file-type work, and the end of the program.
     int operator()(const RegistrationRequest& request) {
         QCoreApplication app(argc, argv);
+        speakInterfaceLanguage();
         if (!request.add) {
             UnregisterShellFileTypes();
             print(stdout, RegistryRemovedMessage() + QLatin1Char('\n'));
@@ -115,6 +132,7 @@ struct Dispatch {
             return headless(request);
         qputenv("QT_QPA_PLATFORM", "offscreen");
         QGuiApplication app(argc, argv);
+        speakInterfaceLanguage();
         return report(request);
     }
 
@@ -123,6 +141,7 @@ struct Dispatch {
 
     template <class Request> int headless(const Request& request) {
         QCoreApplication app(argc, argv);
+        speakInterfaceLanguage();
         return report(request);
     }
     template <class Request> int report(const Request& request) {

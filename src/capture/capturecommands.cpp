@@ -7,14 +7,20 @@
 #include "platform/cimage.h"
 #include "platform/desktop.h"
 
+#include <QCoreApplication>
 #include <QSize>
 
 namespace {
-const QString kCannotCapture = QStringLiteral("キャプチャできません。");
+// The first sentence of a capture's failure; the sentences of a message are
+// joined as they stand (a translation carries the blank it needs after one).
+QString CannotCapture() {
+    return QCoreApplication::translate("CaptureCommands", "キャプチャできません。");
+}
 
 // The message of a screen that cannot be copied, and why when known.
 QString CannotCopy(const QString& why) {
-    QString text = kCannotCapture + QStringLiteral("画面をコピーできませんでした。");
+    QString text = CannotCapture() +
+                   QCoreApplication::translate("CaptureCommands", "画面をコピーできませんでした。");
     if (!why.isEmpty())
         text += QLatin1Char('\n') + why;
     return text;
@@ -27,27 +33,35 @@ void ShowOurWindows(CaptureHost& host) {
 } // namespace
 
 QString NoTargetMessage() {
-    return QStringLiteral(
+    return QCoreApplication::translate(
+        "CaptureCommands",
         "ターゲットのウィンドウを選び「ウィンドウ」ボタンをクリックしてください。");
 }
 
 QString NoDesktopMessage() {
-    return QStringLiteral(
+    return QCoreApplication::translate(
+        "CaptureCommands",
         "ほかのプログラムのウィンドウを扱えません。X11 のデスクトップで起動してください。");
 }
 
 QString TargetStatus(WId target, const QString& title, bool minimized, const CRect& rect) {
     if (!target)
-        return QStringLiteral("ターゲットのウィンドウが見つかりませんでした");
-    const QString name = title.isEmpty() ? QStringLiteral("名前のないウィンドウ")
-                                         : QStringLiteral("「%1」").arg(title);
+        return QCoreApplication::translate("CaptureCommands",
+                                           "ターゲットのウィンドウが見つかりませんでした");
+    const QString name =
+        title.isEmpty() ? QCoreApplication::translate("CaptureCommands", "名前のないウィンドウ")
+                        : QCoreApplication::translate("CaptureCommands", "「%1」").arg(title);
     if (minimized)
-        return QStringLiteral("ターゲット: %1 (最小化されています)").arg(name);
-    return QStringLiteral("ターゲット: %1 %2 x %3").arg(name).arg(rect.Width()).arg(rect.Height());
+        return QCoreApplication::translate("CaptureCommands", "ターゲット: %1 (最小化されています)")
+            .arg(name);
+    return QCoreApplication::translate("CaptureCommands", "ターゲット: %1 %2 x %3")
+        .arg(name)
+        .arg(rect.Width())
+        .arg(rect.Height());
 }
 
 QString TargetRegionStatus(const CRect& rect) {
-    return QStringLiteral("ターゲット: 範囲 (%1, %2) %3 x %4")
+    return QCoreApplication::translate("CaptureCommands", "ターゲット: 範囲 (%1, %2) %3 x %4")
         .arg(rect.left)
         .arg(rect.top)
         .arg(rect.Width())
@@ -148,8 +162,11 @@ void TargetArea(CaptureHost& host, Desktop& desktop, CData& data, const QRect& a
     }
     const int32_t width = area.width(), height = area.height();
     if (const QString problem = TargetSizeProblem(width, height); !problem.isEmpty()) {
-        host.ShowMessage(QStringLiteral("%1 x %2 の大きさは使えません。").arg(width).arg(height) +
-                         problem);
+        host.ShowMessage(
+            QCoreApplication::translate("CaptureCommands", "%1 x %2 の大きさは使えません。")
+                .arg(width)
+                .arg(height) +
+            problem);
         return;
     }
     if (!desktop.Can(Desktop::Ability::ReadWindows)) {
@@ -162,9 +179,11 @@ void TargetArea(CaptureHost& host, Desktop& desktop, CData& data, const QRect& a
     const WId handle = desktop.WindowAt(area.topLeft(), host.OwnWindows());
     const std::optional<QRect> rect = handle ? desktop.WindowRect(handle) : std::nullopt;
     if (!rect) {
-        host.ShowMessage(QStringLiteral("(%1, %2) にほかのプログラムのウィンドウがありません。")
-                             .arg(area.x())
-                             .arg(area.y()));
+        host.ShowMessage(
+            QCoreApplication::translate("CaptureCommands",
+                                        "(%1, %2) にほかのプログラムのウィンドウがありません。")
+                .arg(area.x())
+                .arg(area.y()));
         return;
     }
     host.SetTarget(CTargetWnd::FromHandle(handle), handle);
@@ -242,19 +261,23 @@ QString DescriptionFromEditText(const QString& editText) {
 QString AppendCapturePage(CData& data, const QString& editText, const CRect& rect,
                           Desktop& desktop) {
     const int32_t width = rect.Width(), height = rect.Height();
-    const QString& cannot = kCannotCapture;
+    const QString cannot = CannotCapture();
     if (!CImage::SizeFits(width, height)) {
-        QString text =
-            cannot + QStringLiteral("%1 x %2 ピクセルの画像は作れません。").arg(width).arg(height);
+        QString text = cannot + QCoreApplication::translate("CaptureCommands",
+                                                            "%1 x %2 ピクセルの画像は作れません。")
+                                    .arg(width)
+                                    .arg(height);
         if (width >= 1 && height >= 1)
-            text += QStringLiteral("ターゲットのウィンドウを小さくしてください。");
+            text += QCoreApplication::translate("CaptureCommands",
+                                                "ターゲットのウィンドウを小さくしてください。");
         return text;
     }
     CImage image;
     // Short of memory, the pictures the store can read again make room first.
     if (!image.Create(width, height, 24) &&
         (PictureStore::Default().DropRead() == 0 || !image.Create(width, height, 24)))
-        return cannot + QStringLiteral("%1 x %2 ピクセルの画像のためのメモリが足りません。")
+        return cannot + QCoreApplication::translate(
+                            "CaptureCommands", "%1 x %2 ピクセルの画像のためのメモリが足りません。")
                             .arg(width)
                             .arg(height);
     QString why;

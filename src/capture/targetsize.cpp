@@ -3,6 +3,7 @@
 #include "data/cdata.h"
 #include "platform/cimage.h"
 
+#include <QCoreApplication>
 #include <algorithm>
 #include <limits>
 
@@ -19,11 +20,13 @@ constexpr int32_t kMaxWindowSide = 32767; // X window sizes are 16-bit
 
 QString TargetSizeProblem(int32_t width, int32_t height) {
     if (width < 1 || height < 1)
-        return QStringLiteral("幅と高さは 1 以上にしてください。");
+        return QCoreApplication::translate("TargetSize", "幅と高さは 1 以上にしてください。");
     if (width > kMaxWindowSide || height > kMaxWindowSide)
-        return QStringLiteral("幅と高さは %1 までにしてください。").arg(kMaxWindowSide);
+        return QCoreApplication::translate("TargetSize", "幅と高さは %1 までにしてください。")
+            .arg(kMaxWindowSide);
     if (!CImage::SizeFits(width, height))
-        return QStringLiteral(
+        return QCoreApplication::translate(
+                   "TargetSize",
                    "%1 x %2 ピクセルの画像は大きすぎます。幅か高さを小さくしてください。")
             .arg(width)
             .arg(height);

@@ -34,7 +34,7 @@ void GuideDocument::SetTitle(const QString& title) {
 }
 
 void GuideDocument::SetDefaultTitle() {
-    SetTitle(QString::fromUtf8("無題"));
+    SetTitle(tr("無題"));
 }
 
 void GuideDocument::SetModifiedFlag(bool modified) {

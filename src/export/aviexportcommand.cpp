@@ -1,14 +1,14 @@
 #include "export/aviexportcommand.h"
 
 #include "data/cdata.h"
-#include "export/exportpages.h"
 #include "export/headlessexport.h"
 
 #include <QDir>
 
 int RunAviExport(const AviExportRequest& request, QString& out, QString& err) {
     CData data;
-    if (const int code = ReadExportGuide(request.project, data, err))
+    NamedPictures named;
+    if (const int code = ReadExportGuide(request.project, data, err, &named))
         return code;
 
     // As the movie dialog would open, its own proportion for a size typed.
@@ -33,14 +33,14 @@ int RunAviExport(const AviExportRequest& request, QString& out, QString& err) {
             err += FileErrorText(movie.Error(), shown) + u'\n'; // why it cannot be made
         return 1;
     }
-    for (int i = 0; i < data.PageCount(); ++i) {
-        CImage page;
-        page.Attach(ExportPagePicture(data, i));
-        if (!WriteMoviePage(movie, page, seconds))
+    for (const CDataList& page : data.pages) {
+        if (!WriteMoviePage(movie, page.image, seconds))
             break;
     }
-    const int64_t frames = movie.FrameCount();
-    if (!movie.Close()) {
+    const bool closed = movie.Close();
+    const int64_t frames = movie.FrameCount(); // those written, pages left out not counted
+    NameUnreadPictures(request.project, data, named, err);
+    if (!closed) {
         err = FileErrorText(movie.Error(), shown) + u'\n';
         return 1;
     }

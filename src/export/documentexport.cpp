@@ -2,6 +2,7 @@
 
 #include "platform/fileerror.h"
 
+#include <QCoreApplication>
 #include <QDir>
 #include <QGuiApplication>
 #include <QSaveFile>
@@ -29,7 +30,8 @@ bool TextCanBeLaidOut() {
 
 ExportOutcome NoFontsFailure(const QString& format) {
     return ExportOutcome::Failure(
-        QStringLiteral("%1 の文字を並べるフォントが使えません。").arg(format));
+        QCoreApplication::translate("DocumentExport", "%1 の文字を並べるフォントが使えません。")
+            .arg(format));
 }
 
 ExportFile::ExportFile(const QString& path)

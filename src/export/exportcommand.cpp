@@ -1,5 +1,7 @@
 #include "export/exportcommand.h"
 
+#include <QCoreApplication>
+
 #include "data/cdata.h"
 #include "data/guideinuse.h"
 #include "data/paths.h"
@@ -7,10 +9,11 @@
 #include "export/movieexport.h"
 #include "export/sharedexportbranch.h"
 
-const char* const kExportFilter = "HTMLファイル(*.html)|*.html|AVIビデオファイル(*.avi)|*.avi|"
-                                  "HTMLファイル (1ファイル)(*.html)|*.html|Markdown(*.md)|*.md|"
-                                  "PDF(*.pdf)|*.pdf|ODT文書(*.odt)|*.odt|MP4ビデオ(*.mp4)|*.mp4|"
-                                  "WebMビデオ(*.webm)|*.webm|GIFアニメーション(*.gif)|*.gif|";
+const char* const kExportFilter = QT_TRANSLATE_NOOP(
+    "ExportDialog", "HTMLファイル(*.html)|*.html|AVIビデオファイル(*.avi)|*.avi|"
+                    "HTMLファイル (1ファイル)(*.html)|*.html|Markdown(*.md)|*.md|"
+                    "PDF(*.pdf)|*.pdf|ODT文書(*.odt)|*.odt|MP4ビデオ(*.mp4)|*.mp4|"
+                    "WebMビデオ(*.webm)|*.webm|GIFアニメーション(*.gif)|*.gif|");
 const char* const kExportDefaultExt = "html";
 
 namespace {
@@ -63,14 +66,15 @@ void exportHtml(CData& data, const QString& path, ExportHost& host) {
                                     &progress, 0, &report);
     shown.reset();
     if (!written) {
-        host.ShowWarning(QStringLiteral("失敗しました"));
+        host.ShowWarning(QCoreApplication::translate("ExportCommand", "失敗しました"));
         return;
     }
     if (report.missing > 0)
         host.ShowWarning(PictureReportMessage(report, settings.width, settings.height));
     if (progress.LeftOut() > 0) {
         host.ShowInformation(
-            QStringLiteral("書き出しを中止しました。%1 枚の画像が書き出されていません。")
+            QCoreApplication::translate(
+                "ExportCommand", "書き出しを中止しました。%1 枚の画像が書き出されていません。")
                 .arg(progress.LeftOut()));
     }
 }

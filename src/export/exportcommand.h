@@ -86,7 +86,7 @@ bool CanExport(const CData& data);
 
 // The save dialog's filter and default extension: the HTML page and the AVI
 // movie first, then the one-file formats.
-extern const char* const kExportFilter;
+extern const char* const kExportFilter; // translated in the context "ExportDialog"
 extern const char* const kExportDefaultExt;
 // The place of the one-file HTML type in the filter.
 constexpr int kSingleFileHtmlType = 2;

@@ -2,6 +2,7 @@
 
 #include "data/cdata.h"
 
+#include <QCoreApplication>
 #include <QRegularExpression>
 
 #include <algorithm>
@@ -81,5 +82,6 @@ int64_t PictureBytes(QSize size) {
 }
 
 QString PagePictureFailure(int index) {
-    return QStringLiteral("%1 ページ目の画像を作れませんでした。").arg(index + 1);
+    return QCoreApplication::translate("ExportPages", "%1 ページ目の画像を作れませんでした。")
+        .arg(index + 1);
 }

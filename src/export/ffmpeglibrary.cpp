@@ -1,5 +1,7 @@
 #include "export/ffmpeglibrary.h"
 
+#include <QCoreApplication>
+
 #include <dlfcn.h>
 
 namespace {
@@ -31,7 +33,8 @@ Opened open() {
         if (!library->handle) {
             const char* error = ::dlerror();
             opened.why =
-                QStringLiteral("FFmpeg のライブラリ %1 を読み込めません (%2)。")
+                QCoreApplication::translate("VideoExport",
+                                            "FFmpeg のライブラリ %1 を読み込めません (%2)。")
                     .arg(QLatin1String(library->file), QString::fromLocal8Bit(error ? error : "?"));
             return opened;
         }
@@ -39,7 +42,8 @@ Opened open() {
 #define PICTRA_FFMPEG_FIND(library, name)                                                          \
     opened.functions.name = reinterpret_cast<decltype(&::name)>(::dlsym(library.handle, #name));   \
     if (!opened.functions.name) {                                                                  \
-        opened.why = QStringLiteral("FFmpeg のライブラリ %1 に %2 がありません。")                 \
+        opened.why = QCoreApplication::translate("VideoExport",                                    \
+                                                 "FFmpeg のライブラリ %1 に %2 がありません。")    \
                          .arg(QLatin1String(library.file), QLatin1String(#name));                  \
         return opened;                                                                             \
     }

@@ -3,6 +3,7 @@ target_sources(pictra_core PRIVATE
     exportcommand.cpp
     htmlexport.cpp
     htmlexportcommand.cpp
+    pagefile.cpp
     pagepicture.cpp
     sizefields.cpp
     utf8text.cpp

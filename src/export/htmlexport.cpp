@@ -8,6 +8,7 @@
 #include "platform/cimage.h"
 #include "platform/jpegencoder.h"
 
+#include <QCoreApplication>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
@@ -147,11 +148,8 @@ private:
         const QString file = File(index);
         Outcome outcome;
         outcome.fault = HtmlPictureSizeFault(m_width, m_height);
-        if (outcome.fault == PictureFault::None) {
-            CImage page; // read through the picture store when it does not hold it
-            page.Attach(ExportPagePicture(m_data, index));
-            outcome = SaveJpeg(page, file, encoder);
-        }
+        if (outcome.fault == PictureFault::None)
+            outcome = SaveJpeg(m_data.pages[size_t(index)].image, file, encoder);
         // A missing picture leaves no file of its name: an earlier export's
         // picture would show another page in its place.
         if (outcome.fault != PictureFault::None && QFileInfo(file).isFile())
@@ -159,7 +157,7 @@ private:
         return outcome;
     }
 
-    Outcome SaveJpeg(const CImage& page, const QString& file, JpegEncoder& encoder) const {
+    Outcome SaveJpeg(const StoredPicture& page, const QString& file, JpegEncoder& encoder) const {
         Outcome outcome;
         QFile out(file);
         if (!out.open(QIODevice::WriteOnly | QIODevice::Truncate)) {
@@ -254,11 +252,16 @@ PictureFault HtmlPictureSizeFault(int width, int height) {
 QString PictureSizeMessage(PictureFault fault, int width, int height) {
     switch (fault) {
     case PictureFault::EmptySize:
-        return QStringLiteral("画像の大きさ %1 x %2 は使えません。").arg(width).arg(height);
+        return QCoreApplication::translate("HtmlExport", "画像の大きさ %1 x %2 は使えません。")
+            .arg(width)
+            .arg(height);
     case PictureFault::TooLarge:
-        return QStringLiteral("画像の大きさ %1 x %2 は大きすぎます。").arg(width).arg(height);
+        return QCoreApplication::translate("HtmlExport", "画像の大きさ %1 x %2 は大きすぎます。")
+            .arg(width)
+            .arg(height);
     case PictureFault::NoMemory:
-        return QStringLiteral("%1 x %2 の画像を作るためのメモリが足りません。")
+        return QCoreApplication::translate("HtmlExport",
+                                           "%1 x %2 の画像を作るためのメモリが足りません。")
             .arg(width)
             .arg(height);
     case PictureFault::None:
@@ -274,7 +277,9 @@ QString PictureReportMessage(const HtmlPictureReport& report, int width, int hei
     const QString why = report.fault == PictureFault::NotSaved
                             ? FileErrorText(report.cause, QDir::toNativeSeparators(report.file))
                             : PictureSizeMessage(report.fault, width, height);
-    return QStringLiteral("%1 枚の画像を書き出せませんでした。\n%2").arg(report.missing).arg(why);
+    return QCoreApplication::translate("HtmlExport", "%1 枚の画像を書き出せませんでした。\n%2")
+        .arg(report.missing)
+        .arg(why);
 }
 
 bool ExportHtml(const CData& data, const QString& path, QString title, int width, int height,

@@ -4,11 +4,13 @@
 #include "export/headlessexport.h"
 #include "export/htmlexport.h"
 
+#include <QCoreApplication>
 #include <QDir>
 
 int RunHtmlExport(const HtmlExportRequest& request, QString& out, QString& err) {
     CData data;
-    if (const int code = ReadExportGuide(request.project, data, err))
+    NamedPictures named;
+    if (const int code = ReadExportGuide(request.project, data, err, &named))
         return code;
 
     int width, height;
@@ -29,11 +31,14 @@ int RunHtmlExport(const HtmlExportRequest& request, QString& out, QString& err) 
 
     const QString title = request.title.value_or(data.title);
     HtmlPictureReport report;
-    if (!ExportHtml(data, request.output, title, width, height, nullptr, 0, &report)) {
+    const bool written =
+        ExportHtml(data, request.output, title, width, height, nullptr, 0, &report);
+    NameUnreadPictures(request.project, data, named, err);
+    if (!written) {
         // The message says why, as the file-error messages do.
         const QString shown = QDir::toNativeSeparators(request.output);
         err = QStringLiteral("%1: %2 %3\n")
-                  .arg(shown, QStringLiteral("失敗しました。"),
+                  .arg(shown, QCoreApplication::translate("CommandLine", "失敗しました。"),
                        FileErrorText(CauseFromFileError(request.output), shown));
         return 1;
     }

@@ -1,5 +1,7 @@
 #include "export/movieexport.h"
 
+#include <QCoreApplication>
+
 #include "data/cdata.h"
 #include "export/exportcommand.h"
 
@@ -13,5 +15,5 @@ void RunMovieExport(CData& data, const QString& path, ExportHost& host) {
     data.outputWidth = settings.width;
     data.outputHeight = settings.height;
     if (!host.RecordMovie(path))
-        host.ShowWarning(QStringLiteral("失敗しました"));
+        host.ShowWarning(QCoreApplication::translate("MovieExport", "失敗しました"));
 }

@@ -1,9 +1,11 @@
 #include "export/moviefile.h"
 
 #include "export/exportbudget.h"
+#include "export/pagefile.h"
 #include "export/pagepicture.h"
 #include "platform/aviframe.h"
 
+#include <QCoreApplication>
 #include <QThread>
 #include <QtConcurrent>
 
@@ -31,21 +33,22 @@ QString MovieStepMessage(MovieStep step) {
     case MovieStep::None:
         return QString();
     case MovieStep::OpenFile:
-        return QStringLiteral("保存するファイルが開けませんでした。");
+        return QCoreApplication::translate("MovieFile", "保存するファイルが開けませんでした。");
     case MovieStep::CreateStream:
-        return QStringLiteral("編集用ストリームが作られませんでした。");
+        return QCoreApplication::translate("MovieFile", "編集用ストリームが作られませんでした。");
     case MovieStep::MakeCompressor:
-        return QStringLiteral("圧縮ストリームの作成に失敗しました。");
+        return QCoreApplication::translate("MovieFile", "圧縮ストリームの作成に失敗しました。");
     case MovieStep::SetFormat:
-        return QStringLiteral("ストリームのフォーマットを設定するのに失敗しました。");
+        return QCoreApplication::translate("MovieFile",
+                                           "ストリームのフォーマットを設定するのに失敗しました。");
     case MovieStep::GetWindowDC:
-        return QStringLiteral("HDCが取得できませんでした。");
+        return QCoreApplication::translate("MovieFile", "HDCが取得できませんでした。");
     case MovieStep::MakeMemoryDC:
-        return QStringLiteral("メモリDCが作れませんでした。");
+        return QCoreApplication::translate("MovieFile", "メモリDCが作れませんでした。");
     case MovieStep::ReleaseWindowDC:
-        return QStringLiteral("HDCを開放できませんでした。");
+        return QCoreApplication::translate("MovieFile", "HDCを開放できませんでした。");
     case MovieStep::MakeSurface:
-        return QStringLiteral("HBITMAPが作れませんでした。");
+        return QCoreApplication::translate("MovieFile", "HBITMAPが作れませんでした。");
     }
     return QString();
 }
@@ -147,9 +150,9 @@ bool MovieFile::queueJpeg(int count) {
     const QImage frame = m_surface.image();
     const int quality = m_compressor.quality;
     m_pending.push_back({QtConcurrent::run([frame, quality] {
-                             QByteArray sample;
-                             if (!EncodeJpegFrame(frame, quality, sample))
-                                 sample.clear();
+                             Sample sample;
+                             if (!EncodeJpegFrame(frame, quality, sample.bytes))
+                                 sample.bytes.clear();
                              return sample;
                          }),
                          count});
@@ -157,25 +160,93 @@ bool MovieFile::queueJpeg(int count) {
     return writeQueued(m_jpegsInFlight - 1); // the frame just queued is one of them
 }
 
+// A frame coded from the rows of the page's file on a worker thread. Should
+// the file fail to give them (changed or damaged since its headers were
+// read), the page is read through the store; a page that cannot be read
+// gives no frame, as a page without a picture.
+bool MovieFile::queueFromFile(const StoredPicture& page, int count) {
+    auto file = std::make_shared<PageFile>();
+    if (!file->Open(page))
+        return false;
+    const int quality = m_compressor.quality;
+    const int width = m_frameWidth, height = m_frameHeight;
+    m_pending.push_back(
+        {QtConcurrent::run([file, page, quality, width, height] {
+             Sample sample;
+             JpegEncoder encoder;
+             BmpFileRows rows = file->Rows(height, height);
+             JpegMemoryOutput output(sample.bytes);
+             if (encoder.Encode(width, height, JpegPixels::Bgr,
+                                MotionJpegSettings(PageFile::Markers(), quality), rows, output))
+                 return sample;
+             sample.bytes.clear();
+             if (!rows.Failed())
+                 return sample; // the coding failed
+             const CImage pixels = page.Pixels();
+             sample.leftOut = pixels.IsNull();
+             if (!sample.leftOut && !EncodeJpegFrame(pixels.image(), quality, sample.bytes))
+                 sample.bytes.clear();
+             return sample;
+         }),
+         count});
+    m_pendingFrames += count;
+    m_surfacePage = page;
+    return true;
+}
+
 bool MovieFile::writeQueued(size_t keep) {
     while (m_pending.size() > keep) {
         PendingSample next = std::move(m_pending.front());
         m_pending.pop_front();
         m_pendingFrames -= next.count;
-        const QByteArray sample = next.sample.result();
-        if (m_encodeFailed || m_writer.Failed())
+        const Sample sample = next.sample.result();
+        if (m_encodeFailed || m_writer.Failed() || sample.leftOut)
             continue; // only waits for what is under way
-        if (sample.isEmpty())
+        if (sample.bytes.isEmpty())
             m_encodeFailed = true;
         else
-            m_writer.WriteSample(sample.constData(), sample.size(), next.count);
+            m_writer.WriteSample(sample.bytes.constData(), sample.bytes.size(), next.count);
     }
     return !m_encodeFailed && !m_writer.Failed();
+}
+
+CImage* MovieFile::Surface() {
+    if (!IsOpen())
+        return nullptr;
+    settleSurface();
+    return &m_surface;
+}
+
+void MovieFile::settleSurface() {
+    if (m_surfacePage.IsNull())
+        return;
+    // The page is the whole frame: the surface takes its pixels, shared.
+    const CImage pixels = m_surfacePage.Pixels();
+    m_surfacePage = StoredPicture();
+    if (!pixels.IsNull() && pixels.image().size() == m_surface.image().size() &&
+        pixels.image().format() == m_surface.image().format())
+        m_surface.image() = pixels.image();
+}
+
+bool MovieFile::WritePage(const StoredPicture& page, int count) {
+    if (!IsOpen() || m_writer.Failed() || m_encodeFailed)
+        return false;
+    if (page.IsNull())
+        return true;
+    if (count > 0 && m_compressor.codec == AviCodec::Mjpg &&
+        page.Size() == QSize(m_frameWidth, m_frameHeight) && queueFromFile(page, count))
+        return writeQueued(m_jpegsInFlight - 1);
+    // A page that covers the whole frame leaves nothing of the one before.
+    if (page.GetWidth() != m_frameWidth || page.GetHeight() >= m_frameHeight)
+        m_surfacePage = StoredPicture();
+    const CImage pixels = page.Pixels();
+    return WriteMoviePage(*this, pixels, count);
 }
 
 bool MovieFile::WriteFrames(int count) {
     if (!IsOpen() || m_writer.Failed() || m_encodeFailed)
         return false;
+    settleSurface();
     if (count <= 0)
         return true;
     return m_compressor.codec == AviCodec::Mjpg ? queueJpeg(count) : writeDib(count);
@@ -184,6 +255,7 @@ bool MovieFile::WriteFrames(int count) {
 bool MovieFile::Close() {
     writeQueued(0);
     m_surface.Destroy();
+    m_surfacePage = StoredPicture();
     m_rows.clear();
     if (!m_writer.IsOpen())
         return true;
@@ -197,6 +269,10 @@ bool MovieFile::Close() {
         return true;
     m_writer.RemoveFile();
     return false;
+}
+
+bool WriteMoviePage(MovieFile& movie, const StoredPicture& page, int count) {
+    return movie.WritePage(page, count);
 }
 
 bool WriteMoviePage(MovieFile& movie, const CImage& page, int count) {

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "data/storedpicture.h"
 #include "platform/aviwriter.h"
 #include "platform/cimage.h"
 
@@ -67,9 +68,15 @@ public:
     MovieStep Open(const QString& path, int width, int height, const MovieCompressor& compressor);
     // The surface frames are drawn into while the movie is open; its pixels
     // start black. Null when nothing is open.
-    CImage* Surface() { return IsOpen() ? &m_surface : nullptr; }
+    CImage* Surface();
     // Appends count frames showing the surface; false once a write has failed.
     bool WriteFrames(int count);
+    // Appends count frames of a guide's page (WriteMoviePage). A Motion JPEG
+    // frame of a page of the frame's very size whose picture the store does
+    // not hold is coded from its file's rows as they come (PageFile): the
+    // page is read into the surface only when a later page needs what it
+    // left there.
+    bool WritePage(const StoredPicture& page, int count);
     // Completes the file and releases the surface; false when a write failed
     // (see Error), in which case the unfinished file is removed.
     bool Close();
@@ -80,17 +87,25 @@ public:
     int64_t FrameCount() const { return m_writer.FrameCount() + m_pendingFrames; }
 
 private:
+    struct Sample {
+        QByteArray bytes;     // empty when the coding failed
+        bool leftOut = false; // the page's picture could not be read: no frame
+    };
     struct PendingSample {
-        QFuture<QByteArray> sample; // empty when the coding failed
+        QFuture<Sample> sample;
         int count;
     };
     bool writeDib(int count);
     bool queueJpeg(int count);
+    bool queueFromFile(const StoredPicture& page, int count);
+    // Reads the page the surface stands for, when it has not been read.
+    void settleSurface();
     // Writes coded samples, oldest first, until at most keep are under way.
     bool writeQueued(size_t keep);
 
     AviWriter m_writer;
     CImage m_surface;
+    StoredPicture m_surfacePage; // shown by the surface but not read into it yet
     MovieCompressor m_compressor;
     std::vector<AviWriter::SamplePart> m_rows;
     std::deque<PendingSample> m_pending;
@@ -108,3 +123,6 @@ private:
 // surface rather than copied: the same pixels, without the copy. False once a
 // write has failed.
 bool WriteMoviePage(MovieFile& movie, const CImage& page, int count);
+// The same for a page of a guide, its picture read when it is written
+// (MovieFile::WritePage); a page whose picture cannot be read adds nothing.
+bool WriteMoviePage(MovieFile& movie, const StoredPicture& page, int count);

@@ -4,6 +4,7 @@
 #include "export/documentpicture.h"
 #include "export/exportpages.h"
 
+#include <QCoreApplication>
 #include <QTextBlockFormat>
 #include <QTextCharFormat>
 #include <QTextCursor>
@@ -93,9 +94,10 @@ ExportOutcome ExportOdt(const CData& data, const QString& path, const DocumentOp
             return ExportOutcome::Cancel();
         QTextDocumentWriter writer(file.Device(), "odf");
         if (!writer.write(&document))
-            return ExportOutcome::Failure(file.Error().isEmpty()
-                                              ? QStringLiteral("ODT 文書を書けませんでした。")
-                                              : file.Error());
+            return ExportOutcome::Failure(
+                file.Error().isEmpty()
+                    ? QCoreApplication::translate("OdtExport", "ODT 文書を書けませんでした。")
+                    : file.Error());
         if (!file.Commit())
             return ExportOutcome::Failure(file.Error());
         return outcome;

@@ -1,5 +1,7 @@
 #include "export/pagepicture.h"
 
+#include "data/storedpicture.h"
+#include "export/pagefile.h"
 #include "platform/cimage.h"
 #include "platform/jpegencoder.h"
 
@@ -56,14 +58,38 @@ PagePictureResult EncodePagePicture(const CImage& page, int width, int height, J
                : PagePictureResult::NotWritten;
 }
 
+PagePictureResult EncodePagePicture(const StoredPicture& page, int width, int height,
+                                    JpegEncoder& encoder, JpegOutput& output) {
+    // A page of the picture's width lends its rows from its file as they
+    // come, unless the store holds its pixels; a failing read (the file
+    // changed meanwhile) leaves the page to be read through the store.
+    PageFile file;
+    if (CImage::SizeFits(width, height) && page.GetWidth() == width && file.Open(page)) {
+        BmpFileRows rows = file.Rows(std::min(height, file.Height()), height);
+        QByteArray bytes;
+        JpegMemoryOutput memory(bytes);
+        if (encoder.Encode(width, height, JpegPixels::Bgr, JpegSettingsOf(PageFile::Markers()),
+                           rows, memory))
+            return output.Write(reinterpret_cast<const uchar*>(bytes.constData()),
+                                size_t(bytes.size()))
+                       ? PagePictureResult::Written
+                       : PagePictureResult::NotWritten;
+        if (!rows.Failed())
+            return PagePictureResult::NotWritten;
+    }
+    return EncodePagePicture(page.Pixels(), width, height, encoder, output);
+}
+
 int64_t PagePictureBytes(QSize page, int width, int height) {
     if (width < 1 || height < 1)
         return 0;
     // In floating point: the largest sizes would not fit 64 bits.
     const double w = width, h = height;
     const double encoderRows = w * 3 * 16 + w * 3; // the encoder's few rows, one black row
-    double bytes = 0;
+    // The page's pixels when it has to be read whole; the JPEG gathered in
+    // memory when its rows come from the file.
+    double bytes = page.isEmpty() ? 0 : 3.0 * page.width() * page.height() + w * h;
     if (!page.isEmpty() && page.width() != width) // 32-bit copies of the page and of the result
-        bytes = 4.0 * page.width() * page.height() + 4 * w * h;
+        bytes += 4.0 * page.width() * page.height() + 4 * w * h;
     return int64_t(std::min(bytes + encoderRows, 4e18));
 }

@@ -5,6 +5,7 @@
 #include <cstdint>
 
 class CImage;
+class StoredPicture;
 class JpegEncoder;
 class JpegOutput;
 
@@ -30,6 +31,11 @@ enum class PagePictureResult {
 // page when it is used as it is or stretched, of a new picture otherwise.
 PagePictureResult EncodePagePicture(const CImage& page, int width, int height, JpegEncoder& encoder,
                                     JpegOutput& output);
+// The same for a page of a guide: read straight from its 24-bit BMP file
+// when the store does not hold its pixels and it needs no stretch (PageFile),
+// else through the store. The same file either way.
+PagePictureResult EncodePagePicture(const StoredPicture& page, int width, int height,
+                                    JpegEncoder& encoder, JpegOutput& output);
 // The most memory EncodePagePicture takes for a page of that size (empty
-// without a picture) and that size, beside the page itself.
+// without a picture) and that size, the page's pixels read included.
 int64_t PagePictureBytes(QSize page, int width, int height);

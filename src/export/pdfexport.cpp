@@ -4,6 +4,7 @@
 #include "export/exportpages.h"
 #include "export/pagepipeline.h"
 
+#include <QCoreApplication>
 #include <QFont>
 #include <QFontMetricsF>
 #include <QIODevice>
@@ -229,7 +230,9 @@ ExportOutcome ExportPdf(const CData& data, const QString& path, const PdfOptions
         QPainter painter;
         if (!painter.begin(&writer))
             return ExportOutcome::Failure(
-                file.Error().isEmpty() ? QStringLiteral("PDF を作れませんでした。") : file.Error());
+                file.Error().isEmpty()
+                    ? QCoreApplication::translate("PdfExport", "PDF を作れませんでした。")
+                    : file.Error());
         int current = 0;
         const auto foot = [&] {
             painter.setFont(footFont);
@@ -285,7 +288,9 @@ ExportOutcome ExportPdf(const CData& data, const QString& path, const PdfOptions
         foot();
         if (!painter.end() || !file.Commit())
             return ExportOutcome::Failure(
-                file.Error().isEmpty() ? QStringLiteral("PDF を作れませんでした。") : file.Error());
+                file.Error().isEmpty()
+                    ? QCoreApplication::translate("PdfExport", "PDF を作れませんでした。")
+                    : file.Error());
         return outcome;
     });
 }

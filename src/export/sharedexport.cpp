@@ -1,5 +1,7 @@
 #include "export/sharedexport.h"
 
+#include <QCoreApplication>
+
 #include "export/markdownexport.h"
 #include "export/odtexport.h"
 #include "export/pdfexport.h"
@@ -39,13 +41,18 @@ ExportOutcome WriteSharedExport(const CData& data, ExportKind kind, const QStrin
     default:
         break;
     }
-    return ExportOutcome::Failure(QStringLiteral("この形式には書き出せません。"));
+    return ExportOutcome::Failure(
+        QCoreApplication::translate("SharedExport", "この形式には書き出せません。"));
 }
 
 QString MissingPicturesMessage(ExportKind kind, int pages) {
     if (pages <= 0)
         return QString();
     if (IsVideoExport(kind))
-        return QStringLiteral("画像のない %1 ページは動画に入っていません。").arg(pages);
-    return QStringLiteral("画像のない %1 ページは、画像なしで書き出しました。").arg(pages);
+        return QCoreApplication::translate("SharedExport",
+                                           "画像のない %1 ページは動画に入っていません。")
+            .arg(pages);
+    return QCoreApplication::translate("SharedExport",
+                                       "画像のない %1 ページは、画像なしで書き出しました。")
+        .arg(pages);
 }

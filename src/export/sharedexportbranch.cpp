@@ -5,6 +5,7 @@
 #include "export/headlessexport.h"
 #include "export/sharedexport.h"
 
+#include <QCoreApplication>
 #include <QSettings>
 
 namespace {
@@ -61,8 +62,8 @@ void RunSharedExport(CData& data, ExportKind kind, const QString& path, ExportHo
         host.ShowWarning(outcome.message);
         break;
     case ExportOutcome::Status::Cancelled:
-        host.ShowInformation(
-            QStringLiteral("書き出しを中止しました。ファイルは書き出されていません。"));
+        host.ShowInformation(QCoreApplication::translate(
+            "ExportCommand", "書き出しを中止しました。ファイルは書き出されていません。"));
         break;
     case ExportOutcome::Status::Done:
         if (outcome.missingPictures > 0)

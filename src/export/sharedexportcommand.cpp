@@ -12,7 +12,8 @@ bool SharedExportNeedsFonts(ExportKind kind) {
 
 int RunSharedExportCommand(const SharedExportRequest& request, QString& out, QString& err) {
     CData data;
-    if (const int code = ReadExportGuide(request.project, data, err))
+    NamedPictures named;
+    if (const int code = ReadExportGuide(request.project, data, err, &named))
         return code;
 
     const bool movie = IsVideoExport(request.kind);
@@ -29,6 +30,7 @@ int RunSharedExportCommand(const SharedExportRequest& request, QString& out, QSt
 
     const QString shown = QDir::toNativeSeparators(request.output);
     const ExportOutcome outcome = WriteSharedExport(data, request.kind, request.output, settings);
+    NameUnreadPictures(request.project, data, named, err);
     if (!outcome.Ok()) {
         err += QStringLiteral("%1: %2\n").arg(shown, outcome.message);
         return 1;

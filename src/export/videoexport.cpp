@@ -9,6 +9,7 @@
 #include "platform/stagedfile.h"
 
 extern "C" {
+#include <QCoreApplication>
 #include <libavutil/opt.h>
 }
 
@@ -189,18 +190,21 @@ public:
           m_codec(codecOf(options.format)), m_size(VideoFrameSize(options.format, options.size)) {}
 
     ExportOutcome Run(ExportTicker& ticker) {
-        const QString cannot = QStringLiteral("動画を書き出せませんでした。");
+        const QString cannot =
+            QCoreApplication::translate("VideoExport", "動画を書き出せませんでした。");
         if (m_options.frameSeconds < 1)
-            return ExportOutcome::Failure(
-                QStringLiteral("1 ページを表示する秒数は 1 以上にしてください。"));
+            return ExportOutcome::Failure(QCoreApplication::translate(
+                "VideoExport", "1 ページを表示する秒数は 1 以上にしてください。"));
         if (m_size.isEmpty())
-            return ExportOutcome::Failure(QStringLiteral("動画の大きさ %1 x %2 は使えません。")
-                                              .arg(m_options.size.width())
-                                              .arg(m_options.size.height()));
+            return ExportOutcome::Failure(
+                QCoreApplication::translate("VideoExport", "動画の大きさ %1 x %2 は使えません。")
+                    .arg(m_options.size.width())
+                    .arg(m_options.size.height()));
         const AVCodec* encoder = Ffmpeg().avcodec_find_encoder_by_name(m_codec.encoder);
         if (!encoder)
             return ExportOutcome::Failure(
-                QStringLiteral("%1 のエンコーダー (%2) がこのシステムの FFmpeg にありません。")
+                QCoreApplication::translate(
+                    "VideoExport", "%1 のエンコーダー (%2) がこのシステムの FFmpeg にありません。")
                     .arg(QLatin1String(m_codec.name), QLatin1String(m_codec.encoder)));
 
         FileCause cause = FileCause::none;
@@ -227,7 +231,8 @@ public:
         if (ret < 0)
             return ExportOutcome::Failure(
                 failure(m_shown,
-                        QStringLiteral("%1 のエンコーダーが %2 x %3 の動画を作れませんでした。")
+                        QCoreApplication::translate(
+                            "VideoExport", "%1 のエンコーダーが %2 x %3 の動画を作れませんでした。")
                             .arg(QLatin1String(m_codec.name))
                             .arg(m_size.width())
                             .arg(m_size.height()),
@@ -285,7 +290,9 @@ public:
     }
 
 private:
-    static QString Cannot() { return QStringLiteral("動画を書き出せませんでした。"); }
+    static QString Cannot() {
+        return QCoreApplication::translate("VideoExport", "動画を書き出せませんでした。");
+    }
 
     // The frame of page i, made on a worker thread; null frame when the page
     // has no picture or it could not be made (hadPicture tells which).
@@ -398,7 +405,8 @@ private:
                 return ExportOutcome::Failure(failure(m_shown, Cannot(), run.error));
             if (!run.sameHeaders)
                 return ExportOutcome::Failure(
-                    Cannot() + QStringLiteral("\nエンコーダーの設定が揃いませんでした。"));
+                    Cannot() + QCoreApplication::translate(
+                                   "VideoExport", "\nエンコーダーの設定が揃いませんでした。"));
             for (AvPacket& packet : run.packets) {
                 packet->stream_index = stream.index;
                 Ffmpeg().av_packet_rescale_ts(packet.get(), m_codec.timeBase, stream.time_base);
@@ -469,7 +477,9 @@ private:
     }
 
     static QString PageFailure(int page) { return PagePictureFailure(page); }
-    static QString NoPictures() { return QStringLiteral("画像のあるページがありません。"); }
+    static QString NoPictures() {
+        return QCoreApplication::translate("VideoExport", "画像のあるページがありません。");
+    }
 
     // How many time-base steps a frame is shown, and how many frames a page
     // takes (a GIF frame is shown at most kGifLongestFrameSeconds).

@@ -3,6 +3,8 @@
 #include <QByteArray>
 #include <QImage>
 
+#include "platform/jpegencoder.h"
+
 #include <cstdint>
 
 // Bytes of one row of an uncompressed 24-bit frame: blue, green, red for each
@@ -19,3 +21,5 @@ constexpr int64_t DibFrameBytes(int width, int height) {
 // of 16), with Huffman tables made for the frame. False when the encoder
 // fails.
 bool EncodeJpegFrame(const QImage& image, int quality, QByteArray& out);
+// The settings of such a frame for a picture bearing the markers of image.
+JpegSettings MotionJpegSettings(const QImage& image, int quality);

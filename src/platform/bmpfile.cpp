@@ -162,6 +162,18 @@ BmpRead ReadBmpSize(RegularFile& file, QSize& size) {
     return read;
 }
 
+bool ReadBmpLayout(RegularFile& file, BmpLayout& layout) {
+    BmpHeader h;
+    if (readHeader(file, h) != BmpRead::Done)
+        return false;
+    layout.offset = qint64(h.offset);
+    layout.pitch = rowBytes(h);
+    layout.width = int(h.width);
+    layout.height = int(h.height);
+    layout.topDown = h.topDown;
+    return true;
+}
+
 BmpRead ReadBmp(RegularFile& file, QImage& image, PictureBudget* budget) {
     image = QImage();
     BmpHeader h;

@@ -41,3 +41,16 @@ BmpRead ReadBmp(RegularFile& file, QImage& image, PictureBudget* budget = nullpt
 // its width and height), OtherBmp with its size for a BMP a general decoder
 // may read, NotBmp or Broken as above. Reads no pixels.
 BmpRead ReadBmpSize(RegularFile& file, QSize& size);
+
+// Where the pixels of a 24-bit uncompressed BMP lie in its file.
+struct BmpLayout {
+    qint64 offset = 0; // of the first row stored
+    qint64 pitch = 0;  // bytes from one stored row to the next
+    int width = 0;
+    int height = 0;
+    bool topDown = false; // rows stored top row first (else bottom row first)
+};
+// For a 24-bit uncompressed BMP whose file holds every pixel (Done as
+// ReadBmp would give it): true and where its rows lie. False for any other
+// file. Reads no pixels.
+bool ReadBmpLayout(RegularFile& file, BmpLayout& layout);

@@ -1,6 +1,7 @@
 #include "platform/commondialogs.h"
 
 #include <QColorDialog>
+#include <QCoreApplication>
 #include <QFontDatabase>
 #include <QFontDialog>
 #include <QGridLayout>
@@ -72,7 +73,7 @@ std::optional<FontChoice> PictraFontDialog(const QFont& initial, const QColor& c
     auto* group = dialog.findChild<QGroupBox*>();
     auto* grid = qobject_cast<QGridLayout*>(dialog.layout());
     if ((group && group->layout()) || grid) {
-        auto* label = new QLabel(QString::fromUtf8("色(&C):"), &dialog);
+        auto* label = new QLabel(QCoreApplication::translate("FontDialog", "色(&C):"), &dialog);
         auto* button = new QPushButton(&dialog);
         button->setObjectName(QStringLiteral("fontColor"));
         label->setBuddy(button);

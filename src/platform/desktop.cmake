@@ -9,4 +9,5 @@ target_sources(pictra_ui PRIVATE
     screenpixels.cpp
     waylanddesktop.cpp
     x11desktop.cpp
+    x11screencopy.cpp
 )

@@ -1,6 +1,7 @@
 #include "platform/dialogframe.h"
 
 #include <QBoxLayout>
+#include <QCoreApplication>
 #include <QDialog>
 #include <QFontMetrics>
 #include <QHBoxLayout>
@@ -29,7 +30,8 @@ OkCancelButtons AddOkCancelButtons(QDialog* dialog) {
     auto* ok = new QPushButton(QStringLiteral("OK"), dialog);
     ok->setObjectName(QStringLiteral("1"));
     ok->setDefault(true);
-    auto* cancel = new QPushButton(QStringLiteral("キャンセル"), dialog);
+    auto* cancel =
+        new QPushButton(QCoreApplication::translate("DialogButtons", "キャンセル"), dialog);
     cancel->setObjectName(QStringLiteral("2"));
     // Member pointers to the virtual slots, so the dialog's own accept runs.
     QObject::connect(ok, &QPushButton::clicked, dialog, &QDialog::accept);

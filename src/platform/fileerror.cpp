@@ -1,5 +1,6 @@
 #include "platform/fileerror.h"
 
+#include <QCoreApplication>
 #include <QFileInfo>
 
 #include <cerrno>
@@ -85,23 +86,27 @@ FileCause CauseFromFileError(const QString& path) {
 
 QString FileErrorText(FileCause cause, const QString& path) {
     static const char* const texts[] = {
-        "エラーはありませんでした。",
-        "%1 へのアクセス中に不明なエラーが発生しました。",
-        "%1 が見つかりませんでした。",
-        "%1 に正しくないパスが含まれています。",
-        "開いているファイルが多すぎるため、%1 を開けませんでした。",
-        "%1 へのアクセスは拒否されました。",
-        "正しくないファイル ハンドルが %1 に関連付けられていました。",
-        "現在のディレクトリ %1 は削除できませんでした。",
-        "%1 を作成できませんでした。そのディレクトリはいっぱいです。",
-        "%1 のシークに失敗しました。",
-        "%1 へのアクセス中にハードウェア I/O エラーが報告されました。",
-        "%1 へのアクセス中に共有違反が発生しました。",
-        "%1 へのアクセス中にロック違反が発生しました。",
-        "%1 へのアクセス中にディスクがいっぱいになりました。",
-        "%1 の末尾以降にアクセスしようとしました。",
+        QT_TRANSLATE_NOOP("FileError", "エラーはありませんでした。"),
+        QT_TRANSLATE_NOOP("FileError", "%1 へのアクセス中に不明なエラーが発生しました。"),
+        QT_TRANSLATE_NOOP("FileError", "%1 が見つかりませんでした。"),
+        QT_TRANSLATE_NOOP("FileError", "%1 に正しくないパスが含まれています。"),
+        QT_TRANSLATE_NOOP("FileError", "開いているファイルが多すぎるため、%1 を開けませんでした。"),
+        QT_TRANSLATE_NOOP("FileError", "%1 へのアクセスは拒否されました。"),
+        QT_TRANSLATE_NOOP("FileError",
+                          "正しくないファイル ハンドルが %1 に関連付けられていました。"),
+        QT_TRANSLATE_NOOP("FileError", "現在のディレクトリ %1 は削除できませんでした。"),
+        QT_TRANSLATE_NOOP("FileError",
+                          "%1 を作成できませんでした。そのディレクトリはいっぱいです。"),
+        QT_TRANSLATE_NOOP("FileError", "%1 のシークに失敗しました。"),
+        QT_TRANSLATE_NOOP("FileError",
+                          "%1 へのアクセス中にハードウェア I/O エラーが報告されました。"),
+        QT_TRANSLATE_NOOP("FileError", "%1 へのアクセス中に共有違反が発生しました。"),
+        QT_TRANSLATE_NOOP("FileError", "%1 へのアクセス中にロック違反が発生しました。"),
+        QT_TRANSLATE_NOOP("FileError", "%1 へのアクセス中にディスクがいっぱいになりました。"),
+        QT_TRANSLATE_NOOP("FileError", "%1 の末尾以降にアクセスしようとしました。"),
     };
     const int index = int(cause);
-    const QString text = QString::fromUtf8(texts[index >= 0 && index <= 14 ? index : 1]);
+    const QString text =
+        QCoreApplication::translate("FileError", texts[index >= 0 && index <= 14 ? index : 1]);
     return text.contains(QLatin1String("%1")) ? text.arg(path) : text;
 }

@@ -2,6 +2,7 @@
 
 #include "platform/messagebox.h"
 
+#include <QCoreApplication>
 #include <QLineEdit>
 #include <QRegularExpressionValidator>
 
@@ -27,8 +28,8 @@ bool ExchangeIntField(QLineEdit* edit, int32_t& value, QWidget* dialog) {
         value = *parsed;
         return true;
     }
-    PictraMessageBox(QStringLiteral("整数を入力してください。"), QMessageBox::Ok,
-                     QMessageBox::Warning, dialog);
+    PictraMessageBox(QCoreApplication::translate("IntField", "整数を入力してください。"),
+                     QMessageBox::Ok, QMessageBox::Warning, dialog);
     edit->setFocus();
     edit->selectAll();
     return false;

@@ -2,14 +2,16 @@
 
 #include "platform/desktop.h"
 
+#include <QCoreApplication>
+
 // The desktop layer where there is no desktop to reach: nothing is available,
 // no window is found and nothing is copied.
 class NullDesktop : public Desktop {
 public:
     bool IsAvailable() const override { return false; }
     QString Missing(Ability) const override {
-        return QStringLiteral(
-            "X11 のディスプレイにも Wayland のデスクトップにもつながっていません。");
+        return QCoreApplication::translate(
+            "NullDesktop", "X11 のディスプレイにも Wayland のデスクトップにもつながっていません。");
     }
     WId ForegroundWindow(const std::vector<WId>&) override { return 0; }
     WId WindowAt(QPoint, const std::vector<WId>&) override { return 0; }

@@ -7,5 +7,6 @@ target_sources(pictra_core PRIVATE
     filecopy.cpp
     filestamp.cpp
     memorylimit.cpp
+    memoryreuse.cpp
     regularfile.cpp
 )

@@ -1,5 +1,6 @@
 #include "platform/portalscreenshot.h"
 
+#include <QCoreApplication>
 #include <QDBusError>
 #include <QDBusMessage>
 #include <QDBusObjectPath>
@@ -252,7 +253,8 @@ QString PortalScreenshot::FailureMessage(const Result& result) {
     case Failure::Cancelled:
         return {};
     case Failure::NoPortal:
-        return QStringLiteral(
+        return QCoreApplication::translate(
+                   "PortalScreenshot",
                    "画面をコピーできません。デスクトップのポータル (xdg-desktop-portal) "
                    "が見つからないか、画面のコピーに対応していません。xdg-desktop-portal "
                    "と、デスクトップに合ったバックエンド (GNOME: xdg-desktop-portal-gnome、"
@@ -263,13 +265,15 @@ QString PortalScreenshot::FailureMessage(const Result& result) {
         // 1: the desktop's question was cancelled, or the portal could not
         // save the picture (KDE's, when the pictures folder is missing).
         if (result.detail == QLatin1String("1"))
-            return QStringLiteral(
+            return QCoreApplication::translate(
+                "PortalScreenshot",
                 "画面のコピーは取り消されました。デスクトップの問いを閉じたか「キャンセル」を"
                 "選んだ場合は、もう一度キャプチャして許可してください。\n"
                 "KDE では、ピクチャのフォルダー (xdg-user-dir PICTURES、ふつうは ~/Pictures) "
                 "がないときにもこうなります。そのフォルダーを作ってから、もう一度キャプチャして"
                 "ください。");
-        return QStringLiteral(
+        return QCoreApplication::translate(
+            "PortalScreenshot",
             "デスクトップが画面のコピーを許可しませんでした。\n"
             "許可するには、デスクトップの設定 (プライバシー → スクリーンショット) で "
             "許可してから、もう一度キャプチャしてください。\n"
@@ -280,22 +284,27 @@ QString PortalScreenshot::FailureMessage(const Result& result) {
             "org.freedesktop.impl.portal.PermissionStore.DeletePermission screenshot "
             "screenshot ''");
     case Failure::PortalStopped:
-        return QStringLiteral("画面のコピーの途中でデスクトップのポータルが終了しました。"
-                              "もう一度キャプチャしてください。");
+        return QCoreApplication::translate(
+            "PortalScreenshot", "画面のコピーの途中でデスクトップのポータルが終了しました。"
+                                "もう一度キャプチャしてください。");
     case Failure::NoAnswer:
-        return QStringLiteral(
+        return QCoreApplication::translate(
+            "PortalScreenshot",
             "デスクトップのポータルから答えがありませんでした。画面のコピーを許可するか"
             "たずねられた場合は、その問いに答えてから、もう一度キャプチャしてください。");
     case Failure::Unreadable:
-        return QStringLiteral("デスクトップのポータルが返した画像を読み込めません。\n%1")
+        return QCoreApplication::translate(
+                   "PortalScreenshot", "デスクトップのポータルが返した画像を読み込めません。\n%1")
             .arg(result.detail);
     case Failure::Failed:
-        return QStringLiteral("デスクトップのポータルが画面のコピーに失敗しました。\n(%1)")
+        return QCoreApplication::translate(
+                   "PortalScreenshot", "デスクトップのポータルが画面のコピーに失敗しました。\n(%1)")
             .arg(result.detail);
     }
     return {};
 }
 
 QString PortalScreenshot::AskingMessage() {
-    return QStringLiteral("デスクトップが画面のコピーを許可するかたずねています…");
+    return QCoreApplication::translate("PortalScreenshot",
+                                       "デスクトップが画面のコピーを許可するかたずねています…");
 }

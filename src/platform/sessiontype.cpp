@@ -1,5 +1,7 @@
 #include "platform/sessiontype.h"
 
+#include <QCoreApplication>
+
 SessionType DetectSession(const QProcessEnvironment& env) {
     SessionType s;
     s.wayland = !env.value(QStringLiteral("WAYLAND_DISPLAY")).isEmpty() ||
@@ -25,7 +27,8 @@ QString QtPlatformFor(const SessionType& session, const QString& requested) {
 
 QString SessionProblem(const SessionType& session) {
     if (session.wayland && !session.x11Display)
-        return QStringLiteral(
+        return QCoreApplication::translate(
+            "Session",
             "この Wayland セッションには XWayland がありません (DISPLAY が設定されていません)。"
             "Nemor Pictra のウィンドウは XWayland の上で動きます。デスクトップの設定で "
             "XWayland を有効にしてから、もう一度起動してください。");

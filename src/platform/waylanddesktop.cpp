@@ -7,6 +7,7 @@
 #include "platform/wlrscreencopy.h"
 #include "platform/x11desktop.h"
 
+#include <QCoreApplication>
 #include <QEventLoop>
 
 #include <algorithm>
@@ -29,14 +30,17 @@ std::unique_ptr<WaylandDesktop> WaylandDesktop::Open(const SessionType& session,
 QString WaylandDesktop::Missing(Ability ability) const {
     switch (ability) {
     case Ability::ReadWindows:
-        return QStringLiteral("Wayland のデスクトップは、ほかのプログラムのウィンドウがどれで"
+        return QCoreApplication::translate(
+            "WaylandDesktop", "Wayland のデスクトップは、ほかのプログラムのウィンドウがどれで"
                               "どこにあるかを教えません。ターゲットは画面の範囲で選びます。");
     case Ability::LocateWindows:
         if (m_session.swaySocket.isEmpty())
-            return QStringLiteral("このデスクトップはウィンドウの位置を教えません。");
+            return QCoreApplication::translate("WaylandDesktop",
+                                               "このデスクトップはウィンドウの位置を教えません。");
         return {};
     case Ability::ResizeWindows:
-        return QStringLiteral("Wayland のデスクトップでは、ほかのプログラムのウィンドウの大きさを"
+        return QCoreApplication::translate(
+            "WaylandDesktop", "Wayland のデスクトップでは、ほかのプログラムのウィンドウの大きさを"
                               "変えられません。変わるのはキャプチャする範囲の大きさだけです。");
     case Ability::CopyScreen:
         return {};
@@ -116,7 +120,7 @@ QString WaylandDesktop::PrepareScreenCopy() {
 bool WaylandDesktop::CopyScreen(QPoint topLeft, CImage& image, QString* why) {
     if (image.IsNull() || image.GetBPP() != 24) {
         if (why)
-            *why = QStringLiteral("画像を用意できませんでした。");
+            *why = QCoreApplication::translate("WaylandDesktop", "画像を用意できませんでした。");
         return false;
     }
     if (m_wlr && m_wlr->CopyArea(topLeft, image))
@@ -127,6 +131,8 @@ bool WaylandDesktop::CopyScreen(QPoint topLeft, CImage& image, QString* why) {
     if (!picture.isNull() && CopyLayoutArea({picture, ScreenRect()}, topLeft, image))
         return true;
     if (why)
-        *why = problem.isEmpty() ? QStringLiteral("画面の配置がわかりません。") : problem;
+        *why = problem.isEmpty()
+                   ? QCoreApplication::translate("WaylandDesktop", "画面の配置がわかりません。")
+                   : problem;
     return false;
 }

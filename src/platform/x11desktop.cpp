@@ -1,15 +1,14 @@
 #include "platform/x11desktop.h"
 
 #include "platform/cimage.h"
-#include "platform/monitors.h"
 #include "platform/pause.h"
-#include "platform/zpixmap.h"
+#include "platform/x11screencopy.h"
 
+#include <QCoreApplication>
 #include <QElapsedTimer>
 #include <QMargins>
 #include <QStringDecoder>
 
-#include <xcb/randr.h>
 #include <xcb/xcb.h>
 
 #include <algorithm>
@@ -70,7 +69,6 @@ constexpr uint32_t kIconicState = 3; // ICCCM WM_STATE
 constexpr uint32_t kNorthWestGravity = 1;
 constexpr uint32_t kSourcePager = 2;  // EWMH source indication: a tool acting for the user
 constexpr int kMaxWindowSide = 32767; // X window sizes are 16-bit
-constexpr int kBandBytes = 4 << 20;   // largest screen-copy reply asked for at once
 constexpr int kMaxTitleBytes = 4096;  // more of a title is not shown anywhere
 
 bool Contains(const std::vector<uint32_t>& values, uint32_t value) {
@@ -81,14 +79,11 @@ bool Contains(const std::vector<uint32_t>& values, uint32_t value) {
 struct X11Desktop::State {
     xcb_connection_t* c = nullptr;
     xcb_window_t root = 0;
-    uint8_t depth = 0;
-    QSize setupSize;
-    ZPixmapFormat format;
-    int scanlinePad = 32;
-    bool formatKnown = false;
+    std::unique_ptr<X11ScreenCopy> copy;
     xcb_atom_t atoms[AtomCount] = {};
 
     ~State() {
+        copy.reset(); // its segment goes with the connection
         if (c)
             xcb_disconnect(c);
     }
@@ -130,7 +125,7 @@ std::optional<QMargins> Margins(const xcb_get_property_reply_t* reply) {
 X11Desktop::X11Desktop(std::unique_ptr<State> state) : m(std::move(state)) {}
 X11Desktop::~X11Desktop() = default;
 
-std::unique_ptr<X11Desktop> X11Desktop::Open(const char* displayName) {
+std::unique_ptr<X11Desktop> X11Desktop::Open(const char* displayName, Options options) {
     auto state = std::make_unique<State>();
     int screenNumber = 0;
     state->c = xcb_connect(displayName, &screenNumber);
@@ -144,31 +139,7 @@ std::unique_ptr<X11Desktop> X11Desktop::Open(const char* displayName) {
         return nullptr;
     const xcb_screen_t* screen = screens.data;
     state->root = screen->root;
-    state->depth = screen->root_depth;
-    state->setupSize = QSize(screen->width_in_pixels, screen->height_in_pixels);
-    state->format.msbFirst = setup->image_byte_order == XCB_IMAGE_ORDER_MSB_FIRST;
-
-    bool haveBpp = false;
-    for (auto f = xcb_setup_pixmap_formats_iterator(setup); f.rem; xcb_format_next(&f)) {
-        if (f.data->depth == screen->root_depth) {
-            state->format.bitsPerPixel = f.data->bits_per_pixel;
-            state->scanlinePad = f.data->scanline_pad;
-            haveBpp = true;
-        }
-    }
-    bool haveVisual = false;
-    for (auto d = xcb_screen_allowed_depths_iterator(screen); d.rem; xcb_depth_next(&d)) {
-        for (auto v = xcb_depth_visuals_iterator(d.data); v.rem; xcb_visualtype_next(&v)) {
-            if (v.data->visual_id == screen->root_visual) {
-                state->format.redMask = v.data->red_mask;
-                state->format.greenMask = v.data->green_mask;
-                state->format.blueMask = v.data->blue_mask;
-                haveVisual = true;
-            }
-        }
-    }
-    state->formatKnown =
-        haveBpp && haveVisual && state->scanlinePad > 0 && state->format.IsSupported();
+    state->copy = std::make_unique<X11ScreenCopy>(state->c, screen, options.sharedMemory);
 
     xcb_intern_atom_cookie_t cookies[AtomCount];
     for (int i = 0; i < AtomCount; ++i)
@@ -434,90 +405,26 @@ Desktop::Activation X11Desktop::ActivateWindow(WId window) {
     return Activation::Refused;
 }
 
-std::vector<QRect> X11Desktop::Monitors() {
-    std::vector<QRect> monitors;
-    const xcb_query_extension_reply_t* randr = xcb_get_extension_data(m->c, &xcb_randr_id);
-    if (!randr || !randr->present)
-        return monitors;
-    auto version = Wait(m->c, xcb_randr_query_version(m->c, 1, 5), xcb_randr_query_version_reply);
-    if (!version || (version->major_version == 1 && version->minor_version < 5))
-        return monitors; // monitors came with RandR 1.5
-    auto reply = Wait(m->c, xcb_randr_get_monitors(m->c, m->root, 1), xcb_randr_get_monitors_reply);
-    if (!reply)
-        return monitors;
-    for (auto it = xcb_randr_get_monitors_monitors_iterator(reply.get()); it.rem;
-         xcb_randr_monitor_info_next(&it))
-        monitors.emplace_back(it.data->x, it.data->y, it.data->width, it.data->height);
-    return monitors;
-}
-
 QRect X11Desktop::ScreenRect() {
-    auto geometry = Wait(m->c, xcb_get_geometry(m->c, m->root), xcb_get_geometry_reply);
-    if (!geometry)
-        return QRect(QPoint(0, 0), m->setupSize);
-    return QRect(0, 0, geometry->width, geometry->height);
+    return m->copy->ScreenRect();
 }
 
 QString X11Desktop::Missing(Ability ability) const {
-    if (ability == Ability::CopyScreen && !m->formatKnown)
-        return QStringLiteral("この X サーバーの画面のピクセルの形式を読めません。");
+    if (ability == Ability::CopyScreen && !m->copy->FormatKnown())
+        return QCoreApplication::translate("X11Desktop",
+                                           "この X サーバーの画面のピクセルの形式を読めません。");
     return {};
 }
 
 bool X11Desktop::CopyScreen(QPoint topLeft, CImage& image, QString* why) {
-    if (image.IsNull() || image.GetBPP() != 24 || !m->formatKnown) {
-        if (why && !m->formatKnown)
+    if (!m->copy->FormatKnown()) {
+        if (why)
             *why = Missing(Ability::CopyScreen);
         return false;
     }
-    const QRect wanted(topLeft, QSize(image.GetWidth(), image.GetHeight()));
-    const QRect source = wanted & ScreenRect();
-    if (source != wanted) // what lies off the screen is black
-        std::memset(image.GetBits(), 0, size_t(image.GetPitch()) * size_t(image.GetHeight()));
-    if (source.isEmpty())
-        return true;
+    return m->copy->Copy(topLeft, image);
+}
 
-    const int pad = m->scanlinePad;
-    const qint64 stride =
-        (qint64(source.width()) * m->format.bitsPerPixel + pad - 1) / pad * pad / 8;
-    const qint64 maxBytes =
-        std::min<qint64>(kBandBytes, qint64(xcb_get_maximum_request_length(m->c)) * 4);
-    const int bandRows = int(std::clamp<qint64>(maxBytes / stride, 1, source.height()));
-
-    // Ask for every band first so the server works while we convert.
-    std::vector<std::pair<int, xcb_get_image_cookie_t>> bands;
-    for (int y = source.top(); y <= source.bottom(); y += bandRows) {
-        const int rows = std::min(bandRows, source.bottom() + 1 - y);
-        bands.emplace_back(rows, xcb_get_image(m->c, XCB_IMAGE_FORMAT_Z_PIXMAP, m->root,
-                                               int16_t(source.x()), int16_t(y),
-                                               uint16_t(source.width()), uint16_t(rows), ~0u));
-    }
-    bool ok = true;
-    int y = source.top();
-    uint8_t* bits = image.GetBits();
-    const qsizetype pitch = image.GetPitch();
-    for (const auto& [rows, cookie] : bands) {
-        auto reply = Wait(m->c, cookie, xcb_get_image_reply);
-        const bool usable = reply && reply->depth == m->depth &&
-                            xcb_get_image_data_length(reply.get()) >= stride * rows;
-        if (!usable) {
-            ok = false; // the band stays as it was
-        } else {
-            const uint8_t* data = xcb_get_image_data(reply.get());
-            for (int r = 0; r < rows; ++r) {
-                uint8_t* dst = bits + qsizetype(y - wanted.y() + r) * pitch +
-                               qsizetype(source.x() - wanted.x()) * 3;
-                ConvertZPixmapRow(m->format, data + qsizetype(r) * stride, source.width(), dst);
-            }
-        }
-        y += rows;
-    }
-    // Gaps between monitors are black, as the screen shows them.
-    for (const QRect& gap : UncoveredParts(source, Monitors())) {
-        for (int row = gap.top(); row <= gap.bottom(); ++row)
-            std::memset(bits + qsizetype(row - wanted.y()) * pitch +
-                            qsizetype(gap.x() - wanted.x()) * 3,
-                        0, size_t(gap.width()) * 3);
-    }
-    return ok;
+bool X11Desktop::UsesSharedMemory() const {
+    return m->copy->UsesSharedMemory();
 }

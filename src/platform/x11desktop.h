@@ -7,14 +7,21 @@
 
 struct xcb_connection_t;
 
+struct X11DesktopOptions {
+    // Copies the screen through shared memory where the server offers it.
+    bool sharedMemory = true;
+};
+
 // The desktop layer over X11: window-manager hints (EWMH, ICCCM) for the
 // foreground window, frames and states, and the root window's pixels for the
 // screen copy. It keeps a connection of its own to the display.
 class X11Desktop : public Desktop {
 public:
+    using Options = X11DesktopOptions;
     // Connects to the display named by DISPLAY (or displayName); nullptr when
     // that fails.
-    static std::unique_ptr<X11Desktop> Open(const char* displayName = nullptr);
+    static std::unique_ptr<X11Desktop> Open(const char* displayName = nullptr,
+                                            Options options = {});
     ~X11Desktop() override;
 
     bool IsAvailable() const override { return true; }
@@ -30,6 +37,8 @@ public:
     Activation ActivateWindow(WId window) override;
     QRect ScreenRect() override;
     bool CopyScreen(QPoint topLeft, CImage& image, QString* why = nullptr) override;
+    // Whether the screen copies go through shared memory (MIT-SHM).
+    bool UsesSharedMemory() const;
 
     // How long ForegroundWindow waits for the window manager to activate
     // another window, how long ActivateWindow waits for it to activate the
@@ -49,8 +58,6 @@ private:
     // The bytes of an 8-bit property of any type, and that type.
     QByteArray Bytes(WId window, uint32_t property, uint32_t* type);
     bool Supports(int atomIndex);
-    // The active monitors' rectangles (RandR), empty when the server has none to tell.
-    std::vector<QRect> Monitors();
     void SendToRoot(WId window, uint32_t type, const uint32_t (&data)[5]);
     // The window manager's active window, 0 for none.
     WId ActiveWindow();

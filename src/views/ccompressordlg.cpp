@@ -1,6 +1,7 @@
 #include "views/ccompressordlg.h"
 
 #include <QComboBox>
+#include <QCoreApplication>
 #include <QDialogButtonBox>
 #include <QFormLayout>
 #include <QLabel>
@@ -13,27 +14,31 @@ CompressorChoiceHook g_hook = nullptr;
 }
 
 CCompressorDlg::CCompressorDlg(const MovieCompressor& preset, QWidget* parent) : QDialog(parent) {
-    setWindowTitle(QStringLiteral("ビデオの圧縮"));
+    setWindowTitle(QCoreApplication::translate("CCompressorDlg", "ビデオの圧縮"));
     m_compressor = new QComboBox(this);
     m_compressor->setObjectName(QStringLiteral("compressor"));
-    m_compressor->addItem(QStringLiteral("全フレーム (非圧縮)"), int(AviCodec::Dib));
+    m_compressor->addItem(QCoreApplication::translate("CCompressorDlg", "全フレーム (非圧縮)"),
+                          int(AviCodec::Dib));
     m_compressor->addItem(QStringLiteral("Motion JPEG"), int(AviCodec::Mjpg));
     m_compressor->setCurrentIndex(preset.codec == AviCodec::Mjpg ? 1 : 0);
     m_quality = new QSpinBox(this);
     m_quality->setObjectName(QStringLiteral("quality"));
     m_quality->setRange(0, 100);
     m_quality->setValue(preset.quality >= 0 ? preset.quality : kDefaultMjpgQuality);
-    m_qualityLabel = new QLabel(QStringLiteral("圧縮の品質(&Q):"), this);
+    m_qualityLabel =
+        new QLabel(QCoreApplication::translate("CCompressorDlg", "圧縮の品質(&Q):"), this);
     m_qualityLabel->setBuddy(m_quality);
 
     auto* form = new QFormLayout;
-    auto* compressorLabel = new QLabel(QStringLiteral("圧縮プログラム(&C):"), this);
+    auto* compressorLabel =
+        new QLabel(QCoreApplication::translate("CCompressorDlg", "圧縮プログラム(&C):"), this);
     compressorLabel->setBuddy(m_compressor);
     form->addRow(compressorLabel, m_compressor);
     form->addRow(m_qualityLabel, m_quality);
     auto* buttons = new QDialogButtonBox(QDialogButtonBox::Ok | QDialogButtonBox::Cancel, this);
     buttons->button(QDialogButtonBox::Ok)->setText(QStringLiteral("OK"));
-    buttons->button(QDialogButtonBox::Cancel)->setText(QStringLiteral("キャンセル"));
+    buttons->button(QDialogButtonBox::Cancel)
+        ->setText(QCoreApplication::translate("CCompressorDlg", "キャンセル"));
     auto* layout = new QVBoxLayout(this);
     layout->addLayout(form);
     layout->addWidget(buttons);

@@ -4,13 +4,15 @@
 #include "platform/intfield.h"
 
 #include <QComboBox>
+#include <QCoreApplication>
 #include <QGridLayout>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
 
 CDocumentExportDlg::CDocumentExportDlg(bool withPaper, QWidget* parent)
-    : CLinkedSizeDlg(QStringLiteral("documentExport"), QStringLiteral("書出し設定"),
+    : CLinkedSizeDlg(QStringLiteral("documentExport"),
+                     QCoreApplication::translate("CDocumentExportDlg", "書出し設定"),
                      SizeFormula::RatioFirst, parent) {
     m_titleEdit = new QLineEdit(this);
     m_titleEdit->setObjectName(QStringLiteral("title"));
@@ -21,17 +23,22 @@ CDocumentExportDlg::CDocumentExportDlg(bool withPaper, QWidget* parent)
     m_heightEdit->setObjectName(QStringLiteral("height"));
 
     auto* grid = new QGridLayout;
-    grid->addWidget(FieldLabel(QStringLiteral("タイトル"), Qt::AlignRight, this), 0, 0);
+    grid->addWidget(FieldLabel(QCoreApplication::translate("CDocumentExportDlg", "タイトル"),
+                               Qt::AlignRight, this),
+                    0, 0);
     grid->addWidget(m_titleEdit, 0, 1, 1, 2);
     if (withPaper) {
         m_paperBox = new QComboBox(this);
         m_paperBox->setObjectName(QStringLiteral("paper"));
         m_paperBox->addItem(QStringLiteral("A4"), int(PaperSize::A4));
         m_paperBox->addItem(QStringLiteral("Letter"), int(PaperSize::Letter));
-        grid->addWidget(FieldLabel(QStringLiteral("用紙"), Qt::AlignRight, this), 3, 0);
+        grid->addWidget(FieldLabel(QCoreApplication::translate("CDocumentExportDlg", "用紙"),
+                                   Qt::AlignRight, this),
+                        3, 0);
         grid->addWidget(m_paperBox, 3, 1);
     }
-    LayOutWithSizeRows(grid, QStringLiteral("画像の幅"), QStringLiteral("画像の高さ"));
+    LayOutWithSizeRows(grid, QCoreApplication::translate("CDocumentExportDlg", "画像の幅"),
+                       QCoreApplication::translate("CDocumentExportDlg", "画像の高さ"));
     if (m_paperBox)
         SetTabChain({m_ok, m_cancel, m_titleEdit, m_widthEdit, m_heightEdit, m_paperBox});
     else

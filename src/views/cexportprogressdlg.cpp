@@ -11,9 +11,11 @@ CExportProgressDlg::CExportProgressDlg(QWidget* parent) : QDialog(parent) {
     setObjectName(QStringLiteral("exportProgress"));
     setWindowTitle(QStringLiteral("Pictra"));
     setWindowModality(Qt::ApplicationModal);
-    m_label = new QLabel(QStringLiteral("画像を書き出しています..."), this);
+    m_label = new QLabel(
+        QCoreApplication::translate("CExportProgressDlg", "画像を書き出しています..."), this);
     m_bar = new QProgressBar(this);
-    auto* cancel = new QPushButton(QStringLiteral("キャンセル"), this);
+    auto* cancel =
+        new QPushButton(QCoreApplication::translate("CExportProgressDlg", "キャンセル"), this);
     cancel->setObjectName(QStringLiteral("cancel"));
     connect(cancel, &QPushButton::clicked, this, &CExportProgressDlg::reject);
     auto* layout = new QVBoxLayout(this);
@@ -35,7 +37,9 @@ bool CExportProgressDlg::Step(int done, int total) {
         m_bar->setMaximum(total);
         m_bar->setValue(done);
         m_label->setText(
-            QStringLiteral("画像を書き出しています... (%1 / %2)").arg(done).arg(total));
+            QCoreApplication::translate("CExportProgressDlg", "画像を書き出しています... (%1 / %2)")
+                .arg(done)
+                .arg(total));
     }
     // Before the dialog is up nothing may reach the other windows: the guide
     // must not change while its pictures are being read.
@@ -47,5 +51,5 @@ bool CExportProgressDlg::Step(int done, int total) {
 void CExportProgressDlg::reject() {
     // The dialog stays until the pictures being written are finished.
     m_cancelled = true;
-    m_label->setText(QStringLiteral("中止しています..."));
+    m_label->setText(QCoreApplication::translate("CExportProgressDlg", "中止しています..."));
 }

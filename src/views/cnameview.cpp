@@ -6,6 +6,7 @@
 
 #include <QAction>
 #include <QContextMenuEvent>
+#include <QCoreApplication>
 #include <QHeaderView>
 #include <QKeyEvent>
 #include <QLineEdit>
@@ -57,10 +58,10 @@ CNameView::CNameView(GuideDocument* doc, QWidget* parent) : QTreeWidget(parent),
     header()->setDefaultAlignment(Qt::AlignLeft | Qt::AlignVCenter);
     setItemDelegate(new NameEditDelegate(this));
 
-    m_pDeleteAction = new QAction(QString::fromUtf8("画像消去(&D)"), this);
+    m_pDeleteAction = new QAction(QCoreApplication::translate("CNameView", "画像消去(&D)"), this);
     m_pDeleteAction->setData(kDeletePageCommand);
-    m_pDeleteAction->setStatusTip(QString::fromUtf8("画像消去"));
-    m_pDeleteAction->setToolTip(QString::fromUtf8("画像削除"));
+    m_pDeleteAction->setStatusTip(QCoreApplication::translate("CNameView", "画像消去"));
+    m_pDeleteAction->setToolTip(QCoreApplication::translate("CNameView", "画像削除"));
     connect(m_pDeleteAction, &QAction::triggered, this,
             [this] { OnDeletePage(kDeletePageCommand); });
 
@@ -97,15 +98,16 @@ void markRow(QTreeWidgetItem& row, PictureState state, const QPalette& palette) 
     QVariant ink; // the default
     switch (state) {
     case PictureState::Waiting:
-        tip = QString::fromUtf8("画像を読み込んでいます");
+        tip = QCoreApplication::translate("CNameView", "画像を読み込んでいます");
         ink = QVariant::fromValue(palette.brush(QPalette::Disabled, QPalette::Text));
         break;
     case PictureState::Unreadable:
-        tip = QString::fromUtf8("画像を読み込めません");
+        tip = QCoreApplication::translate("CNameView", "画像を読み込めません");
         ink = QVariant::fromValue(QBrush(QColor(200, 0, 0)));
         break;
     case PictureState::NoMemory:
-        tip = QString::fromUtf8("メモリが足りないため、画像を読み込めません");
+        tip =
+            QCoreApplication::translate("CNameView", "メモリが足りないため、画像を読み込めません");
         ink = QVariant::fromValue(QBrush(QColor(200, 0, 0)));
         break;
     default:
@@ -119,7 +121,8 @@ void markRow(QTreeWidgetItem& row, PictureState state, const QPalette& palette) 
 void CNameView::OnUpdate() {
     clear();
     setColumnCount(2);
-    setHeaderLabels({QString::fromUtf8("説明"), QString::fromUtf8("画像")});
+    setHeaderLabels({QCoreApplication::translate("CNameView", "説明"),
+                     QCoreApplication::translate("CNameView", "画像")});
     setColumnWidth(0, 230);
     setColumnWidth(1, 40);
 
@@ -180,7 +183,7 @@ void CNameView::mousePressEvent(QMouseEvent* event) {
 }
 
 void CNameView::contextMenuEvent(QContextMenuEvent* event) {
-    QMenu menu(QString::fromUtf8("リスト(&L)"), this);
+    QMenu menu(QCoreApplication::translate("CNameView", "リスト(&L)"), this);
     menu.addAction(m_pDeleteAction);
     menu.exec(event->globalPos());
 }

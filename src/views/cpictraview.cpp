@@ -8,6 +8,7 @@
 #include "platform/messagebox.h"
 #include "views/ccompressordlg.h"
 
+#include <QCoreApplication>
 #include <QPainter>
 #include <QScrollBar>
 #include <QTimer>
@@ -101,8 +102,9 @@ void CPictraView::OnDraw(QPainter& painter) {
         m_missing = true;
         const QString text =
             picture.State() == PictureState::NoMemory
-                ? QString::fromUtf8("メモリが足りないため、この画像を表示できません。")
-                : QString::fromUtf8("画像を読み込んでいます...");
+                ? QCoreApplication::translate("CPictraView",
+                                              "メモリが足りないため、この画像を表示できません。")
+                : QCoreApplication::translate("CPictraView", "画像を読み込んでいます...");
         painter.setPen(palette().color(QPalette::Text));
         painter.drawText(viewport()->rect().adjusted(8, 8, -8, -8),
                          Qt::AlignLeft | Qt::AlignTop | Qt::TextWordWrap, text);
@@ -161,7 +163,8 @@ bool CPictraView::RecordMovie(QString path) {
         connect(m_recordTimer, &QTimer::timeout, this, [this] { OnTimer(kRecordTimer); });
     }
     m_recordTimer->start(0);
-    PictraMessageBox(QStringLiteral("録画を途中でやめるか、録画が終了したら[OK]してください"),
+    PictraMessageBox(QCoreApplication::translate(
+                         "CPictraView", "録画を途中でやめるか、録画が終了したら[OK]してください"),
                      QMessageBox::Ok, QMessageBox::Information, this);
     m_recordTimer->stop();
 
@@ -190,7 +193,8 @@ bool CPictraView::ChooseCompressor(MovieCompressor& choice) {
 }
 
 void CPictraView::ShowOpenError(const QString& text) {
-    PictraMessageBox(text, QMessageBox::Ok, QMessageBox::Warning, this, QStringLiteral("エラー"));
+    PictraMessageBox(text, QMessageBox::Ok, QMessageBox::Warning, this,
+                     QCoreApplication::translate("CPictraView", "エラー"));
 }
 
 void CPictraView::ShowPage(int index) {

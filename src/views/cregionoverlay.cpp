@@ -1,6 +1,7 @@
 #include "views/cregionoverlay.h"
 
 #include <QApplication>
+#include <QCoreApplication>
 #include <QEventLoop>
 #include <QFontMetrics>
 #include <QKeyEvent>
@@ -31,10 +32,12 @@ CRegionOverlay::CRegionOverlay(const QImage& frozen, QPoint origin,
 CRegionOverlay::~CRegionOverlay() = default;
 
 QString CRegionOverlay::HintText() const {
-    QString text = QStringLiteral("キャプチャする範囲をドラッグしてください。");
+    QString text =
+        QCoreApplication::translate("CRegionOverlay", "キャプチャする範囲をドラッグしてください。");
     if (m_windowAt)
-        text += QStringLiteral("クリックすると、その下のウィンドウを選びます。");
-    return text + QStringLiteral("Esc で取り消します。");
+        text += QCoreApplication::translate("CRegionOverlay",
+                                            "クリックすると、その下のウィンドウを選びます。");
+    return text + QCoreApplication::translate("CRegionOverlay", "Esc で取り消します。");
 }
 
 std::optional<QRect> CRegionOverlay::Run() {

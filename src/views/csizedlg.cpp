@@ -6,6 +6,7 @@
 #include "platform/intfield.h"
 #include "platform/messagebox.h"
 
+#include <QCoreApplication>
 #include <QGridLayout>
 #include <QLabel>
 #include <QLineEdit>
@@ -14,22 +15,27 @@
 
 CSizeDlg::CSizeDlg(QWidget* parent) : QDialog(parent) {
     SetUpDialogFrame(this, QString::number(IDD),
-                     QStringLiteral("キャプチャするウィンドウの幅高さ"));
+                     QCoreApplication::translate("CSizeDlg", "キャプチャするウィンドウの幅高さ"));
     const OkCancelButtons buttons = AddOkCancelButtons(this);
     m_ok = buttons.ok;
     m_widthEdit = DigitsOnlyField(IDC_WIDTH, 120, this);
     m_heightEdit = DigitsOnlyField(IDC_HEIGHT, 120, this);
-    auto* warning = new QLabel(
-        QStringLiteral("ターゲットのウィンドウを最大化も最小化もしないでください。"), this);
+    auto* warning =
+        new QLabel(QCoreApplication::translate(
+                       "CSizeDlg", "ターゲットのウィンドウを最大化も最小化もしないでください。"),
+                   this);
     warning->setWordWrap(true);
-    m_fit = new QPushButton(QStringLiteral("リストで選択中の画像の幅高さに合わせる"), this);
+    m_fit = new QPushButton(
+        QCoreApplication::translate("CSizeDlg", "リストで選択中の画像の幅高さに合わせる"), this);
     m_fit->setObjectName(QString::number(IDC_FIT));
     m_fit->setAutoDefault(false);
 
     auto* grid = new QGridLayout;
-    grid->addWidget(FieldLabel(QStringLiteral("幅"), Qt::AlignRight, this), 0, 0);
+    grid->addWidget(FieldLabel(QCoreApplication::translate("CSizeDlg", "幅"), Qt::AlignRight, this),
+                    0, 0);
     grid->addWidget(m_widthEdit, 0, 1);
-    grid->addWidget(FieldLabel(QStringLiteral("高さ"), Qt::AlignRight, this), 1, 0);
+    grid->addWidget(
+        FieldLabel(QCoreApplication::translate("CSizeDlg", "高さ"), Qt::AlignRight, this), 1, 0);
     grid->addWidget(m_heightEdit, 1, 1);
     grid->setColumnStretch(2, 1);
     auto* layout = new QVBoxLayout(this);
@@ -67,7 +73,9 @@ bool CSizeDlg::DoDataExchange() {
     // A size the target cannot take would leave no target, or pages without
     // pictures: say so, and let the user enter another.
     if (const QString problem = TargetSizeProblem(width, height); !problem.isEmpty()) {
-        PictraMessageBox(QStringLiteral("%1 x %2 の大きさは使えません。").arg(width).arg(height) +
+        PictraMessageBox(QCoreApplication::translate("CSizeDlg", "%1 x %2 の大きさは使えません。")
+                                 .arg(width)
+                                 .arg(height) +
                              problem,
                          QMessageBox::Ok, QMessageBox::Warning, this);
         // The field at fault takes the focus; the width when both are.

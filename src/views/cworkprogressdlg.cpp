@@ -1,5 +1,6 @@
 #include "views/cworkprogressdlg.h"
 
+#include <QCoreApplication>
 #include <QEventLoop>
 #include <QLabel>
 #include <QProgressBar>
@@ -22,7 +23,8 @@ CWorkProgressDlg::CWorkProgressDlg(const QString& text, bool cancellable, QWidge
     layout->addWidget(m_label);
     layout->addWidget(m_bar);
     if (cancellable) {
-        m_cancel = new QPushButton(QStringLiteral("キャンセル"), this);
+        m_cancel =
+            new QPushButton(QCoreApplication::translate("CWorkProgressDlg", "キャンセル"), this);
         m_cancel->setObjectName(QStringLiteral("cancel"));
         connect(m_cancel, &QPushButton::clicked, this, &CWorkProgressDlg::reject);
         layout->addWidget(m_cancel, 0, Qt::AlignRight);
@@ -63,7 +65,7 @@ bool CWorkProgressDlg::Run(const std::function<void(WorkProgress&)>& work) {
 void CWorkProgressDlg::ShowCounts() {
     const int done = m_progress.Done(), total = m_progress.Total();
     if (m_progress.Cancelled()) {
-        m_label->setText(QStringLiteral("中止しています..."));
+        m_label->setText(QCoreApplication::translate("CWorkProgressDlg", "中止しています..."));
         return;
     }
     if (total > 0) {

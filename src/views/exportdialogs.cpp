@@ -10,6 +10,8 @@
 #include "views/cmoviedlg.h"
 #include "views/cpictraview.h"
 
+#include <QCoreApplication>
+
 namespace {
 ExportSettingsHook g_exportSettingsHook = nullptr;
 MovieSettingsHook g_movieSettingsHook = nullptr;
@@ -19,7 +21,7 @@ DocumentSettingsHook g_documentSettingsHook = nullptr;
 ExportHost::PathChoice ExportDialogs::AskExportPath() {
     FileDialogRequest request;
     request.save = true;
-    request.filter = QString::fromUtf8(kExportFilter);
+    request.filter = QCoreApplication::translate("ExportDialog", kExportFilter);
     request.defaultExt = QString::fromLatin1(kExportDefaultExt);
     const FileDialogChoice choice = PictraFileDialogChoice(request, m_parent);
     return {choice.path, choice.fileType};

@@ -2,8 +2,10 @@
 // and the program's behaviour when there is no display at all.
 #include "app/commandline.h"
 #include "app/headlesscommand.h"
+#include "data/picturestore.h"
 #include "data/projectfile.h"
 
+#include <QBuffer>
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
@@ -222,6 +224,74 @@ private slots:
         QCOMPARE(exportTo("damaged.avi"), 0);
         QCOMPARE(err, warning);
         QVERIFY2(out.contains(QStringLiteral("0 frames")), qPrintable(out));
+    }
+
+    // --info reads the pictures' headers only, so a picture whose file is
+    // damaged past its headers shows its size; --verify reads every picture
+    // and names each one that cannot be read, exiting 1. An export of such a
+    // page names it once it has found it out, and still finishes.
+    void verifyReadsEveryPicture() {
+        const QString guide = guideOfOnePage(QStringLiteral("Verify"));
+        QVERIFY(!guide.isEmpty());
+        const QString picture = m_dir.filePath(QStringLiteral("Verify/Capture0.bmp"));
+        QString out, err;
+        QCOMPARE(RunInfoCommand({QStringLiteral("--verify"), guide}, out, err), 1);
+        QVERIFY(out.contains(QStringLiteral("page 0: capture 0, no picture, page 0\n")));
+        const QString warning =
+            QStringLiteral("pictra: page 0 has no picture: %1 cannot be read\n").arg(picture);
+        QCOMPARE(err, warning); // the missing file
+
+        // A PNG cut short: its headers hold, its pixels cannot be decoded.
+        QImage image(64, 48, QImage::Format_RGB888);
+        for (int y = 0; y < 48; ++y)
+            for (int x = 0; x < 64; ++x)
+                image.setPixel(x, y, qRgb(x * 4, y * 5, (x * y) % 256));
+        QByteArray png;
+        QBuffer buffer(&png);
+        QVERIFY(buffer.open(QIODevice::WriteOnly) && image.save(&buffer, "PNG"));
+        QFile file(picture);
+        QVERIFY(file.open(QIODevice::WriteOnly));
+        QVERIFY(file.write(png.left(png.size() * 2 / 3)) > 0);
+        file.close();
+
+        const qint64 reads = PictureStore::Default().GetUsage().reads;
+        out.clear();
+        err.clear();
+        QCOMPARE(RunInfoCommand({guide}, out, err), 0);
+        QCOMPARE(PictureStore::Default().GetUsage().reads, reads); // no pixels read
+        QVERIFY2(out.contains(QStringLiteral("page 0: capture 0, 64x48, page 0\n")),
+                 qPrintable(out));
+        QVERIFY(err.isEmpty());
+        out.clear();
+        QCOMPARE(
+            RunInfoCommand({QStringLiteral("--json"), QStringLiteral("--verify"), guide}, out, err),
+            1);
+        QCOMPARE(err, warning);
+        const QJsonObject page =
+            QJsonDocument::fromJson(out.toUtf8()).object()[QStringLiteral("pages")][0].toObject();
+        QVERIFY(page[QStringLiteral("width")].isNull());
+
+        out.clear();
+        err.clear();
+        QCOMPARE(
+            RunExportCommandLine({m_dir.filePath(QStringLiteral("verify.html")), guide}, out, err),
+            0);
+        QCOMPARE(err, warning);
+        const QImage black(m_dir.filePath(QStringLiteral("images/image0.jpg")));
+        QCOMPARE(black.size(), QSize(64, 48));
+        QVERIFY(qGray(black.pixel(32, 24)) < 8);
+
+        // A guide whose pictures all read passes; one without a page's file
+        // does not.
+        const QString sound = guideOfOnePage(QStringLiteral("Sound"));
+        QVERIFY(image.save(m_dir.filePath(QStringLiteral("Sound/Capture0.bmp")), "BMP"));
+        out.clear();
+        err.clear();
+        QCOMPARE(RunInfoCommand({QStringLiteral("--verify"), sound}, out, err), 0);
+        QVERIFY(err.isEmpty());
+        QCOMPARE(RunInfoCommand({QStringLiteral("--verify"), m_good}, out, err), 1);
+        QCOMPARE(err, QStringLiteral("pictra: page 1 has no picture: %1 cannot be read\n")
+                          .arg(m_dir.filePath(QStringLiteral("good/Capture7.bmp"))));
     }
 
     // A FIFO in place of the picture or of the project: the real program must

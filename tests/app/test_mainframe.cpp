@@ -174,7 +174,8 @@ private slots:
         QTest::newRow("view") << 2 << U("表示(&V)")
                               << QStringList{U("フォント(&F)"),    U("フキダシの色(&K)"),
                                              U("ラインの色(&L)"),  U("-"),
-                                             U("ツール バー(&T)"), U("ステータス バー(&S)")};
+                                             U("ツール バー(&T)"), U("ステータス バー(&S)"),
+                                             U("-"),               U("言語(&G)")};
         QTest::newRow("help") << 3 << U("ヘルプ(&H)")
                               << QStringList{U("目次(&H)"), U("-"), U("レジストリの削除(&U)"),
                                              U("-"), U("バージョン情報 Nemor Pictra(&A)...")};

@@ -70,9 +70,11 @@ class TestInputMethodX11 : public QObject {
     // word shown and the windows that appeared meanwhile.
     void compose(QObject* target, QString& word, QSet<QString>& candidates) {
         // The input method takes over a newly focused widget a moment later:
-        // "a" is typed (and taken back) until it shows as a composition there.
+        // "a" is typed (and taken back) until it shows as a composition there;
+        // on a loaded machine (the sanitizer build beside other tests) that
+        // has been seen to take more than 15 s.
         bool composing = false;
-        for (int attempt = 0; attempt < 10 && !composing; ++attempt) {
+        for (int attempt = 0; attempt < 30 && !composing; ++attempt) {
             watch.preedit.remove(target);
             xdotool({"type", "a"});
             composing = QTest::qWaitFor(

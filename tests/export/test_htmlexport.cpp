@@ -1,13 +1,15 @@
 #include "data/cdata.h"
+#include "data/picturefiles.h"
+#include "data/picturestore.h"
+#include "data/projectfile.h"
 #include "export/htmlexport.h"
 #include "export/pagepicture.h"
 #include "export/utf8text.h"
 #include "guidefixture.h"
+#include "qtjpeg.h"
 
-#include <QBuffer>
 #include <QDir>
 #include <QFile>
-#include <QImageWriter>
 #include <QSettings>
 #include <QTemporaryDir>
 #include <QTest>
@@ -55,11 +57,7 @@ QByteArray qtWriterPicture(const CImage& page, int width, int height) {
         black.CopyFrom(page);
         picture = black.image().convertToFormat(QImage::Format_RGB888);
     }
-    QByteArray bytes;
-    QBuffer buffer(&bytes);
-    buffer.open(QIODevice::WriteOnly);
-    QImageWriter(&buffer, "jpeg").write(picture);
-    return bytes;
+    return QtWriterJpeg(picture);
 }
 
 // Detail in every channel, so that any change of the pixels shows in the bytes.
@@ -105,6 +103,7 @@ private slots:
     void imageFolder_data();
     void imageFolder();
     void sameFilesAsQtWriter();
+    void picturesStraightFromFiles();
     void picturesNumberedByPosition();
     void equalWidthCopiedUnscaled();
     void exactSizeSameAsCut();
@@ -230,6 +229,48 @@ void TestHtmlExport::sameFilesAsQtWriter() {
         QVERIFY2(!written.isEmpty(), qPrintable(QString::number(i)));
         QVERIFY2(written == qtWriterPicture(data.pages[size_t(i)].image.Pixels(), w, h),
                  qPrintable(QString::number(i)));
+    }
+}
+
+// A guide read from its files exports the pictures of the same pages held in
+// memory, byte for byte. The pages of the pictures' width, either row order,
+// are read straight from their files: the store reads only the stretched
+// one. A file cut short after its headers were read gives a black picture
+// and a page without one.
+void TestHtmlExport::picturesStraightFromFiles() {
+    constexpr int w = 53, h = 37;
+    QTemporaryDir dir;
+    CData held;
+    AddPage(held, detailPicture(w, h), 0, QString());          // exact size
+    AddPage(held, detailPicture(w, h + 13), 1, QString());     // taller: cut off
+    AddPage(held, detailPicture(w, h - 17), 2, QString());     // shorter: black below
+    AddPage(held, detailPicture(w + 17, h - 7), 3, QString()); // stretched
+    AddPage(held, detailPicture(w, h), 4, QString());          // cut short below
+    const QString project = dir.filePath(QStringLiteral("Guide.pictra"));
+    QVERIFY(WriteProject(project, held).Ok());
+    // Qt's writer stores the rows bottom-up.
+    QVERIFY(held.pages[1].image.Pixels().image().save(
+        dir.filePath(QStringLiteral("Guide/Capture1.bmp")), "BMP"));
+
+    CData read;
+    QVERIFY(ReadProject(project, read).Ok());
+    const auto store = PictureStore::Create(qint64(1) << 30, std::make_shared<DiskPictureFiles>());
+    QVERIFY(LoadPictures(project, read, *store));
+    const QString cut = dir.filePath(QStringLiteral("Guide/Capture4.bmp"));
+    QVERIFY(QFile::resize(cut, QFileInfo(cut).size() - 100));
+    QVERIFY(QDir(dir.path()).mkdir(QStringLiteral("read")) &&
+            QDir(dir.path()).mkdir(QStringLiteral("held")));
+    QVERIFY(ExportHtml(read, dir.filePath(QStringLiteral("read/g.html")), kTitle, w, h));
+    QCOMPARE(store->GetUsage().reads, 2); // the stretched page, the page cut short
+    QVERIFY(read.pages[4].image.IsNull());
+    held.pages[4].image = StoredPicture();
+    QVERIFY(ExportHtml(held, dir.filePath(QStringLiteral("held/g.html")), kTitle, w, h));
+    for (int i = 0; i < 5; ++i) {
+        const QString name = QStringLiteral("images/image%1.jpg").arg(i);
+        const QByteArray fromFile = readAll(dir.filePath(QStringLiteral("read/") + name));
+        QVERIFY2(!fromFile.isEmpty(), qPrintable(name));
+        QVERIFY2(fromFile == readAll(dir.filePath(QStringLiteral("held/") + name)),
+                 qPrintable(name));
     }
 }
 

@@ -1,11 +1,15 @@
 // Movies written by MovieFile, read back by the real ffprobe and ffmpeg.
+#include "data/cdata.h"
+#include "data/picturefiles.h"
+#include "data/picturestore.h"
+#include "data/projectfile.h"
 #include "export/moviefile.h"
 #include "ffmpegtools.h"
 #include "platform/aviframe.h"
+#include "qtjpeg.h"
 
-#include <QBuffer>
 #include <QFile>
-#include <QImageWriter>
+#include <QFileInfo>
 #include <QPainter>
 #include <QTemporaryDir>
 #include <QtEndian>
@@ -89,17 +93,6 @@ std::vector<QByteArray> movieSamples(const QByteArray& file) {
     return samples;
 }
 
-// A frame as Qt's JPEG writer coded it from RGB rows.
-QByteArray qtJpeg(const QImage& frame, int quality) {
-    QByteArray bytes;
-    QBuffer buffer(&bytes);
-    buffer.open(QIODevice::WriteOnly);
-    QImageWriter writer(&buffer, "jpeg");
-    writer.setQuality(quality);
-    writer.write(frame.convertToFormat(QImage::Format_RGB888));
-    return bytes;
-}
-
 const MovieStep kNoStep = MovieStep::None;
 MovieStep g_failStep = kNoStep;
 bool failChosenStep(MovieStep step) {
@@ -115,6 +108,7 @@ private slots:
     void threePages_data();
     void threePages();
     void jpegFramesKeepText();
+    void framesStraightFromFiles();
     void noSeconds();
     void repeatedSampleSameFile_data();
     void repeatedSampleSameFile();
@@ -254,7 +248,7 @@ void TestMovieFile::jpegFramesKeepText() {
     QVERIFY(!ours.isEmpty());
     QByteArray standard;
     for (int q = 50; q <= 100 && standard.size() < ours.size(); ++q)
-        standard = qtJpeg(page.image(), q);
+        standard = QtWriterJpeg(page.image(), q);
     QVERIFY(standard.size() >= ours.size());
     const double quality = psnr(ours, page.image());
     QVERIFY2(
@@ -265,6 +259,52 @@ void TestMovieFile::jpegFramesKeepText() {
     const QByteArray finer = firstSample(page, 90), coarser = firstSample(page, 40);
     QVERIFY(finer.size() > ours.size() && psnr(finer, page.image()) > quality);
     QVERIFY(coarser.size() < ours.size() && psnr(coarser, page.image()) < quality);
+}
+
+// A guide read from its files makes the movie of the same pages held in
+// memory, byte for byte. Motion JPEG frames of pages of the frame's size are
+// coded from their files' rows; the store reads only the pages that are not
+// (shorter, stretched) and the one a shorter page shows beneath it. A page
+// whose file is cut short after its headers were read is left out.
+void TestMovieFile::framesStraightFromFiles() {
+    const int w = 62, h = 48;
+    CData held;
+    const QSize sizes[] = {{w, h}, {w, h}, {w, 30}, {w, h}, {90, 70}, {w, h}, {w, h}};
+    for (int i = 0; i < 7; ++i)
+        held.pages.emplace_back(picture(sizes[i].width(), sizes[i].height(), i % 4), i, QString());
+    QTemporaryDir dir;
+    const QString project = dir.filePath("Guide.pictra");
+    QVERIFY(WriteProject(project, held).Ok());
+    CData read;
+    QVERIFY(ReadProject(project, read).Ok());
+    const auto store = PictureStore::Create(qint64(1) << 30, std::make_shared<DiskPictureFiles>());
+    QVERIFY(LoadPictures(project, read, *store));
+    const QString cut = dir.filePath("Guide/Capture6.bmp");
+    QVERIFY(QFile::resize(cut, QFileInfo(cut).size() - 10));
+
+    const auto record = [&](const CData& data, const QString& path, AviCodec codec) {
+        MovieFile movie;
+        if (movie.Open(path, w, h, {codec, 80}) != kNoStep)
+            return int64_t(-1);
+        for (const CDataList& page : data.pages)
+            if (!WriteMoviePage(movie, page.image, 2))
+                return int64_t(-1);
+        return movie.Close() ? movie.FrameCount() : int64_t(-1);
+    };
+    QCOMPARE(record(read, dir.filePath("read.avi"), AviCodec::Mjpg), 12);
+    QCOMPARE(store->GetUsage().reads, 4); // pages 1 (beneath 2), 2, 4 and the cut-short 6
+    QVERIFY(read.pages[6].image.IsNull());
+    held.pages[6].image = StoredPicture();
+    QCOMPARE(record(held, dir.filePath("held.avi"), AviCodec::Mjpg), 12);
+    QVERIFY(readAll(dir.filePath("read.avi")) == readAll(dir.filePath("held.avi")));
+    const ProbedMovie probe = ProbeMovie(dir.filePath("read.avi"));
+    QVERIFY2(probe.ok && probe.error.isEmpty(), qPrintable(probe.error));
+    QCOMPARE(probe.frames, 12);
+
+    // Uncompressed frames come through the store, the same file either way.
+    QCOMPARE(record(read, dir.filePath("read-dib.avi"), AviCodec::Dib), 12);
+    QCOMPARE(record(held, dir.filePath("held-dib.avi"), AviCodec::Dib), 12);
+    QVERIFY(readAll(dir.filePath("read-dib.avi")) == readAll(dir.filePath("held-dib.avi")));
 }
 
 // 0 seconds: the pages are stepped through, no frame is written.

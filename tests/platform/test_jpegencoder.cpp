@@ -2,11 +2,14 @@
 // every row layout, size, quality and marker it writes, rows taken from
 // anywhere (bottom-up, a shorter page on black), and failures of the rows or
 // the output reported, the encoder staying usable.
+#include "platform/bmpfile.h"
+#include "platform/bmprows.h"
 #include "platform/jpegencoder.h"
+#include "platform/regularfile.h"
+#include "qtjpeg.h"
 
-#include <QBuffer>
 #include <QColorSpace>
-#include <QImageWriter>
+#include <QTemporaryDir>
 #include <QtEndian>
 #include <QtTest>
 
@@ -21,19 +24,6 @@ QImage pattern(int w, int h, QImage::Format format) {
                            qRgba((x * 37 + y * 5) % 256, (x * 3 + y * 29) % 256,
                                  ((x ^ y) * 11) % 256, (x * 13 + y) % 256));
     return image.convertToFormat(format);
-}
-
-// What the program wrote before it had an encoder of its own: the picture as
-// RGB rows through Qt's writer.
-QByteArray qtJpeg(const QImage& image, int quality) {
-    QByteArray bytes;
-    QBuffer buffer(&bytes);
-    buffer.open(QIODevice::WriteOnly);
-    QImageWriter writer(&buffer, "jpeg");
-    writer.setQuality(quality);
-    if (!writer.write(image.convertToFormat(QImage::Format_RGB888)))
-        return QByteArray();
-    return bytes;
 }
 
 QByteArray ours(const QImage& image, int quality) {
@@ -73,6 +63,8 @@ private slots:
     void markersAsQt_data();
     void markersAsQt();
     void rowsFromAnywhere();
+    void rowsFromBmpFiles_data();
+    void rowsFromBmpFiles();
     void failuresReported();
 };
 
@@ -105,7 +97,7 @@ void TestJpegEncoder::sameBytesAsQt() {
     QFETCH(QSize, size);
     QFETCH(int, quality);
     const QImage image = pattern(size.width(), size.height(), format);
-    const QByteArray expected = qtJpeg(image, quality);
+    const QByteArray expected = QtWriterJpeg(image, quality);
     QVERIFY(!expected.isEmpty());
     QCOMPARE(ours(image, quality), expected);
 }
@@ -154,7 +146,7 @@ void TestJpegEncoder::markersAsQt_data() {
 
 void TestJpegEncoder::markersAsQt() {
     QFETCH(QImage, image);
-    const QByteArray expected = qtJpeg(image, -1);
+    const QByteArray expected = QtWriterJpeg(image, -1);
     QVERIFY(!expected.isEmpty());
     QCOMPARE(ours(image, -1), expected);
 }
@@ -171,7 +163,7 @@ void TestJpegEncoder::rowsFromAnywhere() {
     QByteArray bytes;
     JpegMemoryOutput out(bytes);
     QVERIFY(encoder.Encode(40, 30, JpegPixels::Bgr, settings, upward, out));
-    QCOMPARE(bytes, qtJpeg(page, -1));
+    QCOMPARE(bytes, QtWriterJpeg(page, -1));
 
     // A page shorter than the picture goes on black below its last row.
     QImage tall(40, 45, QImage::Format_BGR888);
@@ -182,7 +174,59 @@ void TestJpegEncoder::rowsFromAnywhere() {
     QByteArray padded;
     JpegMemoryOutput paddedOut(padded);
     QVERIFY(encoder.Encode(40, 45, JpegPixels::Bgr, JpegSettingsOf(tall), shorter, paddedOut));
-    QCOMPARE(padded, qtJpeg(tall, -1));
+    QCOMPARE(padded, QtWriterJpeg(tall, -1));
+}
+
+void TestJpegEncoder::rowsFromBmpFiles_data() {
+    QTest::addColumn<bool>("topDown");
+    QTest::addColumn<int>("height"); // of the picture made of the page, 30 rows high
+    QTest::newRow("top-down") << true << 30;
+    QTest::newRow("bottom-up") << false << 30;
+    QTest::newRow("top-down, cut off") << true << 17;
+    QTest::newRow("bottom-up, cut off") << false << 17;
+    QTest::newRow("top-down, black below") << true << 75;
+    QTest::newRow("bottom-up, black below") << false << 75;
+}
+
+// A BMP file's rows read a strip at a time, in either row order, give the
+// file Qt's writer makes of the picture; so do cut and lengthened pages.
+void TestJpegEncoder::rowsFromBmpFiles() {
+    QFETCH(bool, topDown);
+    QFETCH(int, height);
+    const QImage page = pattern(41, 30, QImage::Format_BGR888); // rows padded to 124 bytes
+    QTemporaryDir dir;
+    const QString path = dir.filePath(QStringLiteral("page.bmp"));
+    {
+        QFile f(path);
+        QVERIFY(f.open(QIODevice::WriteOnly));
+        // The program writes top-down files; Qt's writer bottom-up ones.
+        QVERIFY(topDown ? WriteBmp24(f, page) : page.save(&f, "BMP"));
+    }
+    RegularFile file;
+    QVERIFY(file.Open(path));
+    BmpLayout layout;
+    QVERIFY(ReadBmpLayout(file, layout));
+    QCOMPARE(layout.topDown, topDown);
+    QCOMPARE(layout.width, 41);
+    QCOMPARE(layout.height, 30);
+    QImage expected(41, height, QImage::Format_BGR888);
+    expected.fill(Qt::black);
+    for (int y = 0; y < std::min(height, 30); ++y)
+        std::memcpy(expected.scanLine(y), page.constScanLine(y), 41 * 3);
+
+    BmpFileRows rows(file, layout, std::min(height, 30), height);
+    JpegEncoder encoder;
+    QByteArray bytes;
+    JpegMemoryOutput out(bytes);
+    QVERIFY(encoder.Encode(41, height, JpegPixels::Bgr, JpegSettingsOf(expected), rows, out));
+    QVERIFY(!rows.Failed());
+    QCOMPARE(bytes, QtWriterJpeg(expected, -1));
+
+    // A file that shrinks after it was opened fails the picture.
+    QVERIFY(QFile::resize(path, layout.offset + layout.pitch * 20));
+    BmpFileRows shrunk(file, layout, std::min(height, 30), height);
+    QCOMPARE(encoder.Encode(41, height, JpegPixels::Bgr, JpegSettingsOf(expected), shrunk, out),
+             height <= 20 && topDown);
 }
 
 void TestJpegEncoder::failuresReported() {
@@ -218,7 +262,7 @@ void TestJpegEncoder::failuresReported() {
     // After each failure the same encoder writes the picture as ever.
     JpegMemoryRows again = rows();
     QVERIFY(encoder.Encode(33, 70, JpegPixels::Bgr, settings, again, out));
-    QCOMPARE(bytes, qtJpeg(page, -1));
+    QCOMPARE(bytes, QtWriterJpeg(page, -1));
 }
 
 QTEST_GUILESS_MAIN(TestJpegEncoder)

@@ -1,6 +1,7 @@
 // The X11 desktop layer against a real X server and window manager: the
 // foreground window, frames with decorations, minimized and vanished windows,
-// resizing and the pixel-exact screen copy.
+// resizing and the pixel-exact screen copy, through shared memory and through
+// plain requests.
 #include "../e2e/foreignwindow.h"
 #include "../e2e/patternpixel.h"
 #include "platform/cimage.h"
@@ -33,11 +34,28 @@ QString PatternMismatch(const CImage& image, QPoint topLeft, QPoint origin) {
 class TestX11Desktop : public QObject {
     Q_OBJECT
     std::unique_ptr<X11Desktop> m_desktop;
+    std::unique_ptr<X11Desktop> m_plain; // copies without shared memory
+
+    // The desktop that copies the screen the way the test row asks.
+    X11Desktop& Copier() {
+        QFETCH(bool, shm);
+        return shm ? *m_desktop : *m_plain;
+    }
+    static void CopyPaths() {
+        QTest::addColumn<bool>("shm");
+        QTest::newRow("shared memory") << true;
+        QTest::newRow("plain") << false;
+    }
 
 private slots:
     void initTestCase() {
         m_desktop = X11Desktop::Open();
         QVERIFY(m_desktop);
+        m_plain = X11Desktop::Open(nullptr, {.sharedMemory = false});
+        QVERIFY(m_plain);
+        // Xvfb offers MIT-SHM: the fast path is the one tested.
+        QVERIFY(m_desktop->UsesSharedMemory());
+        QVERIFY(!m_plain->UsesSharedMemory());
         QVERIFY(TheDesktop().IsAvailable());
     }
 
@@ -155,7 +173,9 @@ private slots:
         QTRY_COMPARE(m_desktop->ForegroundWindow({}), below.Id());
     }
 
+    void screenCopyIsPixelExact_data() { CopyPaths(); }
     void screenCopyIsPixelExact() {
+        X11Desktop& desktop = Copier();
         ForeignWindow pattern;
         const QRect client(300, 200, 257, 131);
         QVERIFY(pattern.StartPattern(client));
@@ -167,19 +187,21 @@ private slots:
         // Once the window has painted what its exposes asked for (later under
         // load), the copy is the pattern to the pixel.
         auto copied = [&] {
-            return m_desktop->CopyScreen(origin, image) ? PatternMismatch(image, origin, origin)
-                                                        : QStringLiteral("no copy");
+            return desktop.CopyScreen(origin, image) ? PatternMismatch(image, origin, origin)
+                                                     : QStringLiteral("no copy");
         };
         QTRY_COMPARE(copied(), QString());
         // A part of the window only, at an odd offset.
         CImage part;
         QVERIFY(part.Create(31, 17));
-        QVERIFY(m_desktop->CopyScreen(origin + QPoint(13, 7), part));
+        QVERIFY(desktop.CopyScreen(origin + QPoint(13, 7), part));
         QCOMPARE(PatternMismatch(part, origin + QPoint(13, 7), origin), QString());
     }
 
+    void outsideTheScreenIsBlack_data() { CopyPaths(); }
     void outsideTheScreenIsBlack() {
-        const QRect screen = m_desktop->ScreenRect();
+        X11Desktop& desktop = Copier();
+        const QRect screen = desktop.ScreenRect();
         QCOMPARE(screen, QRect(0, 0, 1280, 1024));
         ForeignWindow pattern;
         QVERIFY(pattern.StartPattern({screen.width() - 150, screen.height() - 120, 150, 120}));
@@ -191,7 +213,7 @@ private slots:
         CImage image;
         QVERIFY(image.Create(100, 80));
         image.image().fill(Qt::white);
-        QVERIFY(m_desktop->CopyScreen(topLeft, image));
+        QVERIFY(desktop.CopyScreen(topLeft, image));
         CImage inside;
         QVERIFY(inside.Create(50, 40));
         inside.CopyFrom(image);
@@ -199,18 +221,25 @@ private slots:
         for (const QPoint p : {QPoint(50, 0), QPoint(99, 79), QPoint(0, 40), QPoint(70, 20)})
             QCOMPARE(image.image().pixel(p) & 0xFFFFFF, 0u);
         // Entirely off the screen: all black, still a copy.
-        QVERIFY(m_desktop->CopyScreen({-500, -500}, image));
+        QVERIFY(desktop.CopyScreen({-500, -500}, image));
         QCOMPARE(image.image().pixel(0, 0) & 0xFFFFFF, 0u);
         QCOMPARE(image.image().pixel(99, 79) & 0xFFFFFF, 0u);
     }
 
+    // Both paths give what xwd reads, and so each other; a second copy
+    // through shared memory reuses the segment, a larger one grows it.
     void fullScreenCopyMatchesXwd() {
         ForeignWindow pattern;
         QVERIFY(pattern.StartPattern({40, 60, 400, 300}));
         QTest::qWait(200);
-        CImage ours;
-        QVERIFY(ours.Create(1280, 1024));
-        QVERIFY(m_desktop->CopyScreen({0, 0}, ours));
+        CImage small;
+        QVERIFY(small.Create(64, 48));
+        QVERIFY(m_desktop->CopyScreen({40, 60}, small));
+        CImage shared, plain;
+        QVERIFY(shared.Create(1280, 1024));
+        QVERIFY(plain.Create(1280, 1024));
+        QVERIFY(m_desktop->CopyScreen({0, 0}, shared));
+        QVERIFY(m_plain->CopyScreen({0, 0}, plain));
         const QString ppm = QDir(QDir::tempPath()).filePath("pictra-root.ppm");
         bool ok = false;
         RunTool("sh", {"-c", "xwd -root -silent | convert xwd:- " + ppm}, &ok);
@@ -218,8 +247,11 @@ private slots:
         QImage theirs(ppm);
         QFile::remove(ppm);
         QVERIFY(!theirs.isNull());
-        QCOMPARE(ours.image().convertToFormat(QImage::Format_RGB32),
-                 theirs.convertToFormat(QImage::Format_RGB32));
+        const QImage xwd = theirs.convertToFormat(QImage::Format_RGB32);
+        QCOMPARE(shared.image().convertToFormat(QImage::Format_RGB32), xwd);
+        QCOMPARE(plain.image().convertToFormat(QImage::Format_RGB32), xwd);
+        QCOMPARE(small.image().convertToFormat(QImage::Format_RGB32), xwd.copy(40, 60, 64, 48));
+        QVERIFY(m_desktop->UsesSharedMemory());
     }
 };
 
