@@ -191,6 +191,10 @@
 <context>
     <name>CPictraDoc</name>
     <message>
+        <source>メモリが足りないため、%1 枚の画像を読み込めませんでした。それらのページは一覧に赤で示され、表示するときにもう一度読み込まれます。</source>
+        <translation>%1 pictures could not be read for want of memory. Their pages are shown in red in the list, and read again when they are shown.</translation>
+    </message>
+    <message>
         <source>Nemor Pictraファイル(*.pictra)|*.pictra|</source>
         <translation>Nemor Pictra Files (*.pictra)|*.pictra|</translation>
     </message>
@@ -1058,6 +1062,14 @@ gdbus call --session --dest org.freedesktop.impl.portal.PermissionStore --object
 </context>
 <context>
     <name>VideoExport</name>
+    <message>
+        <source>FFmpeg のライブラリ %1 を読み込めません (%2)。</source>
+        <translation>The FFmpeg library %1 cannot be loaded (%2).</translation>
+    </message>
+    <message>
+        <source>FFmpeg のライブラリ %1 に %2 がありません。</source>
+        <translation>The FFmpeg library %1 has no %2.</translation>
+    </message>
     <message>
         <source>動画を書き出せませんでした。</source>
         <translation>The movie could not be exported.</translation>

@@ -191,10 +191,10 @@ void CPictraDoc::OnPicturesLoaded(int unreadable, const QString& first, int noMe
         lines << CPictraDoc::tr(kPicturesUnreadable).arg(count).arg(QDir::toNativeSeparators(file));
     // Their pages are marked in the list and read again when they are shown.
     if (noMemory > 0)
-        lines << tr(
-            "メモリが足りないため、%n 枚の画像を読み込めませんでした。それらのページは一覧に"
-            "赤で示され、表示するときにもう一度読み込まれます。",
-            nullptr, noMemory);
+        lines
+            << tr("メモリが足りないため、%1 枚の画像を読み込めませんでした。それらのページは一覧に"
+                  "赤で示され、表示するときにもう一度読み込まれます。")
+                   .arg(noMemory);
     if (!lines.isEmpty())
         PictraMessageBox(lines.join(u'\n'), QMessageBox::Ok, QMessageBox::Warning, m_pDialogParent);
 }

@@ -19,6 +19,12 @@ struct Opened {
     QString why; // empty when every function was found
 };
 
+// A library of another build, without a function the movies use.
+QString missing(const char* file, const char* function) {
+    return QCoreApplication::translate("VideoExport", "FFmpeg のライブラリ %1 に %2 がありません。")
+        .arg(QLatin1String(file), QLatin1String(function));
+}
+
 Opened open() {
     Opened opened;
     struct Library {
@@ -42,9 +48,7 @@ Opened open() {
 #define PICTRA_FFMPEG_FIND(library, name)                                                          \
     opened.functions.name = reinterpret_cast<decltype(&::name)>(::dlsym(library.handle, #name));   \
     if (!opened.functions.name) {                                                                  \
-        opened.why = QCoreApplication::translate("VideoExport",                                    \
-                                                 "FFmpeg のライブラリ %1 に %2 がありません。")    \
-                         .arg(QLatin1String(library.file), QLatin1String(#name));                  \
+        opened.why = missing(library.file, #name);                                                 \
         return opened;                                                                             \
     }
     PICTRA_FFMPEG_FUNCTIONS(PICTRA_FFMPEG_FIND)
