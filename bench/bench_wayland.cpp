@@ -13,6 +13,15 @@
 // (the first line as the environment of the second); in the headless GNOME
 // session (with-gnome.sh) add --allow, which stores the permission to copy
 // the screen that nobody is there to give.
+//
+// The screen-cast stream is measured twice: through the desktop's own portal
+// where it starts one (it may ask the user to choose a monitor: --cast-wait
+// SECONDS bounds that wait, 20 by default), and through the tests' stand-in
+// portal sharing the tests' PipeWire source of the layout's size, on a
+// PipeWire daemon and bus of its own (--no-standin leaves it out): the
+// program's side of the stream path, from the latest picture to the page.
+#include "../tests/common/pipewiresession.h"
+#include "../tests/common/standinportal.h"
 #include "../tests/wayland/sessiontools.h"
 #include "capture/capturecommands.h"
 #include "data/cdata.h"
@@ -77,6 +86,12 @@ int main(int argc, char** argv) {
     if (args.removeAll(QStringLiteral("--allow")) &&
         !SetScreenshotPermission(QStringLiteral("yes")))
         std::fprintf(stderr, "bench_wayland: the permission could not be stored\n");
+    int castWaitS = 20;
+    if (const qsizetype i = args.indexOf(QStringLiteral("--cast-wait")); i >= 0 && i + 1 < args.size()) {
+        castWaitS = std::max(1, args.at(i + 1).toInt());
+        args.remove(i, 2);
+    }
+    const bool standIn = !args.removeAll(QStringLiteral("--no-standin"));
     const int rounds = args.isEmpty() ? 20 : std::max(1, args.first().toInt());
 
     QProcess pattern;
@@ -99,6 +114,7 @@ int main(int argc, char** argv) {
     const std::unique_ptr<WaylandDesktop> desktop = WaylandDesktop::Open(session);
     WaylandDesktop::Options portalOnly;
     portalOnly.portalOnly = true;
+    portalOnly.screenCast = false;
     const std::unique_ptr<WaylandDesktop> portalDesktop = WaylandDesktop::Open(session, portalOnly);
     if (!desktop || !portalDesktop) {
         std::fprintf(stderr, "bench_wayland: no Wayland desktop layer here\n");
@@ -145,18 +161,89 @@ int main(int argc, char** argv) {
         grimRegionPpm.push_back(*gp);
         grimWhole.push_back(*gw);
     }
+    // The desktop's own screen-cast stream, where it starts one.
+    std::vector<double> cast;
+    QString castWhy;
+    {
+        WaylandDesktop::Options options;
+        options.portalOnly = true;
+        options.answerLimitMs = castWaitS * 1000;
+        const std::unique_ptr<WaylandDesktop> castDesktop = WaylandDesktop::Open(session, options);
+        QElapsedTimer start;
+        start.start();
+        castDesktop->PrepareScreenCopy();
+        const double startMs = start.nsecsElapsed() / 1e6;
+        if (castDesktop->Way() == WaylandDesktop::CopyWay::ScreenCast) {
+            std::printf("the desktop's screen-cast session started in %.1f ms\n", startMs);
+            for (int i = 0; i < rounds; ++i)
+                if (const auto c = PageMs(data, *castDesktop))
+                    cast.push_back(*c);
+        } else {
+            castWhy = castDesktop->WhyNot(WaylandDesktop::CopyWay::ScreenCast);
+        }
+    }
+
+    // The stand-in portal's stream of the tests' source, as large as the layout.
+    std::vector<double> standInCast;
+    QString standInWhy;
+    if (standIn) {
+        PrivateBus bus;
+        PipeWireSession pipewire(bus);
+        std::unique_ptr<PatternSource> source;
+        std::unique_ptr<StandIn> portal;
+        if (bus.IsValid() && pipewire.IsValid())
+            source = std::make_unique<PatternSource>(pipewire, layout.size());
+        if (source && source->Node() != 0)
+            portal = std::make_unique<StandIn>(
+                bus, QStringList{"--screencast", "ok", "--node", QString::number(source->Node()),
+                                 "--pipewire", pipewire.Socket(), "--cast-rect",
+                                 QStringLiteral("%1,%2,%3,%4")
+                                     .arg(layout.x())
+                                     .arg(layout.y())
+                                     .arg(layout.width())
+                                     .arg(layout.height())});
+        if (portal && portal->IsReady()) {
+            WaylandDesktop::Options options;
+            options.portalOnly = true;
+            options.bus = bus.Connect(QStringLiteral("bench-standin"));
+            const std::unique_ptr<WaylandDesktop> castDesktop = WaylandDesktop::Open(session, options);
+            castDesktop->PrepareScreenCopy();
+            if (castDesktop->Way() == WaylandDesktop::CopyWay::ScreenCast) {
+                for (int i = 0; i < rounds; ++i)
+                    if (const auto c = PageMs(data, *castDesktop))
+                        standInCast.push_back(*c);
+            } else {
+                standInWhy = castDesktop->WhyNot(WaylandDesktop::CopyWay::ScreenCast);
+            }
+        } else {
+            standInWhy = QStringLiteral("the stand-in portal, PipeWire or the source did not start");
+        }
+    }
     pattern.kill();
     pattern.waitForFinished(2000);
 
     std::printf("Region %dx%d of a %dx%d layout, median of %d rounds:\n", kRegion.width(),
                 kRegion.height(), layout.width(), layout.height(), rounds);
+    auto reportCast = [&](const char* what, const std::vector<double>& ms, const QString& why,
+                          const double* grim) {
+        if (ms.empty())
+            std::printf("  %-46s not measured: %s\n", what, qPrintable(why));
+        else if (grim)
+            Report(what, ms, *grim);
+        else
+            std::printf("  %-46s %8.1f ms\n", what, Median(ms));
+    };
     if (!compositorCopy) {
         std::printf("  %-46s %8.1f ms\n", "page through the Screenshot portal", Median(portal));
+        reportCast("page through the desktop's ScreenCast stream", cast, castWhy, nullptr);
+        reportCast("page through a stand-in ScreenCast stream", standInCast, standInWhy, nullptr);
         return 0;
     }
     const double g = Median(grimRegion);
     Report("page through the Screenshot portal", portal, g);
     Report("page through the wlroots screen copy", wlr, g);
+    reportCast("page through the desktop's ScreenCast stream", cast, castWhy, &g);
+    reportCast("page through a stand-in ScreenCast stream", standInCast, standInWhy, &g);
     Report("grim -g REGION region.png", grimRegion, g);
     Report("grim -t ppm -g REGION region.ppm", grimRegionPpm, g);
     Report("grim whole.png (the whole output)", grimWhole, g);

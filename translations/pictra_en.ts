@@ -667,6 +667,146 @@ Save with the changed files as they are? [No] saves nothing.</translation>
         <source>失敗しました。</source>
         <translation>failed.</translation>
     </message>
+    <message>
+        <source>%1 の値が正しくありません: %2</source>
+        <translation>wrong value of %1: %2</translation>
+    </message>
+    <message>
+        <source>%1 が二度指定されています。</source>
+        <translation>%1 is given twice.</translation>
+    </message>
+    <message>
+        <source>ファイルが多すぎます: %1</source>
+        <translation>one file too many: %1</translation>
+    </message>
+    <message>
+        <source>書き出し先とマニュアルのファイルを指定してください。</source>
+        <translation>name the file to write and the guide.</translation>
+    </message>
+    <message>
+        <source>%1 はこの書き出しには使えません。</source>
+        <translation>%1 does not apply to this export.</translation>
+    </message>
+    <message>
+        <source>1 ファイルの HTML には %1 を付けてください。</source>
+        <translation>a one-file HTML page needs %1.</translation>
+    </message>
+    <message>
+        <source>--quality は --codec mjpg と使います。</source>
+        <translation>--quality goes with --codec mjpg.</translation>
+    </message>
+    <message>
+        <source>マニュアルのファイルを指定してください。</source>
+        <translation>name the guide.</translation>
+    </message>
+    <message>
+        <source>この種類のファイルには書き出せません: %1</source>
+        <translation>cannot export to this type of file: %1</translation>
+    </message>
+    <message>
+        <source>余分な引数があります: %1</source>
+        <translation>unexpected argument: %1</translation>
+    </message>
+    <message>
+        <source>%1 と %2 は一緒に使えません。</source>
+        <translation>%1 and %2 cannot be used together.</translation>
+    </message>
+    <message>
+        <source>開くマニュアル</source>
+        <translation>the guide to open</translation>
+    </message>
+    <message>
+        <source>この説明を表示して終了する</source>
+        <translation>print this help and end</translation>
+    </message>
+    <message>
+        <source>Qt のオプションも含めて説明を表示する</source>
+        <translation>print this help with the Qt options</translation>
+    </message>
+    <message>
+        <source>バージョンを表示して終了する</source>
+        <translation>print the version and end</translation>
+    </message>
+    <message>
+        <source>マニュアルの内容を表示する</source>
+        <translation>print the guide</translation>
+    </message>
+    <message>
+        <source>--info: JSON で表示する</source>
+        <translation>--info: print it as JSON</translation>
+    </message>
+    <message>
+        <source>--info: すべての画像を読んで確かめる</source>
+        <translation>--info: read every picture to check it</translation>
+    </message>
+    <message>
+        <source>マニュアルを OUT に書き出す</source>
+        <translation>export the guide to OUT</translation>
+    </message>
+    <message>
+        <source>--export: 1 ファイルの HTML にする</source>
+        <translation>--export: one HTML file</translation>
+    </message>
+    <message>
+        <source>--export: ページや文書の題</source>
+        <translation>--export: the title of the page or document</translation>
+    </message>
+    <message>
+        <source>--export: 画像 (動画) の幅</source>
+        <translation>--export: the width of the pictures (movie)</translation>
+    </message>
+    <message>
+        <source>--export: 画像 (動画) の高さ</source>
+        <translation>--export: the height of the pictures (movie)</translation>
+    </message>
+    <message>
+        <source>--export: 動画の 1 ページの秒数</source>
+        <translation>--export: the seconds a page of a movie</translation>
+    </message>
+    <message>
+        <source>--export: AVI の圧縮形式</source>
+        <translation>--export: the compression of an AVI movie</translation>
+    </message>
+    <message>
+        <source>--export: Motion JPEG の品質 (0-100)</source>
+        <translation>--export: the Motion JPEG quality (0-100)</translation>
+    </message>
+    <message>
+        <source>--export: PDF の用紙</source>
+        <translation>--export: the paper of a PDF</translation>
+    </message>
+    <message>
+        <source>起動中のプログラムでキャプチャする</source>
+        <translation>make the running program capture</translation>
+    </message>
+    <message>
+        <source>起動中のプログラムで対象を選ぶ</source>
+        <translation>make the running program pick its target</translation>
+    </message>
+    <message>
+        <source>起動中のプログラムに対象を指定する</source>
+        <translation>give the running program its target</translation>
+    </message>
+    <message>
+        <source>ファイルの種類を登録して終了する</source>
+        <translation>register the file type and end</translation>
+    </message>
+    <message>
+        <source>ファイルの種類の登録を削除する</source>
+        <translation>remove the file-type registration and end</translation>
+    </message>
+    <message>
+        <source>以降の引数はすべてファイル名</source>
+        <translation>every argument after it is a file</translation>
+    </message>
+    <message>
+        <source>オプション:</source>
+        <translation>Options:</translation>
+    </message>
+    <message>
+        <source>Qt のオプション:</source>
+        <translation>Qt options:</translation>
+    </message>
 </context>
 <context>
     <name>CommandService</name>
@@ -920,6 +1060,12 @@ Save with the changed files as they are? [No] saves nothing.</translation>
         <source>ODT 文書を書けませんでした。</source>
         <translation>The ODT document could not be written.</translation>
     </message>
+    <message>
+        <source>ODT 文書の画像を一時ファイルに置けませんでした。
+%1</source>
+        <translation>The pictures of the ODT document could not be put into a temporary file.
+%1</translation>
+    </message>
 </context>
 <context>
     <name>PdfExport</name>
@@ -990,6 +1136,74 @@ gdbus call --session --dest org.freedesktop.impl.portal.PermissionStore --object
     <message>
         <source>ドキュメントの保存に失敗しました。</source>
         <translation>The document could not be saved.</translation>
+    </message>
+</context>
+<context>
+    <name>ScreenCastPortal</name>
+    <message>
+        <source>デスクトップのポータルに画面の共有 (ScreenCast) がありません。</source>
+        <translation>The desktop portal has no screen sharing (ScreenCast).</translation>
+    </message>
+    <message>
+        <source>画面の共有は取り消されました。共有するモニターを選ぶ問いが閉じられました。</source>
+        <translation>Screen sharing was cancelled. The question which monitors to share was closed.</translation>
+    </message>
+    <message>
+        <source>デスクトップが画面の共有を許可しませんでした。</source>
+        <translation>The desktop did not allow sharing the screen.</translation>
+    </message>
+    <message>
+        <source>画面の共有を始める途中でデスクトップのポータルが終了しました。</source>
+        <translation>The desktop portal ended while screen sharing was starting.</translation>
+    </message>
+    <message>
+        <source>画面の共有について、デスクトップのポータルから答えがありませんでした。</source>
+        <translation>The desktop portal gave no answer about sharing the screen.</translation>
+    </message>
+    <message>
+        <source>画面の共有が始まりましたが、共有されたモニターがありません。</source>
+        <translation>Screen sharing started, but no monitor is shared.</translation>
+    </message>
+    <message>
+        <source>デスクトップのポータルが画面の共有を始められませんでした。
+(%1)</source>
+        <translation>The desktop portal could not start sharing the screen.
+(%1)</translation>
+    </message>
+</context>
+<context>
+    <name>ScreenCastStream</name>
+    <message>
+        <source>PipeWire との接続が切れました。</source>
+        <translation>The connection to PipeWire was lost.</translation>
+    </message>
+    <message>
+        <source>画面の共有のストリームが失敗しました。</source>
+        <translation>The screen sharing stream failed.</translation>
+    </message>
+    <message>
+        <source>画面の共有のストリームが終わりました。</source>
+        <translation>The screen sharing stream ended.</translation>
+    </message>
+    <message>
+        <source>PipeWire を使えません。</source>
+        <translation>PipeWire cannot be used.</translation>
+    </message>
+    <message>
+        <source>PipeWire に接続できません。</source>
+        <translation>Cannot connect to PipeWire.</translation>
+    </message>
+    <message>
+        <source>PipeWire のストリームを作れません。</source>
+        <translation>Cannot make a PipeWire stream.</translation>
+    </message>
+    <message>
+        <source>画面の共有のストリームに接続できません。</source>
+        <translation>Cannot connect to the screen sharing stream.</translation>
+    </message>
+    <message>
+        <source>画面の共有のストリームから画像が届きません。</source>
+        <translation>No picture comes from the screen sharing stream.</translation>
     </message>
 </context>
 <context>
@@ -1122,6 +1336,40 @@ The encoder settings could not be completed.</translation>
     <message>
         <source>画面の配置がわかりません。</source>
         <translation>The layout of the screens is not known.</translation>
+    </message>
+    <message>
+        <source>ポータルだけで画面をコピーするように選ばれています。</source>
+        <translation>Copying the screen through the portal only was chosen.</translation>
+    </message>
+    <message>
+        <source>デスクトップが画面の共有を許可するかたずねています…</source>
+        <translation>The desktop is asking whether to allow sharing the screen…</translation>
+    </message>
+    <message>
+        <source>画面の共有を使えないため、画面はスクリーンショットのポータルでコピーします。
+%1</source>
+        <translation>Screen sharing cannot be used, so the screen is copied through the screenshot portal.
+%1</translation>
+    </message>
+    <message>
+        <source>コンポジターが画面を直接コピーします。</source>
+        <translation>The compositor copies the screen itself.</translation>
+    </message>
+    <message>
+        <source>画面の共有は使わないように選ばれています。</source>
+        <translation>Not using screen sharing was chosen.</translation>
+    </message>
+    <message>
+        <source>画面の共有は最初のコピーのときに始めます。</source>
+        <translation>Screen sharing starts at the first copy.</translation>
+    </message>
+    <message>
+        <source>デスクトップが画面の共有を終えました。</source>
+        <translation>The desktop ended screen sharing.</translation>
+    </message>
+    <message>
+        <source>より速い方法で画面をコピーします。</source>
+        <translation>The screen is copied a faster way.</translation>
     </message>
 </context>
 <context>

@@ -440,6 +440,11 @@ WId CMainFrame::DesktopQuestionParent() const {
     return isVisible() ? winId() : 0;
 }
 
+void CMainFrame::DesktopNotice(const QString& text) {
+    // Long enough to be read after a capture; the status bar has one line.
+    statusBar()->showMessage(QString(text).replace(QLatin1Char('\n'), QLatin1Char(' ')), 20000);
+}
+
 void CMainFrame::OnBalloonColor() {
     OnColorCommand(false);
 }

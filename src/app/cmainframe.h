@@ -75,6 +75,7 @@ public:
     // it waits for; its questions belong to this window while it is shown.
     void DesktopWaiting(const QString& text) override;
     WId DesktopQuestionParent() const override;
+    void DesktopNotice(const QString& text) override;
 
     // The three appearance commands.
     void OnBalloonColor();

@@ -11,8 +11,6 @@
 
 #include <variant>
 
-class QCommandLineParser;
-
 // What a command line asks for. It is parsed once, before anything needs a
 // display, and the request is then carried out.
 
@@ -45,23 +43,25 @@ struct UsageError {
     QString text;
 };
 
-using CommandRequest =
-    std::variant<OpenRequest, HelpRequest, VersionRequest, RegistrationRequest, InfoRequest,
-                 HtmlExportRequest, AviExportRequest, SharedExportRequest, RemoteRequest,
-                 UsageError>;
+using CommandRequest = std::variant<OpenRequest, HelpRequest, VersionRequest, RegistrationRequest,
+                                    InfoRequest, HtmlExportRequest, AviExportRequest,
+                                    SharedExportRequest, RemoteRequest, UsageError>;
 
-// The request of the arguments after the program name. "--info" or "--export"
-// anywhere makes the line that command, the other arguments being its own;
-// else "--capture", "--pick" or "--target" anywhere makes it a command to the
-// running program, which takes no other arguments;
-// else "--register" or "--unregister" anywhere; else the window's options and
-// at most one guide. Qt's own options (-platform, -style, -display...) are let
-// through with their values, for Qt to take when it starts.
+// The request of the arguments after the program name. Options may stand
+// anywhere among the files, take their value as the next argument or after
+// "=" ("--width=800"), and "--" ends them (every argument after it is a
+// file). The first of "--info" or "--export" makes the line that command,
+// the other arguments being its own; else "--capture", "--pick" or "--target"
+// make it a command to the running program, which takes no other arguments;
+// else "--register" or "--unregister"; else the window's options and at most
+// one guide. Qt's own options (-platform, -style, -display...) are let
+// through with their values, for Qt to take when it starts. A line the
+// program does not take gives why and the usage.
 CommandRequest ParseCommandLine(const QStringList& args);
 
 // The arguments after "--export" for an HTML page, for an AVI movie and for
 // one of the one-file formats (kind); on a whole command line the extension
-// of the first of them chooses, and "--single-file" makes an HTML page the
+// of the first file chooses, and "--single-file" makes an HTML page the
 // one-file page.
 CommandRequest ParseHtmlExportArguments(const QStringList& args);
 CommandRequest ParseAviExportArguments(const QStringList& args);
@@ -69,6 +69,6 @@ CommandRequest ParseSharedExportArguments(const QStringList& args, ExportKind ki
 // The arguments of a command to the running program, its option included.
 CommandRequest ParseRemoteArguments(const QStringList& args);
 
-// Gives parser the window's options and their descriptions, for its help
-// text; withQtOptions lists the Qt options the command line lets through.
-void DescribeWindowOptions(QCommandLineParser& parser, bool withQtOptions);
+// What --help prints: the usage and every option with one line each;
+// withQtOptions adds the Qt options the command line lets through.
+QString HelpText(bool withQtOptions);

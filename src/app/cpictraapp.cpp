@@ -86,7 +86,10 @@ bool CPictraApp::InitInstance(const QStringList& args) {
 
     m_pDocument = std::make_unique<CPictraDoc>();
 
-    if (!RegisterShellFileTypes(QCoreApplication::applicationFilePath(), &why))
+    // An installed package's entries serve the desktop already; the user's own
+    // would shadow them and stay behind when the package is removed.
+    if (!InstalledForDesktop(QCoreApplication::applicationFilePath()) &&
+        !RegisterShellFileTypes(QCoreApplication::applicationFilePath(), &why))
         std::fprintf(stderr, "pictra: file type not registered: %s\n", qPrintable(why));
 
     m_pMainWnd = std::make_unique<CMainFrame>(m_pDocument.get());

@@ -8,7 +8,6 @@
 #include "platform/shellregistration.h"
 
 #include <QApplication>
-#include <QCommandLineParser>
 #include <QCoreApplication>
 #include <QGuiApplication>
 
@@ -82,20 +81,14 @@ struct Dispatch {
     int operator()(const HelpRequest& request) {
         QCoreApplication app(argc, argv);
         speakInterfaceLanguage();
-        QCommandLineParser parser;
-        DescribeWindowOptions(parser, request.withQtOptions);
-        if (request.withQtOptions) // Qt's parser adds the options of Qt itself
-            parser.process({QCoreApplication::arguments().value(0), QStringLiteral("--help-all")});
-        parser.showHelp(0);
+        print(stdout, HelpText(request.withQtOptions));
+        return 0;
     }
 
     int operator()(const VersionRequest&) {
         QCoreApplication app(argc, argv);
-        speakInterfaceLanguage();
-        QCoreApplication::setApplicationVersion(kVersion);
-        QCommandLineParser parser;
-        DescribeWindowOptions(parser, false);
-        parser.showVersion();
+        print(stdout, QStringLiteral("pictra %1\n").arg(kVersion));
+        return 0;
     }
 
     // A command to the program already running, over the session bus.

@@ -4,7 +4,6 @@
 #include "data/picturestore.h"
 #include "data/projectfile.h"
 #include "data/projectmessages.h"
-#include "platform/memoryreuse.h"
 
 namespace {
 int namePictures(const QString& project, const CData& data, NamedPictures& named, QString& err) {
@@ -33,7 +32,6 @@ int ReadExportGuide(const QString& project, CData& data, QString& err, NamedPict
         return 1;
     }
     PictureStore::Default().SetBound(0);
-    KeepFreedMemoryForReuse();
     LoadPictures(project, data);
     NamedPictures none;
     namePictures(project, data, named ? *named : none, err);

@@ -3,11 +3,17 @@
 #include "data/cdata.h"
 #include "export/headlessexport.h"
 #include "export/htmlexport.h"
+#include "platform/memoryreuse.h"
 
 #include <QCoreApplication>
 #include <QDir>
 
 int RunHtmlExport(const HtmlExportRequest& request, QString& out, QString& err) {
+    // Its pictures are coded from a few rows at a time and its buffers come
+    // and go on every thread: reused, they are not faulted in anew each time.
+    // The document formats, which hold their pictures whole, would keep far
+    // more memory this way for no gain.
+    KeepFreedMemoryForReuse();
     CData data;
     NamedPictures named;
     if (const int code = ReadExportGuide(request.project, data, err, &named))

@@ -5,6 +5,7 @@
 #include "export/exportpages.h"
 
 #include <QCoreApplication>
+#include <QTemporaryFile>
 #include <QTextBlockFormat>
 #include <QTextCharFormat>
 #include <QTextCursor>
@@ -12,6 +13,8 @@
 #include <QTextDocumentWriter>
 #include <QTextImageFormat>
 #include <QUrl>
+
+#include <map>
 
 namespace {
 QTextCharFormat textFormat(double points, bool bold) {
@@ -27,6 +30,54 @@ QTextBlockFormat blockFormat(double above, double below) {
     f.setBottomMargin(below);
     return f;
 }
+
+// A document whose encoded pictures wait in a temporary file until the ODF
+// writer asks for them, one at a time, and are not kept once it has: the
+// document itself holds only where each one lies, so that a guide of any
+// length takes the memory of a few pictures. The writer gets the very bytes
+// it would have got from pictures held as resources.
+class SpooledDocument : public QTextDocument {
+public:
+    bool Open() { return m_spool.open(); }
+    // Appends bytes as the picture called name; false when they could not be
+    // written (a full disk).
+    bool Add(const QString& name, const QByteArray& bytes) {
+        const qint64 at = m_spool.size();
+        if (!m_spool.seek(at) || m_spool.write(bytes) != bytes.size())
+            return false;
+        m_pictures[QUrl(name)] = {at, bytes.size()};
+        return true;
+    }
+    QString SpoolError() const { return m_spool.errorString(); }
+    // A picture could not be read back while the document was written.
+    bool ReadFailed() const { return m_readFailed; }
+
+protected:
+    QVariant loadResource(int type, const QUrl& name) override {
+        const auto it = m_pictures.find(name);
+        if (type != ImageResource || it == m_pictures.end())
+            return QTextDocument::loadResource(type, name);
+        QByteArray bytes;
+        if (m_spool.seek(it->second.first))
+            bytes = m_spool.read(it->second.second);
+        if (bytes.size() != it->second.second) {
+            m_readFailed = true;
+            return QVariant();
+        }
+        return bytes;
+    }
+
+private:
+    QTemporaryFile m_spool;
+    std::map<QUrl, std::pair<qint64, qsizetype>> m_pictures; // where and how long
+    bool m_readFailed = false;
+};
+
+QString SpoolFailure(const SpooledDocument& document) {
+    return QCoreApplication::translate("OdtExport",
+                                       "ODT 文書の画像を一時ファイルに置けませんでした。\n%1")
+        .arg(document.SpoolError());
+}
 } // namespace
 
 ExportOutcome ExportOdt(const CData& data, const QString& path, const DocumentOptions& options,
@@ -38,7 +89,9 @@ ExportOutcome ExportOdt(const CData& data, const QString& path, const DocumentOp
         ExportFile file(path);
         if (!file.Open())
             return ExportOutcome::Failure(file.Error());
-        QTextDocument document;
+        SpooledDocument document;
+        if (!document.Open())
+            return ExportOutcome::Failure(SpoolFailure(document));
         document.setMetaInformation(QTextDocument::DocumentTitle, options.title);
         QTextCursor cursor(&document);
         bool first = true;
@@ -72,7 +125,8 @@ ExportOutcome ExportOdt(const CData& data, const QString& path, const DocumentOp
                 // it is (a JPEG it would decode and store as PNG).
                 const QString name =
                     QStringLiteral("pictra-step-%1.%2").arg(i + 1).arg(picture.Extension());
-                document.addResource(QTextDocument::ImageResource, QUrl(name), picture.bytes);
+                if (!document.Add(name, picture.bytes))
+                    return ExportOutcome::Failure(SpoolFailure(document));
                 const QSize shown =
                     FitSize(picture.size,
                             picture.size.boundedTo(QSize(kOdtPictureWidth, kOdtPictureHeight)));
@@ -93,7 +147,10 @@ ExportOutcome ExportOdt(const CData& data, const QString& path, const DocumentOp
         if (ticker.StopAsked())
             return ExportOutcome::Cancel();
         QTextDocumentWriter writer(file.Device(), "odf");
-        if (!writer.write(&document))
+        const bool written = writer.write(&document);
+        if (document.ReadFailed())
+            return ExportOutcome::Failure(SpoolFailure(document));
+        if (!written)
             return ExportOutcome::Failure(
                 file.Error().isEmpty()
                     ? QCoreApplication::translate("OdtExport", "ODT 文書を書けませんでした。")

@@ -14,6 +14,9 @@ namespace {
 std::unique_ptr<Desktop> Wayland(const SessionType& session, bool portalOnly) {
     WaylandDesktop::Options options;
     options.portalOnly = portalOnly;
+    // PICTRA_SCREENCAST=0 keeps to screenshots: no screen-sharing session
+    // (and no sharing indicator of the desktop) for the whole run.
+    options.screenCast = qEnvironmentVariable("PICTRA_SCREENCAST") != QLatin1String("0");
     if (auto wayland = WaylandDesktop::Open(session, std::move(options)))
         return wayland;
     return std::make_unique<NullDesktop>();

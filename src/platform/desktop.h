@@ -21,6 +21,9 @@ public:
     virtual void DesktopWaiting(const QString& text) = 0;
     // The window that a question of the desktop belongs to, 0 for none.
     virtual WId DesktopQuestionParent() const = 0;
+    // Something the user should know that stops nothing (the copy goes
+    // another way, say), in the program's language.
+    virtual void DesktopNotice(const QString& text) { Q_UNUSED(text); }
 };
 
 // Everything that touches other programs' windows or the screen. Windows are

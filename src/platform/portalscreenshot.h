@@ -1,33 +1,22 @@
 #pragma once
 
+#include "platform/portalrequest.h"
+
 #include <QDBusConnection>
-#include <QDBusMessage>
-#include <QHash>
 #include <QImage>
 #include <QObject>
 #include <QString>
-#include <QTimer>
-
-#include <memory>
-
-class QDBusPendingCallWatcher;
-class QDBusServiceWatcher;
 
 // One screen copy through the desktop portal (org.freedesktop.portal.Screenshot,
 // non-interactive) on a D-Bus connection, the session bus by default.
 //
-// Asynchronous: Start() returns at once and Finished is emitted exactly once
-// for every copy started, always from the event loop, never from inside
-// Start(). The portal's Response signals are subscribed to before the call
-// (the handle_token names the request's path in advance), so an answer cannot
-// be missed, not even one that comes before the call's reply. The copy
-// fails at once when no portal is on the bus or can be started, and when the
-// portal leaves the bus before it answered. While the portal is there the
-// desktop may be asking the user (Asking is emitted once the answer is late),
-// so the copy waits for the answer: only after AnswerLimitMs() without one does
-// it fail with NoAnswer (some portals drop the user's answer when their own
-// dialog call times out, and then none ever comes). The file the portal
-// returns is read and then removed.
+// Asynchronous, one PortalRequest (see there): Start() returns at once and
+// Finished is emitted exactly once for every copy started, always from the
+// event loop. The copy fails at once when no portal is on the bus, and waits
+// for the desktop's answer while the desktop may be asking the user: only
+// after AnswerLimitMs() without one does it fail with NoAnswer (some portals
+// drop the user's answer when their own dialog call times out, and then none
+// ever comes). The file the portal returns is read and then removed.
 class PortalScreenshot : public QObject {
     Q_OBJECT
 public:
@@ -52,14 +41,11 @@ public:
         qint64 elapsedMs = 0;
     };
 
-    static constexpr const char* kService = "org.freedesktop.portal.Desktop";
-    static constexpr const char* kPath = "/org/freedesktop/portal/desktop";
+    static constexpr const char* kService = PortalRequest::kService;
+    static constexpr const char* kPath = PortalRequest::kPath;
     static constexpr const char* kInterface = "org.freedesktop.portal.Screenshot";
-    static constexpr const char* kRequestInterface = "org.freedesktop.portal.Request";
-    // After this long without an answer the desktop is probably asking the user.
-    static constexpr int kAskingAfterMs = 1000;
-    // Long enough for a person to read and answer the desktop's question.
-    static constexpr int kDefaultAnswerLimitMs = 120000;
+    static constexpr int kAskingAfterMs = PortalRequest::kAskingAfterMs;
+    static constexpr int kDefaultAnswerLimitMs = PortalRequest::kDefaultAnswerLimitMs;
 
     explicit PortalScreenshot(QDBusConnection bus = QDBusConnection::sessionBus(),
                               QObject* parent = nullptr);
@@ -69,11 +55,11 @@ public:
     bool Start();
     // Gives up the running copy: the portal's request is closed and Finished
     // comes with Failure::Cancelled.
-    void Cancel();
-    bool IsRunning() const { return m_running; }
-    int AnswerLimitMs() const { return m_answerLimit.interval(); }
+    void Cancel() { m_request.Cancel(); }
+    bool IsRunning() const { return m_request.IsRunning(); }
+    int AnswerLimitMs() const { return m_request.AnswerLimitMs(); }
     // For the next Start().
-    void SetAnswerLimitMs(int ms) { m_answerLimit.setInterval(ms); }
+    void SetAnswerLimitMs(int ms) { m_request.SetAnswerLimitMs(ms); }
     // The window the desktop's question belongs to, in the portal's form
     // ("x11:" and the X window id in hexadecimal); none by default.
     void SetParentWindow(const QString& parent) { m_parentWindow = parent; }
@@ -81,7 +67,7 @@ public:
         return QStringLiteral("x11:") + QString::number(window, 16);
     }
     // The request path the running copy listens on.
-    QString RequestPath() const { return m_requestPath; }
+    QString RequestPath() const { return m_request.RequestPath(); }
 
     // The sentence to show for a failure, in the program's language; empty
     // for None and Cancelled.
@@ -93,29 +79,11 @@ signals:
     void Asking();
     void Finished(const PortalScreenshot::Result& result);
 
-private slots:
-    void OnResponse(const QDBusMessage& message);
-
 private:
-    void OnReply(QDBusPendingCallWatcher* call);
-    void Subscribe(const QString& path);
-    void Unsubscribe();
-    void Finish(Result result);
-    void CloseRequest(const QString& path);
-    void FinishLater(Failure failure, const QString& detail);
+    void OnFinished(const PortalRequest::Reply& reply);
 
-    QDBusConnection m_bus;
-    bool m_running = false;
+    PortalRequest m_request;
     QString m_parentWindow;
-    QString m_requestPath;
-    bool m_subscribed = false;
-    // Answers on paths not (yet) known to be this request's.
-    QHash<QString, QDBusMessage> m_early;
-    QTimer m_asking;
-    QTimer m_answerLimit;
-    qint64 m_startedMs = 0;
-    std::unique_ptr<QDBusServiceWatcher> m_watcher;
-    std::unique_ptr<QDBusPendingCallWatcher> m_call;
 };
 
 Q_DECLARE_METATYPE(PortalScreenshot::Result)

@@ -67,18 +67,40 @@ QString QuoteExecArgument(const QString& programPath) {
 QString DesktopEntryText(const QString& programPath) {
     QString exec = QuoteExecArgument(programPath);
     exec.replace(QLatin1Char('\n'), QLatin1String("\\n")); // a newline would end the key
+    // English for every language without a text of its own, Japanese beside
+    // it; the actions are the commands a desktop shortcut gives the running
+    // program.
     return QStringLiteral("[Desktop Entry]\n"
                           "Type=Application\n"
                           "Name=Nemor Pictra\n"
+                          "Name[ja]=Nemor Pictra\n"
                           "GenericName=Guide maker\n"
-                          "Comment=%1\n"
-                          "Exec=%2 %f\n"
-                          "Icon=%3\n"
-                          "MimeType=%4;\n"
+                          "GenericName[ja]=%1\n"
+                          "Comment=Make illustrated step-by-step guides of other programs\n"
+                          "Comment[ja]=%2\n"
+                          "Keywords=guide;tutorial;screenshot;manual;\n"
+                          "Keywords[ja]=%3\n"
+                          "Exec=%4 %f\n"
+                          "Icon=%5\n"
+                          "MimeType=%6;\n"
                           "Categories=Graphics;Documentation;\n"
-                          "Terminal=false\n")
-        .arg(QString::fromUtf8("ソフトウェアのマニュアル作成ツール"), exec,
-             QLatin1String(kAppIconName), QLatin1String(kMimeType));
+                          "Terminal=false\n"
+                          "Actions=capture;pick-target;\n"
+                          "\n"
+                          "[Desktop Action capture]\n"
+                          "Name=Capture\n"
+                          "Name[ja]=%7\n"
+                          "Exec=%4 --capture\n"
+                          "\n"
+                          "[Desktop Action pick-target]\n"
+                          "Name=Pick the target\n"
+                          "Name[ja]=%8\n"
+                          "Exec=%4 --pick\n")
+        .arg(QString::fromUtf8("マニュアル作成ツール"),
+             QString::fromUtf8("ソフトウェアのマニュアル作成ツール"),
+             QString::fromUtf8("マニュアル;手順書;スクリーンショット;"), exec,
+             QLatin1String(kAppIconName), QLatin1String(kMimeType), QString::fromUtf8("キャプチャ"),
+             QString::fromUtf8("キャプチャするウィンドウを選ぶ"));
 }
 
 QString MimePackageText() {
@@ -216,6 +238,25 @@ const IconFile kIcons[] = {
     {"mimetypes", shell::kDocIconName, 16},
 };
 } // namespace
+
+bool InstalledForDesktop(const QString& programPath) {
+    const QString program = QFileInfo(programPath).canonicalFilePath();
+    if (program.isEmpty())
+        return false;
+    const QString userData = QStandardPaths::writableLocation(QStandardPaths::GenericDataLocation);
+    for (const QString& data :
+         QStandardPaths::standardLocations(QStandardPaths::GenericDataLocation)) {
+        if (data == userData)
+            continue;
+        if (QFileInfo(data + QStringLiteral("/../bin/pictra")).canonicalFilePath() == program &&
+            QFileInfo(data + QStringLiteral("/applications/") + QLatin1String(shell::kDesktopId))
+                .isFile() &&
+            QFileInfo(data + QStringLiteral("/mime/packages/") + QLatin1String(shell::kMimePackage))
+                .isFile())
+            return true;
+    }
+    return false;
+}
 
 bool RegisterShellFileTypes(const QString& programPath, QString* why) {
     using namespace shell;

@@ -31,6 +31,12 @@ QString WithDefaultApplication(const QString& listText, const QString& mimeType,
 QString WithoutApplication(const QString& listText, const QString& desktopId);
 } // namespace shell
 
+// Whether programPath is the program of an installation (a package) whose
+// desktop entry and MIME type stand in one of the system's data folders
+// ($XDG_DATA_DIRS), the program in the bin/ folder beside that share/. A
+// registration of the user's own would only shadow those, and outlive them.
+bool InstalledForDesktop(const QString& programPath);
+
 // Writes the MIME type, the desktop entry and the icons, and makes the program
 // the default for the type unless another program already is. Files whose
 // content is already right are left untouched. False (with why) when a file

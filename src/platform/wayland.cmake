@@ -3,6 +3,7 @@
 # display of its own.
 target_sources(pictra_core PRIVATE
     layoutcopy.cpp
+    portalrequest.cpp
     portalscreenshot.cpp
     sessiontype.cpp
     swayipc.cpp

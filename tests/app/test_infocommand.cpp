@@ -149,10 +149,13 @@ private slots:
         QTest::newRow("missing folder")
             << QStringList{"/nonexistent/x.pictra"} << 1
             << QString::fromUtf8("/nonexistent/x.pictra に正しくないパスが含まれています。\n");
-        QTest::newRow("no file") << QStringList{} << 2 << QStringLiteral("usage:");
-        QTest::newRow("two files") << QStringList{"a", "b"} << 2 << QStringLiteral("usage:");
-        QTest::newRow("unknown switch")
-            << QStringList{"--xml", "a"} << 2 << QStringLiteral("usage:");
+        QTest::newRow("no file") << QStringList{} << 2
+                                 << QString::fromUtf8(
+                                        "pictra: マニュアルのファイルを指定してください。\nusage:");
+        QTest::newRow("two files") << QStringList{"a", "b"} << 2
+                                   << QString::fromUtf8("pictra: ファイルが多すぎます: b\nusage:");
+        QTest::newRow("unknown switch") << QStringList{"--xml", "a"} << 2
+                                        << QStringLiteral("pictra: Unknown option 'xml'.\nusage:");
     }
     void missingFile() {
         const QString missing = m_dir.filePath(QStringLiteral("gone.pictra"));
@@ -363,7 +366,7 @@ private slots:
             << QStringList{"-style", "fusion", "a.pictra", "b.pictra"} << 2
             << "only one guide can be opened";
         QTest::newRow("help") << QStringList{"--help"} << 0 << "--unregister";
-        QTest::newRow("help with Qt's options") << QStringList{"--help-all"} << 0 << "--platform";
+        QTest::newRow("help with Qt's options") << QStringList{"--help-all"} << 0 << "-platform";
         QTest::newRow("version after a Qt option")
             << QStringList{"-style", "fusion", "--version"} << 0 << "pictra 0.9";
     }
@@ -422,7 +425,7 @@ private slots:
                                QStringLiteral("good.pictra")});
         QVERIFY(wrong.waitForFinished(30000));
         QCOMPARE(wrong.exitCode(), 2);
-        QVERIFY(wrong.readAllStandardError().startsWith("usage:"));
+        QVERIFY(wrong.readAllStandardError().contains("\nusage: pictra --export"));
 
         QProcess window;
         window.setProcessEnvironment(noDisplay());

@@ -33,7 +33,8 @@ private slots:
         QTest::addColumn<int>("kind"); // -1: refused
         QTest::newRow("one-file html")
             << QStringList{"o.html", "g.pictra", "--single-file"} << int(ExportKind::SingleHtml);
-        QTest::newRow("flag first") << QStringList{"--single-file", "o.html", "g.pictra"} << -1;
+        QTest::newRow("flag first")
+            << QStringList{"--single-file", "o.html", "g.pictra"} << int(ExportKind::SingleHtml);
         QTest::newRow("html stays html")
             << QStringList{"o.html", "g.pictra"} << int(ExportKind::Html);
         QTest::newRow("markdown") << QStringList{"o.md", "g.pictra", "--title", "t", "--width", "9"}
@@ -61,7 +62,7 @@ private slots:
         }
         if (kind < 0) {
             QVERIFY(std::holds_alternative<UsageError>(request));
-            QVERIFY(std::get<UsageError>(request).text.startsWith(QLatin1String("usage: ")));
+            QVERIFY(std::get<UsageError>(request).text.contains(QLatin1String("\nusage: ")));
             return;
         }
         QVERIFY(std::holds_alternative<SharedExportRequest>(request));

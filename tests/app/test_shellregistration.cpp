@@ -160,6 +160,61 @@ private slots:
         QVERIFY(!shell::DesktopEntryText(QStringLiteral("/a\nb")).contains(QStringLiteral("\nb")));
     }
 
+    // The entry in English and Japanese, with the commands a desktop shortcut
+    // gives the running program as its actions, valid for the desktop's own
+    // checker with a path that needs quoting too.
+    void desktopEntryTextsAndActions_data() {
+        QTest::addColumn<QString>("program");
+        QTest::newRow("plain") << "/usr/bin/pictra";
+        QTest::newRow("needs quoting") << "/opt/My \"Apps\"/$HOME/100%/pictra";
+    }
+    void desktopEntryTextsAndActions() {
+        QFETCH(QString, program);
+        const QString entry = shell::DesktopEntryText(program);
+        const QString exec = shell::QuoteExecArgument(program);
+        for (const QString& line :
+             {QStringLiteral("Comment=Make illustrated step-by-step guides of other programs"),
+              QString::fromUtf8("Comment[ja]=ソフトウェアのマニュアル作成ツール"),
+              QStringLiteral("Actions=capture;pick-target;"),
+              QStringLiteral("[Desktop Action capture]"),
+              QStringLiteral("Exec=%1 --capture").arg(exec),
+              QStringLiteral("[Desktop Action pick-target]"),
+              QStringLiteral("Exec=%1 --pick").arg(exec)})
+            QVERIFY2(entry.split(QLatin1Char('\n')).contains(line), qPrintable(line));
+        const QString file = home->filePath(QStringLiteral("nemor-pictra.desktop"));
+        Write(file, entry);
+        QProcess validate;
+        validate.setProcessChannelMode(QProcess::MergedChannels);
+        validate.start(QStringLiteral("desktop-file-validate"), {file});
+        QVERIFY2(validate.waitForFinished(30000), "desktop-file-validate did not run");
+        QCOMPARE(QString::fromUtf8(validate.readAll()), QString());
+        QCOMPARE(validate.exitCode(), 0);
+    }
+
+    // A program installed with its entries in a system data folder (as the
+    // package puts them) is served by those; any other program is not.
+    void installedForDesktop() {
+        const QByteArray dataDirs = qgetenv("XDG_DATA_DIRS");
+        const QString prefix = home->filePath(QStringLiteral("usr"));
+        const QString installed = prefix + QStringLiteral("/bin/pictra");
+        Write(installed, QStringLiteral("program"));
+        Write(prefix + QStringLiteral("/share/applications/nemor-pictra.desktop"),
+              shell::DesktopEntryText(QStringLiteral("pictra")));
+        Write(prefix + QStringLiteral("/share/mime/packages/nemor-pictra.xml"),
+              shell::MimePackageText());
+        Write(home->filePath(QStringLiteral("build/pictra")), QStringLiteral("program"));
+        qputenv("XDG_DATA_DIRS",
+                (QStringLiteral("/nonexistent:") + prefix + QStringLiteral("/share")).toUtf8());
+        const bool packaged = InstalledForDesktop(installed);
+        const bool built = InstalledForDesktop(home->filePath(QStringLiteral("build/pictra")));
+        QFile::remove(prefix + QStringLiteral("/share/applications/nemor-pictra.desktop"));
+        const bool entryGone = InstalledForDesktop(installed);
+        qputenv("XDG_DATA_DIRS", dataDirs);
+        QVERIFY(packaged);
+        QVERIFY(!built);
+        QVERIFY(!entryGone);
+    }
+
     void switchesDoTheWorkAndEnd() {
         const QString program = QStringLiteral(PICTRA_BINARY_DIR "/pictra");
         QProcess process;

@@ -24,6 +24,11 @@ public:
         m_process.waitForFinished(2000);
     }
     bool IsReady() const { return m_ready; }
+    // A line to the stand-in's standard input.
+    void Send(const QByteArray& line) {
+        m_process.write(line + '\n');
+        m_process.waitForBytesWritten(2000);
+    }
     // Waits for a line starting with prefix and returns it (empty on timeout).
     QString WaitForLine(const QString& prefix, int timeoutMs = 5000) {
         QElapsedTimer clock;

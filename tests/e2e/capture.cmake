@@ -21,3 +21,11 @@ target_compile_definitions(test_portalcapture_x11 PRIVATE
     PICTRA_STANDIN_PORTAL="$<TARGET_FILE:pictra_standinportal>")
 add_dependencies(test_portalcapture_x11 pictra_standinportal)
 pictra_use_foreign_windows(test_portalcapture_x11)
+# The same over the portal's screen-cast stream: the stand-in portal sharing a
+# node of the tests' PipeWire source, on a PipeWire daemon of the test's own.
+pictra_add_test(test_screencastcapture_x11 SOURCES test_screencastcapture_x11.cpp LIBS pictra_ui
+    X11 TIMEOUT 180)
+target_compile_definitions(test_screencastcapture_x11 PRIVATE
+    PICTRA_STANDIN_PORTAL="$<TARGET_FILE:pictra_standinportal>"
+    PICTRA_PW_PATTERN="$<TARGET_FILE:pictra_pwpattern>")
+add_dependencies(test_screencastcapture_x11 pictra_standinportal pictra_pwpattern)

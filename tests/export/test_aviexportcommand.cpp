@@ -134,7 +134,9 @@ void TestAviExportCommand::usage() {
     QFETCH(QStringList, args);
     QString out, err;
     QCOMPARE(RunAviExportCommand(args, out, err), 2);
-    QVERIFY(err.startsWith("usage: pictra --export OUT.avi FILE.pictra"));
+    QVERIFY2(err.startsWith("pictra: ") &&
+                 err.contains("\nusage: pictra --export OUT.avi FILE.pictra"),
+             qPrintable(err));
     QVERIFY(out.isEmpty());
 }
 

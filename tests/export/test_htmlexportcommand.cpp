@@ -232,7 +232,9 @@ void TestHtmlExportCommand::usage() {
     QFETCH(QStringList, args);
     QString stdOut, stdErr;
     QCOMPARE(RunHtmlExportCommand(args, stdOut, stdErr), 2);
-    QVERIFY(stdErr.startsWith(QStringLiteral("usage: pictra --export OUT.html FILE.pictra")));
+    QVERIFY2(stdErr.startsWith(QLatin1String("pictra: ")) &&
+                 stdErr.contains(QLatin1String("\nusage: pictra --export OUT.html FILE.pictra")),
+             qPrintable(stdErr));
     QVERIFY(stdOut.isEmpty());
 }
 

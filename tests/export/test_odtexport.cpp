@@ -120,6 +120,28 @@ private slots:
         }
     }
 
+    // The pictures wait in a temporary file until the document is written:
+    // when none can be made, the export says so and leaves nothing behind.
+    void noRoomForPicturesFails() {
+        CData data;
+        AddPage(data, SolidPicture(10, 10, Qt::red), 1, QString());
+        // A file where the temporary folder should be (a missing folder
+        // would be taken as none, and root may write anywhere).
+        const QString notFolder = m_dir.filePath(QStringLiteral("not-a-folder"));
+        QFile file(notFolder);
+        QVERIFY(file.open(QIODevice::WriteOnly));
+        file.close();
+        const QByteArray saved = qgetenv("TMPDIR");
+        qputenv("TMPDIR", QFile::encodeName(notFolder));
+        const QString path = m_dir.filePath(QStringLiteral("no-room.odt"));
+        const ExportOutcome outcome = ExportOdt(data, path, DocumentOptions());
+        qputenv("TMPDIR", saved);
+        QCOMPARE(outcome.status, ExportOutcome::Status::Failed);
+        QVERIFY2(outcome.message.contains(QString::fromUtf8("一時ファイル")),
+                 qPrintable(outcome.message));
+        QVERIFY(!QFile::exists(path));
+    }
+
     void cancelLeavesNothing() {
         CData data;
         AddPage(data, SolidPicture(10, 10, Qt::red), 1, QString());

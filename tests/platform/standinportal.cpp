@@ -22,6 +22,21 @@
 // It prints "ready" once it owns the name, and one line per call it gets:
 // "screenshot TOKEN INTERACTIVE PARENT" ("-" for no parent window) and
 // "close PATH".
+//
+// With --screencast MODE it offers the ScreenCast interface too, sharing the
+// PipeWire node --node (a monitor at --cast-rect X,Y,W,H) through a new
+// connection to the PipeWire socket --pipewire:
+//   ok          every step answers 0; Start gives the restore token
+//               "standin-restore-N" (N counts the sessions started)
+//   cancel      Start answers 1, as when the user closes the desktop's question
+//   refuse      Start answers 2
+//   token-refused  SelectSources answers 2 whenever a restore token comes
+//   no-remote   OpenPipeWireRemote fails
+//   no-streams  Start answers 0 without a stream
+// It prints "createsession TOKEN", "selectsources TYPES MULTIPLE CURSOR PERSIST
+// RESTORE" ("-" for none), "start PARENT", "openremote" and "sessionclose
+// PATH". A line "close-session" on its standard input ends the open
+// sessions as a desktop does when the user stops sharing (the Closed signal).
 #include "../e2e/patternpixel.h"
 
 #include <QCommandLineParser>
@@ -30,22 +45,88 @@
 #include <QDBusConnection>
 #include <QDBusConnectionInterface>
 #include <QDBusMessage>
+#include <QDBusMetaType>
 #include <QDBusObjectPath>
 #include <QDBusVirtualObject>
 #include <QDir>
 #include <QFile>
+#include <QHash>
 #include <QImage>
+#include <QRect>
 #include <QTemporaryFile>
 #include <QTimer>
 #include <QUrl>
 
+#include <QDBusUnixFileDescriptor>
+#include <QSocketNotifier>
+
 #include <cstdio>
+#include <cstring>
+#include <sys/socket.h>
+#include <sys/un.h>
+#include <unistd.h>
+
+// A stream of a screen-cast answer, (ua{sv}), and a position or size, (ii).
+struct CastPair {
+    int a = 0, b = 0;
+};
+struct CastStream {
+    uint node = 0;
+    QVariantMap properties;
+};
+Q_DECLARE_METATYPE(CastPair)
+Q_DECLARE_METATYPE(CastStream)
+QDBusArgument& operator<<(QDBusArgument& arg, const CastPair& p) {
+    arg.beginStructure();
+    arg << p.a << p.b;
+    arg.endStructure();
+    return arg;
+}
+const QDBusArgument& operator>>(const QDBusArgument& arg, CastPair& p) {
+    arg.beginStructure();
+    arg >> p.a >> p.b;
+    arg.endStructure();
+    return arg;
+}
+QDBusArgument& operator<<(QDBusArgument& arg, const CastStream& s) {
+    arg.beginStructure();
+    arg << s.node << s.properties;
+    arg.endStructure();
+    return arg;
+}
+const QDBusArgument& operator>>(const QDBusArgument& arg, CastStream& s) {
+    arg.beginStructure();
+    arg >> s.node >> s.properties;
+    arg.endStructure();
+    return arg;
+}
 
 namespace {
 constexpr char kService[] = "org.freedesktop.portal.Desktop";
 constexpr char kPath[] = "/org/freedesktop/portal/desktop";
 constexpr char kScreenshot[] = "org.freedesktop.portal.Screenshot";
 constexpr char kRequest[] = "org.freedesktop.portal.Request";
+constexpr char kScreenCast[] = "org.freedesktop.portal.ScreenCast";
+constexpr char kSession[] = "org.freedesktop.portal.Session";
+
+// A new connection to the PipeWire daemon's socket; -1 on failure.
+int ConnectSocket(const QString& path) {
+    const int fd = socket(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0);
+    sockaddr_un address{};
+    address.sun_family = AF_UNIX;
+    const QByteArray name = path.toLocal8Bit();
+    if (fd < 0 || size_t(name.size()) >= sizeof(address.sun_path)) {
+        if (fd >= 0)
+            close(fd);
+        return -1;
+    }
+    std::memcpy(address.sun_path, name.constData(), size_t(name.size()));
+    if (::connect(fd, reinterpret_cast<sockaddr*>(&address), sizeof(address)) != 0) {
+        close(fd);
+        return -1;
+    }
+    return fd;
+}
 
 void Say(const QString& line) {
     std::printf("%s\n", qPrintable(line));
@@ -60,11 +141,28 @@ public:
     QSize size{64, 48};
     QString picturePath;
     QString dir = QDir::tempPath();
+    QString castMode;
+    uint node = 0;
+    QRect castRect{0, 0, 64, 48};
+    QString pipewire;
 
     QString introspect(const QString&) const override { return {}; }
 
+    // Ends every open session as the desktop does.
+    void CloseSessions(QDBusConnection bus) {
+        for (auto it = m_sessions.begin(); it != m_sessions.end(); ++it) {
+            QDBusMessage signal = QDBusMessage::createTargetedSignal(
+                it.value(), it.key(), QLatin1String(kSession), QStringLiteral("Closed"));
+            signal << QVariantMap();
+            bus.send(signal);
+        }
+        m_sessions.clear();
+    }
+
     bool handleMessage(const QDBusMessage& message, const QDBusConnection& connection) override {
         QDBusConnection bus(connection);
+        if (!castMode.isEmpty() && HandleScreenCast(message, bus))
+            return true;
         if (message.interface() == QLatin1String(kRequest) &&
             message.member() == QLatin1String("Close")) {
             Say(QStringLiteral("close ") + message.path());
@@ -123,6 +221,102 @@ public:
     }
 
 private:
+    bool HandleScreenCast(const QDBusMessage& message, QDBusConnection& bus) {
+        if (message.interface() == QLatin1String(kSession) &&
+            message.member() == QLatin1String("Close")) {
+            Say(QStringLiteral("sessionclose ") + message.path());
+            m_sessions.remove(message.path());
+            bus.send(message.createReply());
+            return true;
+        }
+        if (message.path() != QLatin1String(kPath) ||
+            message.interface() != QLatin1String(kScreenCast))
+            return false;
+        const QList<QVariant> args = message.arguments();
+        const QString caller = message.service();
+        QString sender = caller.mid(1);
+        sender.replace(QLatin1Char('.'), QLatin1Char('_'));
+        const QString member = message.member();
+        const QVariantMap options = qdbus_cast<QVariantMap>(args.value(args.size() - 1));
+        const QString token = options.value(QStringLiteral("handle_token")).toString();
+        const QString request =
+            QStringLiteral("%1/request/%2/%3").arg(QLatin1String(kPath), sender, token);
+        // Start answers after --delay, as a desktop that asks the user does.
+        const int delay = member == QLatin1String("Start") ? delayMs : 0;
+        if (member != QLatin1String("OpenPipeWireRemote"))
+            bus.send(message.createReply(QVariant::fromValue(QDBusObjectPath(request))));
+        auto answer = [bus, caller, request, delay, this](uint code, const QVariantMap& results) {
+            QTimer::singleShot(delay, [bus, caller, request, code, results, this]() mutable {
+                if (m_closed.contains(request))
+                    return;
+                QDBusMessage signal = QDBusMessage::createTargetedSignal(
+                    caller, request, QLatin1String(kRequest), QStringLiteral("Response"));
+                signal << code << results;
+                bus.send(signal);
+            });
+        };
+        if (member == QLatin1String("CreateSession")) {
+            const QString sessionToken =
+                options.value(QStringLiteral("session_handle_token")).toString();
+            Say(QStringLiteral("createsession ") + sessionToken);
+            const QString session =
+                QStringLiteral("%1/session/%2/%3").arg(QLatin1String(kPath), sender, sessionToken);
+            m_sessions.insert(session, caller);
+            answer(0, {{QStringLiteral("session_handle"), session}});
+            return true;
+        }
+        if (member == QLatin1String("SelectSources")) {
+            const QString restore = options.value(QStringLiteral("restore_token")).toString();
+            Say(QStringLiteral("selectsources %1 %2 %3 %4 %5")
+                    .arg(options.value(QStringLiteral("types")).toUInt())
+                    .arg(options.value(QStringLiteral("multiple")).toBool() ? "multiple" : "one")
+                    .arg(options.value(QStringLiteral("cursor_mode")).toUInt())
+                    .arg(options.value(QStringLiteral("persist_mode")).toUInt())
+                    .arg(restore.isEmpty() ? QStringLiteral("-") : restore));
+            answer(castMode == "token-refused" && !restore.isEmpty() ? 2 : 0, {});
+            return true;
+        }
+        if (member == QLatin1String("Start")) {
+            const QString parent = args.value(1).toString();
+            Say(QStringLiteral("start ") + (parent.isEmpty() ? QStringLiteral("-") : parent));
+            if (castMode == "cancel" || castMode == "refuse") {
+                answer(castMode == "cancel" ? 1 : 2, {});
+                return true;
+            }
+            QVariantMap results;
+            results.insert(QStringLiteral("restore_token"),
+                           QStringLiteral("standin-restore-%1").arg(++m_started));
+            if (castMode != "no-streams") {
+                CastStream stream;
+                stream.node = node;
+                stream.properties.insert(QStringLiteral("position"),
+                                         QVariant::fromValue(CastPair{castRect.x(), castRect.y()}));
+                stream.properties.insert(
+                    QStringLiteral("size"),
+                    QVariant::fromValue(CastPair{castRect.width(), castRect.height()}));
+                stream.properties.insert(QStringLiteral("source_type"), 1u);
+                const QList<CastStream> streams{stream};
+                results.insert(QStringLiteral("streams"), QVariant::fromValue(streams));
+            }
+            answer(0, results);
+            return true;
+        }
+        if (member == QLatin1String("OpenPipeWireRemote")) {
+            Say(QStringLiteral("openremote"));
+            const int fd = castMode == "no-remote" ? -1 : ConnectSocket(pipewire);
+            if (fd < 0) {
+                bus.send(
+                    message.createErrorReply(QStringLiteral("org.freedesktop.portal.Error.Failed"),
+                                             QStringLiteral("no PipeWire here")));
+                return true;
+            }
+            bus.send(message.createReply(QVariant::fromValue(QDBusUnixFileDescriptor(fd))));
+            close(fd);
+            return true;
+        }
+        return false;
+    }
+
     void Respond(QDBusConnection& bus, const QString& caller, const QString& path) {
         if (m_closed.contains(path))
             return;
@@ -169,12 +363,18 @@ private:
     }
 
     int m_count = 0;
+    int m_started = 0;
     QSet<QString> m_closed;
+    // The open sessions and who opened them.
+    QHash<QString, QString> m_sessions;
 };
 } // namespace
 
 int main(int argc, char** argv) {
     QCoreApplication app(argc, argv);
+    qDBusRegisterMetaType<CastPair>();
+    qDBusRegisterMetaType<CastStream>();
+    qDBusRegisterMetaType<QList<CastStream>>();
     QCommandLineParser parser;
     const QCommandLineOption mode(QStringLiteral("mode"), QStringLiteral("mode"),
                                   QStringLiteral("MODE"), QStringLiteral("ok"));
@@ -188,7 +388,16 @@ int main(int argc, char** argv) {
                                      QStringLiteral("FILE"));
     const QCommandLineOption dir(QStringLiteral("dir"), QStringLiteral("folder"),
                                  QStringLiteral("DIR"));
-    parser.addOptions({mode, delay, code, size, picture, dir});
+    const QCommandLineOption screencast(QStringLiteral("screencast"), QStringLiteral("mode"),
+                                        QStringLiteral("MODE"));
+    const QCommandLineOption node(QStringLiteral("node"), QStringLiteral("node"),
+                                  QStringLiteral("ID"), QStringLiteral("0"));
+    const QCommandLineOption castRect(QStringLiteral("cast-rect"), QStringLiteral("rectangle"),
+                                      QStringLiteral("X,Y,W,H"));
+    const QCommandLineOption pipewire(QStringLiteral("pipewire"), QStringLiteral("socket"),
+                                      QStringLiteral("PATH"));
+    parser.addOptions(
+        {mode, delay, code, size, picture, dir, screencast, node, castRect, pipewire});
     parser.process(app);
 
     Portal portal;
@@ -201,6 +410,11 @@ int main(int argc, char** argv) {
     portal.picturePath = parser.value(picture);
     if (parser.isSet(dir))
         portal.dir = parser.value(dir);
+    portal.castMode = parser.value(screencast);
+    portal.node = parser.value(node).toUInt();
+    portal.pipewire = parser.value(pipewire);
+    if (const QStringList r = parser.value(castRect).split(QLatin1Char(',')); r.size() == 4)
+        portal.castRect = QRect(r[0].toInt(), r[1].toInt(), r[2].toInt(), r[3].toInt());
 
     QDBusConnection bus = QDBusConnection::sessionBus();
     if (!bus.isConnected() ||
@@ -209,6 +423,17 @@ int main(int argc, char** argv) {
         std::fprintf(stderr, "standin portal: cannot own %s\n", kService);
         return 1;
     }
+    QSocketNotifier input(STDIN_FILENO, QSocketNotifier::Read);
+    QObject::connect(&input, &QSocketNotifier::activated, [&] {
+        char line[128];
+        const ssize_t n = read(STDIN_FILENO, line, sizeof(line) - 1);
+        if (n <= 0) {
+            input.setEnabled(false);
+            return;
+        }
+        if (QByteArray(line, int(n)).contains("close-session"))
+            portal.CloseSessions(bus);
+    });
     Say(QStringLiteral("ready"));
     return app.exec();
 }

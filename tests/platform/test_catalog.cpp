@@ -166,13 +166,14 @@ private slots:
         // What the program writes into its files, the same in every language,
         // and the languages' own names.
         const QSet<QString> written{
-            QStringLiteral("\"手順 %1\""),
-            QStringLiteral("\"![手順 %1](%2)\""),
-            QStringLiteral("\"マニュアル作成\""),
-            QStringLiteral("\"戻る\""),
-            QStringLiteral("\"ＭＳ ゴシック\""),
-            QStringLiteral("\"日本語 (&J)\""),
-            QStringLiteral("\"ソフトウェアのマニュアル作成ツール\"") /* the desktop entry */};
+            QStringLiteral("\"手順 %1\""), QStringLiteral("\"![手順 %1](%2)\""),
+            QStringLiteral("\"マニュアル作成\""), QStringLiteral("\"戻る\""),
+            QStringLiteral("\"ＭＳ ゴシック\""), QStringLiteral("\"日本語 (&J)\""),
+            QStringLiteral("\"ソフトウェアのマニュアル作成ツール\"") /* the desktop entry */,
+            // the desktop entry's Japanese keys, beside its English ones
+            QStringLiteral("\"マニュアル作成ツール\""),
+            QStringLiteral("\"マニュアル;手順書;スクリーンショット;\""),
+            QStringLiteral("\"キャプチャ\""), QStringLiteral("\"キャプチャするウィンドウを選ぶ\"")};
         QStringList unmarked;
         QDirIterator it(QStringLiteral(PICTRA_SOURCE_DIR "/src"), {"*.cpp", "*.h"}, QDir::Files,
                         QDirIterator::Subdirectories);

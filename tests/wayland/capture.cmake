@@ -6,3 +6,6 @@ foreach(session sway gnome)
         ENV QT_QPA_PLATFORM=xcb TIMEOUT 240)
 endforeach()
 target_compile_definitions(test_gnomecapture PRIVATE PICTRA_SESSION_GNOME)
+# GNOME's screen sharing asks which monitor to share, which nobody answers in
+# the headless session: the program keeps to the screenshot portal there.
+set_property(TEST test_gnomecapture APPEND PROPERTY ENVIRONMENT PICTRA_SCREENCAST=0)

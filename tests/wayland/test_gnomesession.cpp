@@ -2,10 +2,13 @@
 // once allowed, the portal copy holds a native Wayland window's pattern pixel
 // for pixel, the same in two copies in a row, with no file left behind; a
 // stored "no" is a refusal at once; with nothing stored the desktop asks,
-// which the copy reports, and the copy can be given up.
+// which the copy reports, and the copy can be given up. The screen-cast
+// session is made and its sources chosen, then GNOME asks which monitor to
+// share, which nobody can answer here: the start is given up.
 #include "platform/cimage.h"
 #include "platform/layoutcopy.h"
 #include "platform/portalscreenshot.h"
+#include "platform/screencastportal.h"
 #include "platform/sessiontype.h"
 #include "platform/wlrscreencopy.h"
 #include "sessiontools.h"
@@ -97,6 +100,26 @@ private slots:
         QVERIFY(clock.elapsed() < PortalScreenshot::kAskingAfterMs);
         QVERIFY(
             PortalScreenshot::FailureMessage(result).contains(QLatin1String("DeletePermission")));
+    }
+
+    void screenCastAsksForAMonitor() {
+        ScreenCastPortal cast;
+        QSignalSpy asking(&cast, &ScreenCastPortal::Asking);
+        QSignalSpy started(&cast, &ScreenCastPortal::Started);
+        QVERIFY(cast.Start());
+        QVERIFY(asking.wait(PortalRequest::kAskingAfterMs + 5000));
+        const QString early =
+            started.isEmpty() ? QString()
+                              : ScreenCastPortal::FailureMessage(
+                                    started.first().first().value<ScreenCastPortal::Result>());
+        QVERIFY2(started.isEmpty(), qPrintable(early));
+        QVERIFY(cast.IsStarting());
+        QVERIFY(!cast.SessionPath().isEmpty()); // the session was made
+        cast.Cancel();
+        QCOMPARE(started.size(), 1);
+        QCOMPARE(started.first().first().value<ScreenCastPortal::Result>().failure,
+                 ScreenCastPortal::Failure::Cancelled);
+        QVERIFY(!cast.IsStarting());
     }
 
     // Nothing stored: GNOME asks "Allow Applications to Take Screenshots?".
