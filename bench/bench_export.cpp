@@ -9,8 +9,8 @@
 // - the Motion JPEG movie (pictra --export OUT.avi --codec mjpg) beside
 //   ffmpeg -threads <cores> making the same movie with its mjpeg encoder at
 //   the quality whose file size is nearest to ours;
-// then the peak memory of pictra --export for the guides of 10, 100 and 500
-// pages, and the PSNR of both movies against the pages (ffmpeg's psnr
+// then the peak memory of pictra --export in every format for the guides of
+// 10, 100 and 500 pages, and the PSNR of both movies against the pages (ffmpeg's psnr
 // filter, in RGB), ffmpeg's at our file size found between its qualities.
 //
 //   bench_export [CORPUS] [PAGES] [ROUNDS]   (default: bench/out/corpus, 100, 3)
@@ -333,31 +333,83 @@ int main(int argc, char** argv) {
         for (const Point& p : curve)
             std::printf("  ffmpeg -q:v %d: %7.1f MiB, PSNR %.2f dB\n", p.q, mib(double(p.bytes)),
                         p.psnr);
-        // Between the two qualities whose sizes enclose ours, linear in the
-        // logarithm of the size.
-        for (size_t i = 0; i + 1 < curve.size(); ++i) {
-            const Point& a = curve[i]; // larger
-            const Point& b = curve[i + 1];
-            if (ourBytes <= a.bytes && ourBytes >= b.bytes) {
-                const double t = std::log(double(a.bytes) / ourBytes) /
-                                 std::log(double(a.bytes) / double(b.bytes));
-                const double at = a.psnr + t * (b.psnr - a.psnr);
-                std::printf("  ffmpeg at our size: PSNR %.2f dB; ours %+.2f dB\n", at,
-                            ourPsnr - at);
+        // ffmpeg's PSNR at a size between two of its qualities whose sizes
+        // enclose it, linear in the logarithm of the size; negative outside.
+        const auto ffmpegAt = [&](qint64 bytes) {
+            for (size_t i = 0; i + 1 < curve.size(); ++i) {
+                const Point& a = curve[i]; // larger
+                const Point& b = curve[i + 1];
+                if (bytes <= a.bytes && bytes >= b.bytes) {
+                    const double t = std::log(double(a.bytes) / double(bytes)) /
+                                     std::log(double(a.bytes) / double(b.bytes));
+                    return a.psnr + t * (b.psnr - a.psnr);
+                }
             }
+            return -1.0;
+        };
+        if (const double at = ffmpegAt(ourBytes); at >= 0)
+            std::printf("  ffmpeg at our size: PSNR %.2f dB; ours %+.2f dB\n", at, ourPsnr - at);
+        // Our other qualities against ffmpeg at the same size: where the
+        // default stands on both curves.
+        for (int q : {50, 65, 85, 90}) {
+            const QString movie = out + QStringLiteral("/ours-q%1.avi").arg(q);
+            if (TimeRunPeak(
+                    pictra,
+                    {"--export", movie, guide, "--codec", "mjpg", "--quality", QString::number(q)},
+                    {}, ignored) < 0)
+                return 1;
+            const qint64 bytes = QFileInfo(movie).size();
+            const double psnr = moviePsnr(movie, pictures, seconds);
+            const double at = ffmpegAt(bytes);
+            std::printf("  ours --quality %d: %7.1f MiB, PSNR %.2f dB", q, mib(double(bytes)),
+                        psnr);
+            if (at >= 0)
+                std::printf("; ffmpeg at this size %.2f dB, ours %+.2f dB", at, psnr - at);
+            std::printf("\n");
+            QFile::remove(movie);
         }
     }
 
-    // Peak memory of the exports of each guide.
-    std::printf("\npeak memory of pictra --export:\n");
-    for (int n : {10, 100, 500}) {
-        const QString g = corpus + QStringLiteral("/Guide%1.pictra").arg(n);
-        long htmlKb = 0, aviKb = 0;
-        const double h = TimeRunPeak(pictra, {"--export", html, g}, {}, htmlKb);
-        QFile::remove(ours);
-        const double a = TimeRunPeak(pictra, {"--export", ours, g, "--codec", "mjpg"}, {}, aviKb);
-        std::printf("  %3d pages: HTML %6.0f MiB (%.2f s), Motion JPEG %6.0f MiB (%.2f s)\n", n,
-                    double(htmlKb) / 1024, h, double(aviKb) / 1024, a);
+    // Peak memory of the exports of each guide, every format: flat when it
+    // does not grow with the pages.
+    struct Format {
+        const char* name;
+        const char* file;
+        QStringList options;
+    };
+    const Format formats[] = {
+        {"HTML", "html/guide.html", {}},
+        {"Motion JPEG", "guide.avi", {"--codec", "mjpg"}},
+        {"HTML, one file", "guide-single.html", {"--single-file"}},
+        {"Markdown", "guide.md", {}},
+        {"PDF", "guide.pdf", {}},
+        {"ODT", "guide.odt", {}},
+        {"MP4", "guide.mp4", {}},
+        {"WebM", "guide.webm", {}},
+        {"GIF", "guide.gif", {}},
+    };
+    std::printf("\npeak memory of pictra --export (MiB, seconds):\n%-16s", "");
+    const int guides[] = {10, 100, 500};
+    for (int n : guides)
+        std::printf("  %4d pages      ", n);
+    std::printf("\n");
+    for (const Format& f : formats) {
+        std::printf("%-16s", f.name);
+        for (int n : guides) {
+            const QString g = corpus + QStringLiteral("/Guide%1.pictra").arg(n);
+            const QString file = out + u'/' + QLatin1String(f.file);
+            QFile::remove(file);
+            long kb = 0;
+            const double s =
+                TimeRunPeak(pictra, QStringList{"--export", file, g} + f.options, {}, kb);
+            if (s < 0)
+                std::printf("  %16s", "failed");
+            else
+                std::printf("  %6.0f (%6.2f s)", double(kb) / 1024, s);
+            std::fflush(stdout);
+            QFile::remove(file);
+        }
+        std::printf("\n");
     }
     QDir(out).removeRecursively();
     return 0;
