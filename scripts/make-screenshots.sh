@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # Makes the README's screenshots under a private Xvfb with openbox: builds the
 # program and runs the end-to-end test of the main window, which leaves
-# docs/mainwindow.png (the window with a guide of three pages and the balloon).
+# docs/mainwindow.png (the window with a guide of three pages and the balloon),
+# then once more in English for docs/mainwindow-en.png.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 build=${BUILD_DIR:-build}
@@ -12,6 +13,8 @@ if [[ ! -f "$build/CMakeCache.txt" ]]; then
 fi
 cmake --build "$build" --target pictra test_mainwindow_e2e
 mkdir -p docs
-PICTRA_SCREENSHOT_DIR="$PWD/docs" ctest --test-dir "$build" -R '^test_mainwindow_e2e$' \
-    --output-on-failure
-echo "made docs/mainwindow.png"
+for lang in ja en; do
+    PICTRA_SCREENSHOT_LANG=$lang PICTRA_SCREENSHOT_DIR="$PWD/docs" \
+        ctest --test-dir "$build" -R '^test_mainwindow_e2e$' --output-on-failure
+done
+echo "made docs/mainwindow.png and docs/mainwindow-en.png"

@@ -154,7 +154,7 @@
     </message>
     <message>
         <source>画像</source>
-        <translation>Picture</translation>
+        <translation>No.</translation>
     </message>
     <message>
         <source>画像を読み込んでいます</source>
@@ -983,7 +983,7 @@ Save with the changed files as they are? [No] saves nothing.</translation>
     </message>
     <message>
         <source>デスクトップの設定に従う(&amp;D)</source>
-        <translation>As the &amp;Desktop Is Set</translation>
+        <translation>Follow the &amp;Desktop</translation>
     </message>
 </context>
 <context>

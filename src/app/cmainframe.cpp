@@ -26,6 +26,7 @@
 #include <QDropEvent>
 #include <QGuiApplication>
 #include <QLabel>
+#include <QLayout>
 #include <QMenuBar>
 #include <QMimeData>
 #include <QScreen>
@@ -35,6 +36,8 @@
 #include <QToolBar>
 #include <QToolButton>
 #include <QWindow>
+
+#include <algorithm>
 
 namespace {
 CMainFrame* g_mainFrame = nullptr;
@@ -58,6 +61,8 @@ QString IdleText() {
 }
 const QString kFrameTitle = QStringLiteral("Nemor Pictra 0.9");
 constexpr int kFrameWidth = 300, kFrameHeight = 700, kListHeight = 200;
+// What the window manager's borders may take of the frame's width.
+constexpr int kFrameBorderAllowance = 8;
 
 QImage ToolbarImageOf(int id) {
     switch (id) {
@@ -283,10 +288,28 @@ bool CMainFrame::CreateToolBar() {
     auto* first = qobject_cast<QToolButton*>(m_wndToolBar->widgetForAction(Action(ID_EXPORT)));
     if (!first)
         return false;
-    const QSize size = first->sizeHint();
+    QSize size = first->sizeHint();
+    QList<QToolButton*> buttons;
+    int widestLabel = 0;
     for (QAction* action : m_wndToolBar->actions())
-        if (auto* button = qobject_cast<QToolButton*>(m_wndToolBar->widgetForAction(action)))
+        if (auto* button = qobject_cast<QToolButton*>(m_wndToolBar->widgetForAction(action))) {
             button->setFixedSize(size);
+            buttons << button;
+            widestLabel =
+                std::max(widestLabel, button->fontMetrics().horizontalAdvance(action->iconText()));
+        }
+    // Where the labels of the interface's language would push the last
+    // buttons out of the window, the buttons narrow to what fits, though
+    // never below their widest label.
+    const int room = kFrameWidth - kFrameBorderAllowance;
+    const int needed = m_wndToolBar->layout()->sizeHint().width();
+    if (needed > room && !buttons.isEmpty()) {
+        const int narrower =
+            size.width() - (needed - room + int(buttons.size()) - 1) / int(buttons.size());
+        size.setWidth(std::max(narrower, widestLabel + 2));
+        for (QToolButton* button : std::as_const(buttons))
+            button->setFixedSize(size);
+    }
 
     QAction* toggle = Action(ID_VIEW_TOOLBAR);
     toggle->setChecked(true);

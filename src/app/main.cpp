@@ -31,11 +31,11 @@ QStringList argumentsOf(int argc, char** argv) {
 }
 
 // The messages of a command in the language of the interface, with a word
-// about a PICTRA_LANG the program does not know; Qt's own catalog matters
-// only to the window, which says when it is missing.
+// about a PICTRA_LANG the program does not know. Qt's own texts are not
+// loaded: no command shows any.
 void speakInterfaceLanguage() {
     QString badChoice;
-    UseInterfaceLanguage(nullptr, &badChoice);
+    UseInterfaceLanguage(nullptr, &badChoice, false);
     if (!badChoice.isEmpty())
         print(stderr, QStringLiteral("pictra: %1\n").arg(badChoice));
 }
@@ -129,7 +129,17 @@ struct Dispatch {
         return report(request);
     }
 
-    // The guide printed or exported, or a command line the program does not take.
+    // A command line the program does not take, said in the interface's
+    // language: the first reading came before any catalog was installed.
+    int operator()(const UsageError& first) {
+        QCoreApplication app(argc, argv);
+        speakInterfaceLanguage();
+        const CommandRequest again = ParseCommandLine(argumentsOf(argc, argv));
+        const auto* error = std::get_if<UsageError>(&again);
+        return report(error ? *error : first);
+    }
+
+    // The guide printed or exported.
     template <class Request> int operator()(const Request& request) { return headless(request); }
 
     template <class Request> int headless(const Request& request) {

@@ -33,7 +33,7 @@ QLocale LocaleOf(UiLanguage language) {
 }
 } // namespace
 
-bool InstallTranslations(UiLanguage language, QString* why) {
+bool InstallTranslations(UiLanguage language, QString* why, bool qtTexts) {
     QCoreApplication* app = QCoreApplication::instance();
     if (!app) {
         if (why)
@@ -52,6 +52,8 @@ bool InstallTranslations(UiLanguage language, QString* why) {
             complete = false;
         }
     }
+    if (!qtTexts)
+        return complete;
     const QString folder = QLibraryInfo::path(QLibraryInfo::TranslationsPath);
     auto qts = std::make_unique<QTranslator>();
     if (qts->load(LocaleOf(language), QStringLiteral("qtbase"), QStringLiteral("_"), folder)) {
@@ -65,10 +67,10 @@ bool InstallTranslations(UiLanguage language, QString* why) {
     return complete;
 }
 
-UiLanguage UseInterfaceLanguage(QString* catalogProblem, QString* badChoice) {
+UiLanguage UseInterfaceLanguage(QString* catalogProblem, QString* badChoice, bool qtTexts) {
     bool unknown = false;
     const UiLanguage language = StartupUiLanguage(&unknown);
-    InstallTranslations(language, catalogProblem);
+    InstallTranslations(language, catalogProblem, qtTexts);
     if (unknown && badChoice)
         *badChoice =
             QCoreApplication::translate(

@@ -12,7 +12,9 @@
 // Installing again replaces what an earlier call installed. False, with the
 // reason in why, when a catalog cannot be loaded; those texts then stay as
 // they are written.
-bool InstallTranslations(UiLanguage language, QString* why = nullptr);
+// qtTexts false leaves Qt's own texts as Qt writes them (English), as the
+// command-line commands have them.
+bool InstallTranslations(UiLanguage language, QString* why = nullptr, bool qtTexts = true);
 
 // Qt's own texts in Japanese, as the program had them before it spoke other
 // languages.
@@ -24,4 +26,5 @@ inline bool InstallQtTranslations(QString* why = nullptr) {
 // A catalog that could not be loaded is reported in catalogProblem, a
 // PICTRA_LANG naming no language of the program in badChoice (in the
 // language chosen).
-UiLanguage UseInterfaceLanguage(QString* catalogProblem = nullptr, QString* badChoice = nullptr);
+UiLanguage UseInterfaceLanguage(QString* catalogProblem = nullptr, QString* badChoice = nullptr,
+                                bool qtTexts = true);

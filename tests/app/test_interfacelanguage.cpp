@@ -123,6 +123,22 @@ private slots:
         QCOMPARE(frame->windowTitle(), title);
         QCOMPARE(frame->m_pBalloon->m_lines.value(0), balloonFirst);
 
+        // Every labelled button has room in the narrow window, none is put
+        // away behind the toolbar's extension.
+        QToolBar* bar = frame->findChild<QToolBar*>();
+        QTRY_VERIFY(bar->isVisible());
+        for (QAction* action : bar->actions()) {
+            if (action->isSeparator())
+                continue;
+            QWidget* button = bar->widgetForAction(action);
+            QVERIFY2(button && button->isVisible() && button->geometry().right() < bar->width(),
+                     qPrintable(action->iconText()));
+            QVERIFY(button->fontMetrics().horizontalAdvance(action->iconText()) <= button->width());
+            // The Japanese buttons keep the size of the first one, as they always had.
+            if (language == "ja")
+                QCOMPARE(button->size(), bar->widgetForAction(bar->actions().value(0))->sizeHint());
+        }
+
         CAboutDlg dialog(frame);
         QCOMPARE(dialog.windowTitle(), about);
         app->OnRemoveRegistry();

@@ -116,6 +116,25 @@ private slots:
         QVERIFY2(help.out.contains(expected), help.out.constData());
     }
 
+    // A wrong command line is told in the language too.
+    void usageErrorsFollowTheLanguage_data() {
+        QTest::addColumn<QByteArray>("language");
+        QTest::addColumn<QByteArray>("expected");
+        QTest::newRow("ja") << QByteArray("ja")
+                            << QByteArray("書き出し先とマニュアルのファイルを指定してください。");
+        QTest::newRow("en") << QByteArray("en") << QByteArray("pictra: ");
+    }
+    void usageErrorsFollowTheLanguage() {
+        QFETCH(QByteArray, language);
+        QFETCH(QByteArray, expected);
+        const Run run = Pictra(dir.path(), language, {QStringLiteral("--export")});
+        QCOMPARE(run.code, 2);
+        QVERIFY2(run.err.startsWith("pictra: ") && run.err.contains(expected), run.err.constData());
+        // No Japanese in the English message.
+        if (language == "en")
+            QVERIFY2(QString::fromUtf8(run.err).toLatin1() == run.err, run.err.constData());
+    }
+
     void unknownLanguageIsReported() {
         const Run run = Pictra(dir.path(), "fr", {QStringLiteral("--help")});
         QCOMPARE(run.code, 0);

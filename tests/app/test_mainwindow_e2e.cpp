@@ -2,7 +2,9 @@
 // guide of three pages on its command line, it shows the guide's name in the
 // caption, stands at the screen's corner, lists the three pages and shows
 // the picture of the row clicked. Leaves a screenshot of the window for the
-// README (in $PICTRA_SCREENSHOT_DIR, else the build folder).
+// README (in $PICTRA_SCREENSHOT_DIR, else the build folder); with
+// PICTRA_SCREENSHOT_LANG=en the program and its guide speak English and the
+// screenshot is mainwindow-en.png.
 #include "data/cdata.h"
 #include "data/projectfile.h"
 #include "programwindow.h"
@@ -58,16 +60,26 @@ class TestMainWindowE2E : public QObject {
     QProcess pictra;
     ProgramWindow win;
 
+    bool english() const { return qEnvironmentVariable("PICTRA_SCREENSHOT_LANG") == "en"; }
+
 private slots:
     void initTestCase() {
         CData guide;
         const char* steps[] = {"手順1 インストーラを起動します", "手順2 「次へ」を押します",
                                "手順3 「完了」を押します"};
+        const char* englishSteps[] = {"Step 1 Start the installer", "Step 2 Press \"Next\"",
+                                      "Step 3 Press \"Finish\""};
         for (int i = 0; i < 3; ++i)
-            guide.pages.emplace_back(PagePicture(i), i, QString::fromUtf8(steps[i]));
+            guide.pages.emplace_back(PagePicture(i), i,
+                                     QString::fromUtf8(english() ? englishSteps[i] : steps[i]));
         guide.nextCaptureNumber = 3;
         QVERIFY(WriteProject(dir.filePath(QStringLiteral("guide.pictra")), guide).Ok());
 
+        if (english()) {
+            QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+            env.insert(QStringLiteral("PICTRA_LANG"), QStringLiteral("en"));
+            pictra.setProcessEnvironment(env);
+        }
         pictra.setProcessChannelMode(QProcess::ForwardedChannels);
         pictra.start(QStringLiteral(PICTRA_BINARY_DIR "/pictra"),
                      {dir.filePath(QStringLiteral("guide.pictra"))});
@@ -137,7 +149,9 @@ private slots:
         if (out.isEmpty())
             out = QStringLiteral(PICTRA_BINARY_DIR "/screenshots");
         QDir().mkpath(out);
-        QVERIFY(screen.copy(0, 0, 940, 710).save(out + QStringLiteral("/mainwindow.png")));
+        const QString name = english() ? QStringLiteral("/mainwindow-en.png")
+                                       : QStringLiteral("/mainwindow.png");
+        QVERIFY(screen.copy(0, 0, 940, 710).save(out + name));
     }
 };
 

@@ -1,6 +1,7 @@
 // Shows the balloon over a plain backdrop window, for trying it out by hand
 // and for the picture in the documentation.
 //   balloondemo [--tail N] [--text TEXT] [--at X,Y] [--backdrop X,Y] [--screenshot FILE]
+//               [--english]
 // Without --text the balloon shows the start-up instructions. With
 // --screenshot the screen around the balloon is saved and the program ends.
 // --aim puts the tip of the tail on the backdrop's button.
@@ -18,10 +19,15 @@
 #include <QTimer>
 
 namespace {
-// Something for the balloon to point at.
+// Something for the balloon to point at, with its texts in Japanese or, with
+// --english, in English.
 class Backdrop : public QWidget {
 public:
-    Backdrop() { setWindowTitle(QString::fromUtf8("サンプル")); }
+    explicit Backdrop(bool english)
+        : m_title(english ? QStringLiteral("Sample") : QString::fromUtf8("サンプル")),
+          m_button(english ? QStringLiteral("Save") : QString::fromUtf8("保存")) {
+        setWindowTitle(m_title);
+    }
 
 protected:
     void paintEvent(QPaintEvent*) override {
@@ -29,14 +35,17 @@ protected:
         p.fillRect(rect(), QColor(0xE8, 0xEC, 0xF0));
         p.fillRect(QRect(0, 0, width(), 28), QColor(0x3C, 0x5A, 0x82));
         p.setPen(Qt::white);
-        p.drawText(QRect(10, 0, width() - 20, 28), Qt::AlignVCenter, QString::fromUtf8("サンプル"));
+        p.drawText(QRect(10, 0, width() - 20, 28), Qt::AlignVCenter, m_title);
         p.setPen(QColor(0x90, 0x98, 0xA0));
         for (int y = 50; y < height() - 20; y += 30)
             p.drawRect(20, y, width() - 40, 18);
         p.fillRect(buttonRect(size()), QColor(0x3C, 0x5A, 0x82));
         p.setPen(Qt::white);
-        p.drawText(buttonRect(size()), Qt::AlignCenter, QString::fromUtf8("保存"));
+        p.drawText(buttonRect(size()), Qt::AlignCenter, m_button);
     }
+
+private:
+    QString m_title, m_button;
 
 public:
     static QRect buttonRect(QSize size) {
@@ -55,7 +64,9 @@ int main(int argc, char** argv) {
     const QCommandLineOption backdropOption("backdrop", "Backdrop position.", "X,Y");
     const QCommandLineOption aimOption("aim", "Put the tail's tip on the button.");
     const QCommandLineOption shotOption("screenshot", "Save the screen around it.", "FILE");
-    parser.addOptions({tailOption, textOption, atOption, backdropOption, aimOption, shotOption});
+    const QCommandLineOption englishOption("english", "The backdrop's texts in English.");
+    parser.addOptions(
+        {tailOption, textOption, atOption, backdropOption, aimOption, shotOption, englishOption});
     parser.process(app);
 
     QString text;
@@ -70,7 +81,7 @@ int main(int argc, char** argv) {
         return QPoint(xy.value(0).toInt(), xy.value(1).toInt());
     };
     const QPoint balloonAt = point(atOption);
-    Backdrop backdrop;
+    Backdrop backdrop(parser.isSet(englishOption));
     backdrop.move(parser.isSet(backdropOption) ? point(backdropOption)
                                                : balloonAt - QPoint(60, 60));
     backdrop.resize(520, 300);
