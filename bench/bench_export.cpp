@@ -32,6 +32,7 @@
 #include <cstdio>
 #include <functional>
 #include <map>
+#include <sys/resource.h>
 #include <sys/stat.h>
 #include <vector>
 
@@ -126,8 +127,18 @@ struct Contender {
     const char* name;
     std::function<double(long&)> run; // one timed run: seconds (negative on failure), peak KiB
     std::vector<double> seconds;
+    std::vector<double> cpu; // user and system seconds of the run and its children
     long peakKb = 0;
 };
+
+// User and system seconds of this process's children that have ended.
+double childrenCpu() {
+    rusage u{};
+    if (::getrusage(RUSAGE_CHILDREN, &u) != 0)
+        return 0;
+    return double(u.ru_utime.tv_sec + u.ru_stime.tv_sec) +
+           double(u.ru_utime.tv_usec + u.ru_stime.tv_usec) / 1e6;
+}
 } // namespace
 
 int main(int argc, char** argv) {
@@ -207,7 +218,8 @@ int main(int argc, char** argv) {
     // size and the quality to time it at.
     const QString ours = out + QStringLiteral("/ours.avi");
     long ignored = 0;
-    if (TimeRunPeak(pictra, {"--export", ours, guide, "--codec", "mjpg"}, {}, ignored) < 0)
+    if (TimeRunPeak(pictra, {"--export", ours, guide, "--codec", "mjpg"}, {}, ignored, -1, {},
+                    true) < 0)
         return 1;
     const qint64 ourBytes = QFileInfo(ours).size();
     const double ourPsnr = haveFfmpeg ? moviePsnr(ours, pictures, seconds) : -1;
@@ -257,9 +269,10 @@ int main(int argc, char** argv) {
     const QString self = QCoreApplication::applicationFilePath();
     const QString ffmpegMovie = out + QStringLiteral("/ffmpeg.avi");
     std::vector<Contender> contenders;
-    contenders.push_back({"HTML export, all cores", [&](long& kb) {
-                              return TimeRunPeak(pictra, {"--export", html, guide}, {}, kb);
-                          }});
+    contenders.push_back(
+        {"HTML export, all cores", [&](long& kb) {
+             return TimeRunPeak(pictra, {"--export", html, guide}, {}, kb, -1, {}, true);
+         }});
     if (haveCjpeg)
         contenders.push_back({"xargs -P cjpeg", [&](long& kb) {
                                   return TimeRunPeak(QStringLiteral("xargs"),
@@ -269,18 +282,19 @@ int main(int argc, char** argv) {
                               }});
     contenders.push_back(
         {"HTML export, one core", [&](long& kb) {
-             return TimeRunPeak(pictra, {"--export", html, guide}, {}, kb, lastCpu);
+             return TimeRunPeak(pictra, {"--export", html, guide}, {}, kb, lastCpu, {}, true);
          }});
     contenders.push_back(
         {"plain libjpeg loop, one core", [&](long& kb) {
              return TimeRunPeak(self, {"--plain-loop", pictures, QString::number(pages), plainOut},
                                 {}, kb, lastCpu);
          }});
-    contenders.push_back(
-        {"Motion JPEG movie", [&](long& kb) {
-             QFile::remove(ours);
-             return TimeRunPeak(pictra, {"--export", ours, guide, "--codec", "mjpg"}, {}, kb);
-         }});
+    contenders.push_back({"Motion JPEG movie", [&](long& kb) {
+                              QFile::remove(ours);
+                              return TimeRunPeak(pictra,
+                                                 {"--export", ours, guide, "--codec", "mjpg"}, {},
+                                                 kb, -1, {}, true);
+                          }});
     if (haveFfmpeg)
         contenders.push_back({"ffmpeg mjpeg", [&](long& kb) {
                                   QFile::remove(ffmpegMovie);
@@ -298,26 +312,33 @@ int main(int argc, char** argv) {
             Contender& c = contenders[(k + size_t(r)) % contenders.size()];
             ::sync();
             long kb = 0;
+            const double before = childrenCpu();
             const double s = c.run(kb);
             if (s < 0) {
                 std::fprintf(stderr, "%s failed\n", c.name);
                 return 1;
             }
             c.seconds.push_back(s);
+            c.cpu.push_back(childrenCpu() - before);
             c.peakKb = std::max(c.peakKb, kb);
         }
     }
-    std::map<std::string, double> m;
+    std::map<std::string, double> m, cpu;
     for (const Contender& c : contenders) {
         m[c.name] = median(c.seconds);
-        std::printf("%-30s %7.3f s (median), peak %6.0f MiB\n", c.name, m[c.name],
-                    double(c.peakKb) / 1024);
+        cpu[c.name] = median(c.cpu);
+        std::printf("%-30s %7.3f s (median), CPU %7.3f s, peak %6.0f MiB\n", c.name, m[c.name],
+                    cpu[c.name], double(c.peakKb) / 1024);
     }
     if (haveCjpeg)
         std::printf("HTML all cores / xargs cjpeg:          %.2fx (goal at most 0.7x)\n",
                     m["HTML export, all cores"] / m["xargs -P cjpeg"]);
     std::printf("HTML one core / plain libjpeg loop:    %.2fx (goal at most 1.15x)\n",
                 m["HTML export, one core"] / m["plain libjpeg loop, one core"]);
+    // On a busy machine a pinned run waits for its core: its CPU time is
+    // what it would take on a quiet one.
+    std::printf("  the same in CPU time:                %.2fx\n",
+                cpu["HTML export, one core"] / cpu["plain libjpeg loop, one core"]);
     if (haveFfmpeg)
         std::printf("Motion JPEG / ffmpeg -threads %d (q %d): %.2fx (goal at most 0.1x)\n", cores,
                     timedQ, m["Motion JPEG movie"] / m["ffmpeg mjpeg"]);
@@ -356,7 +377,7 @@ int main(int argc, char** argv) {
             if (TimeRunPeak(
                     pictra,
                     {"--export", movie, guide, "--codec", "mjpg", "--quality", QString::number(q)},
-                    {}, ignored) < 0)
+                    {}, ignored, -1, {}, true) < 0)
                 return 1;
             const qint64 bytes = QFileInfo(movie).size();
             const double psnr = moviePsnr(movie, pictures, seconds);
@@ -400,8 +421,8 @@ int main(int argc, char** argv) {
             const QString file = out + u'/' + QLatin1String(f.file);
             QFile::remove(file);
             long kb = 0;
-            const double s =
-                TimeRunPeak(pictra, QStringList{"--export", file, g} + f.options, {}, kb);
+            const double s = TimeRunPeak(pictra, QStringList{"--export", file, g} + f.options, {},
+                                         kb, -1, {}, true);
             if (s < 0)
                 std::printf("  %16s", "failed");
             else

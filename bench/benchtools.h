@@ -47,7 +47,8 @@ inline double TimeRun(const QString& program, const QStringList& args, const QSt
 // when one is given, on the one processor cpu when it is 0 or more; the time it
 // took (negative when it failed) and its peak memory in KiB.
 inline double TimeRunPeak(const QString& program, const QStringList& args, const QString& dir,
-                          long& peakKb, int cpu = -1, const QString& stdinFile = {}) {
+                          long& peakKb, int cpu = -1, const QString& stdinFile = {},
+                          bool quiet = false) {
     std::vector<QByteArray> bytes{QFile::encodeName(program)};
     for (const QString& a : args)
         bytes.push_back(a.toLocal8Bit());
@@ -73,6 +74,11 @@ inline double TimeRunPeak(const QString& program, const QStringList& args, const
         if (!input.isEmpty()) {
             const int fd = ::open(input.constData(), O_RDONLY);
             if (fd < 0 || ::dup2(fd, 0) < 0)
+                ::_exit(127);
+        }
+        if (quiet) { // what the program prints would break up the bench's tables
+            const int fd = ::open("/dev/null", O_WRONLY);
+            if (fd < 0 || ::dup2(fd, 1) < 0 || ::dup2(fd, 2) < 0)
                 ::_exit(127);
         }
         ::execvp(argv[0], argv.data());

@@ -10,6 +10,7 @@
 #include <condition_variable>
 #include <cstring>
 #include <fcntl.h>
+#include <functional>
 #include <mutex>
 #include <unistd.h>
 
@@ -91,12 +92,15 @@ struct ScreenCastStream::State {
     spa_hook streamListener{};
     bool streaming = false; // the stream reached the streaming state once
 
-    // Shared with the PipeWire thread.
+    // Under the loop's lock: the format and the newest buffer, held back
+    // from the stream until a newer one comes, so that a picture is read
+    // only when a copy wants it.
+    spa_video_info_raw format{};
+    pw_buffer* held = nullptr;
+
+    // Shared with the PipeWire thread under the mutex.
     mutable std::mutex mutex;
     mutable std::condition_variable changed;
-    spa_video_info_raw format{};
-    bool haveFormat = false;
-    QImage latest;
     uint64_t frames = 0;
     bool ended = false;
     QString problem;
@@ -112,9 +116,39 @@ struct ScreenCastStream::State {
         changed.notify_all();
     }
 
+    // Calls use with the held buffer's picture; under the loop's lock.
+    bool UseHeld(const std::function<void(const QImage&)>& use) const {
+        if (!held || held->buffer->n_datas == 0)
+            return false;
+        const spa_data& d = held->buffer->datas[0];
+        const spa_chunk& chunk = *d.chunk;
+        const uint32_t available = std::min(chunk.size, d.maxsize - chunk.offset);
+        const bool is24 =
+            format.format == SPA_VIDEO_FORMAT_RGB || format.format == SPA_VIDEO_FORMAT_BGR;
+        const int width = int(format.size.width), height = int(format.size.height);
+        const int stride = chunk.stride > 0 ? chunk.stride : width * (is24 ? 3 : 4);
+        const auto* data = static_cast<const uchar*>(d.data) + chunk.offset;
+        // The image's own layout in memory on little-endian machines: read in place.
+        if (Q_BYTE_ORDER == Q_LITTLE_ENDIAN &&
+            (format.format == SPA_VIDEO_FORMAT_BGRx || format.format == SPA_VIDEO_FORMAT_BGRA) &&
+            width > 0 && height > 0 && stride >= width * 4 &&
+            qsizetype(stride) * (height - 1) + qsizetype(width) * 4 <= qsizetype(available)) {
+            use(QImage(data, width, height, stride, QImage::Format_RGB32));
+            return true;
+        }
+        const QImage image =
+            VideoFrameToImage(format.format, data, available, width, height, stride);
+        if (image.isNull())
+            return false;
+        use(image);
+        return true;
+    }
+
     ~State() {
         if (loop)
             pw_thread_loop_stop(loop);
+        if (stream && held)
+            pw_stream_queue_buffer(stream, held);
         if (stream)
             pw_stream_destroy(stream);
         if (core)
@@ -163,11 +197,7 @@ void OnParamChanged(void* data, uint32_t id, const spa_pod* param) {
     spa_video_info_raw info{};
     if (spa_format_video_raw_parse(param, &info) < 0)
         return;
-    {
-        std::lock_guard lock(s->mutex);
-        s->format = info;
-        s->haveFormat = true;
-    }
+    s->format = info;
     // Pictures in memory only: shared memory or memory the stream maps for us.
     uint8_t buffer[1024];
     spa_pod_builder builder = SPA_POD_BUILDER_INIT(buffer, sizeof(buffer));
@@ -190,39 +220,30 @@ void OnProcess(void* data) {
     }
     if (!newest)
         return;
-    spa_buffer* buffer = newest->buffer;
-    if (buffer->n_datas > 0 && buffer->datas[0].data && buffer->datas[0].chunk) {
-        const spa_data& d = buffer->datas[0];
-        const spa_chunk& chunk = *d.chunk;
-        spa_video_info_raw format;
-        {
-            std::lock_guard lock(s->mutex);
-            format = s->format;
-        }
-        // An empty chunk carries no new picture (a pointer move alone, say).
-        const bool corrupted = chunk.flags & SPA_CHUNK_FLAG_CORRUPTED;
-        if (chunk.size > 0 && !corrupted && chunk.offset <= d.maxsize) {
-            const uint32_t available = std::min(chunk.size, d.maxsize - chunk.offset);
-            const int stride = chunk.stride > 0 ? chunk.stride
-                                                : int(format.size.width) *
-                                                      (format.format == SPA_VIDEO_FORMAT_RGB ||
-                                                               format.format == SPA_VIDEO_FORMAT_BGR
-                                                           ? 3
-                                                           : 4);
-            QImage image = VideoFrameToImage(
-                format.format, static_cast<const uchar*>(d.data) + chunk.offset, available,
-                int(format.size.width), int(format.size.height), stride);
-            if (!image.isNull()) {
-                {
-                    std::lock_guard lock(s->mutex);
-                    s->latest = std::move(image);
-                    ++s->frames;
-                }
-                s->changed.notify_all();
-            }
-        }
+    const spa_buffer* buffer = newest->buffer;
+    // An empty chunk carries no new picture (a pointer move alone, say).
+    const bool picture = buffer->n_datas > 0 && buffer->datas[0].data && buffer->datas[0].chunk &&
+                         buffer->datas[0].chunk->size > 0 &&
+                         buffer->datas[0].chunk->offset < buffer->datas[0].maxsize &&
+                         !(buffer->datas[0].chunk->flags & SPA_CHUNK_FLAG_CORRUPTED);
+    if (!picture) {
+        pw_stream_queue_buffer(s->stream, newest);
+        return;
     }
-    pw_stream_queue_buffer(s->stream, newest);
+    if (s->held)
+        pw_stream_queue_buffer(s->stream, s->held);
+    s->held = newest;
+    {
+        std::lock_guard lock(s->mutex);
+        ++s->frames;
+    }
+    s->changed.notify_all();
+}
+
+void OnRemoveBuffer(void* data, pw_buffer* buffer) {
+    auto* s = static_cast<State*>(data);
+    if (s->held == buffer)
+        s->held = nullptr;
 }
 
 const pw_core_events kCoreEvents = [] {
@@ -238,6 +259,7 @@ const pw_stream_events kStreamEvents = [] {
     events.state_changed = OnStateChanged;
     events.param_changed = OnParamChanged;
     events.process = OnProcess;
+    events.remove_buffer = OnRemoveBuffer;
     return events;
 }();
 } // namespace
@@ -314,22 +336,41 @@ std::unique_ptr<ScreenCastStream> ScreenCastStream::Open(int remoteFd, uint32_t 
     return std::unique_ptr<ScreenCastStream>(new ScreenCastStream(std::move(s)));
 }
 
+bool ScreenCastStream::UseLatestFrame(int waitMs, const std::function<void(const QImage&)>& use,
+                                      QString* why) const {
+    const auto until = std::chrono::steady_clock::now() + std::chrono::milliseconds(waitMs);
+    uint64_t seen = 0;
+    for (;;) {
+        {
+            std::unique_lock lock(m->mutex);
+            m->changed.wait_until(lock, until, [&] { return m->frames > seen || m->ended; });
+            if (m->ended) {
+                if (why)
+                    *why = m->problem;
+                return false;
+            }
+            if (m->frames <= seen) {
+                if (why)
+                    *why = QCoreApplication::translate(
+                        "ScreenCastStream", "画面の共有のストリームから画像が届きません。");
+                return false;
+            }
+            seen = m->frames;
+        }
+        pw_thread_loop_lock(m->loop);
+        const bool used = m->UseHeld(use);
+        pw_thread_loop_unlock(m->loop);
+        if (used)
+            return true;
+        // The buffer went with a change of format: the next picture will do.
+    }
+}
+
 QImage ScreenCastStream::LatestFrame(int waitMs, QString* why) const {
-    std::unique_lock lock(m->mutex);
-    m->changed.wait_for(lock, std::chrono::milliseconds(waitMs),
-                        [this] { return m->frames > 0 || m->ended; });
-    if (m->ended) {
-        if (why)
-            *why = m->problem;
-        return {};
-    }
-    if (m->frames == 0) {
-        if (why)
-            *why = QCoreApplication::translate("ScreenCastStream",
-                                               "画面の共有のストリームから画像が届きません。");
-        return {};
-    }
-    return m->latest;
+    QImage copy;
+    UseLatestFrame(
+        waitMs, [&](const QImage& picture) { copy = picture.copy(); }, why);
+    return copy;
 }
 
 uint64_t ScreenCastStream::FrameCount() const {

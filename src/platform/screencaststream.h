@@ -4,10 +4,12 @@
 #include <QString>
 
 #include <cstdint>
+#include <functional>
 #include <memory>
 
-// The pictures of one screen-cast stream, read from PipeWire on a thread of
-// its own, as they come: the latest one is always at hand.
+// The pictures of one screen-cast stream, taken from PipeWire on a thread of
+// its own as they come: the latest one is always at hand (its buffer is held
+// back from the stream until a newer one comes, and read only when wanted).
 //
 // The stream is the PipeWire node that a screen-cast session shares, reached
 // through the connection the desktop portal opened for it (or any connection
@@ -24,9 +26,13 @@ public:
     ScreenCastStream(const ScreenCastStream&) = delete;
     ScreenCastStream& operator=(const ScreenCastStream&) = delete;
 
-    // The latest picture (RGB32, in the stream's pixels), waiting up to
-    // waitMs for the first one to come; a null image and why when none came
-    // or the stream ended.
+    // Calls use with the latest picture (RGB32, in the stream's pixels; valid
+    // only during the call, which should be short: the stream waits for it),
+    // waiting up to waitMs for the first one to come; false and why when none
+    // came or the stream ended. A picture is read only here, not as it comes.
+    bool UseLatestFrame(int waitMs, const std::function<void(const QImage&)>& use,
+                        QString* why = nullptr) const;
+    // A copy of the latest picture; a null image and why as above.
     QImage LatestFrame(int waitMs, QString* why = nullptr) const;
     // How many pictures have come so far.
     uint64_t FrameCount() const;

@@ -19,7 +19,7 @@
 
 namespace {
 // How long a copy waits for the stream's first picture.
-constexpr int kFirstFrameWaitMs = 3000;
+constexpr int kFirstFrameWaitMs = 5000;
 
 QSettings UserSettings() {
     return QSettings(QSettings::NativeFormat, QSettings::UserScope,
@@ -225,17 +225,26 @@ void WaylandDesktop::DropStream(const QString& why) {
 
 bool WaylandDesktop::CopyFromStream(QPoint topLeft, CImage& image, QString& why) {
     const QRect layout = ScreenRect();
+    // One monitor: its own pixels, cut as a picture of the whole layout is,
+    // straight from the stream's buffer.
+    if (m_streams.size() == 1 || m_streams.front().rect.isEmpty()) {
+        const QRect rect = m_streams.front().rect.isEmpty() ? layout : m_streams.front().rect;
+        bool copied = false;
+        if (!m_streams.front().stream->UseLatestFrame(
+                kFirstFrameWaitMs,
+                [&](const QImage& frame) {
+                    copied = CopyLayoutArea({frame, rect}, topLeft, image);
+                },
+                &why))
+            return false;
+        return copied;
+    }
     std::vector<QImage> frames;
     for (const CastStream& s : m_streams) {
         QImage frame = s.stream->LatestFrame(kFirstFrameWaitMs, &why);
         if (frame.isNull())
             return false;
         frames.push_back(std::move(frame));
-    }
-    // One monitor: its own pixels, cut as a picture of the whole layout is.
-    if (frames.size() == 1 || m_streams.front().rect.isEmpty()) {
-        const QRect rect = m_streams.front().rect.isEmpty() ? layout : m_streams.front().rect;
-        return CopyLayoutArea({frames.front(), rect}, topLeft, image);
     }
     // Several: joined into one picture of the layout, each monitor at its place.
     QRect whole;

@@ -14,6 +14,7 @@
 #include <spa/pod/builder.h>
 
 #include <atomic>
+#include <cstdint>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -54,7 +55,13 @@ void OnProcess(void* data) {
     const int stride = s.width * 4;
     if (d.data && d.maxsize >= uint32_t(stride * s.height)) {
         const int phase = s.phase.load();
-        Paint(s, static_cast<uint8_t*>(d.data), stride, phase);
+        // Each buffer is painted again only when the phase changed since
+        // (the buffer remembers its phase, plus one, as its user data).
+        const auto painted = reinterpret_cast<intptr_t>(b->user_data);
+        if (painted != intptr_t(phase) + 1) {
+            Paint(s, static_cast<uint8_t*>(d.data), stride, phase);
+            b->user_data = reinterpret_cast<void*>(intptr_t(phase) + 1);
+        }
         d.chunk->offset = 0;
         d.chunk->size = uint32_t(stride * s.height);
         d.chunk->stride = stride;
@@ -96,6 +103,11 @@ void OnParamChanged(void* data, uint32_t id, const spa_pod* param) {
     pw_stream_update_params(s.stream, params, 1);
 }
 
+// A buffer new to the stream (its memory too) has no phase painted yet.
+void OnAddBuffer(void*, pw_buffer* buffer) {
+    buffer->user_data = nullptr;
+}
+
 void OnTimer(void* data, uint64_t) {
     auto& s = *static_cast<Source*>(data);
     pw_stream_trigger_process(s.stream);
@@ -119,6 +131,7 @@ int main(int argc, char** argv) {
     events.process = OnProcess;
     events.state_changed = OnStateChanged;
     events.param_changed = OnParamChanged;
+    events.add_buffer = OnAddBuffer;
     s.stream = pw_stream_new_simple(
         pw_main_loop_get_loop(s.loop), "pictra-pattern",
         pw_properties_new(PW_KEY_MEDIA_CLASS, "Video/Source", PW_KEY_MEDIA_ROLE, "Screen", nullptr),
