@@ -233,6 +233,10 @@
 <context>
     <name>CPictraDoc</name>
     <message>
+        <source>メモリが足りないため、%1 枚の画像を読み込めませんでした。それらのページは一覧に赤で示され、表示するときにもう一度読み込まれます。</source>
+        <translation>%1 pictures could not be read for want of memory. Their pages are shown in red in the list, and read again when they are shown.</translation>
+    </message>
+    <message>
         <source>Nemor Pictraファイル(*.pictra)|*.pictra|</source>
         <translation>Nemor Pictra Files (*.pictra)|*.pictra|</translation>
     </message>

@@ -189,7 +189,7 @@ void CPictraDoc::StartLoading() {
     Loader().Start(theData, theData.HasSelection() ? theData.selectedIndex : 0);
 }
 
-void CPictraDoc::OnPicturesLoaded(int unreadable, const QString& first) {
+void CPictraDoc::OnPicturesLoaded(int unreadable, const QString& first, int noMemory) {
     const int count = m_headerUnreadable + unreadable;
     const QString file = m_headerUnreadable > 0 ? m_firstUnreadable : first;
     m_headerUnreadable = 0;
@@ -197,10 +197,17 @@ void CPictraDoc::OnPicturesLoaded(int unreadable, const QString& first) {
     // The pages whose pictures turned out unreadable now show none.
     if (unreadable > 0)
         UpdateAllViews();
+    QStringList lines;
     if (count > 0)
-        PictraMessageBox(
-            CPictraDoc::tr(kPicturesUnreadable).arg(count).arg(QDir::toNativeSeparators(file)),
-            QMessageBox::Ok, QMessageBox::Warning, m_pDialogParent);
+        lines << CPictraDoc::tr(kPicturesUnreadable).arg(count).arg(QDir::toNativeSeparators(file));
+    // Their pages are marked in the list and read again when they are shown.
+    if (noMemory > 0)
+        lines
+            << tr("メモリが足りないため、%1 枚の画像を読み込めませんでした。それらのページは一覧に"
+                  "赤で示され、表示するときにもう一度読み込まれます。")
+                   .arg(noMemory);
+    if (!lines.isEmpty())
+        PictraMessageBox(lines.join(u'\n'), QMessageBox::Ok, QMessageBox::Warning, m_pDialogParent);
 }
 
 bool CPictraDoc::MayOverwrite(const QString& path) {

@@ -10,7 +10,6 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QSaveFile>
-#include <QtConcurrent/QtConcurrentMap>
 
 #include <atomic>
 #include <cerrno>
@@ -219,7 +218,8 @@ ProjectError ProjectSave::Write(const std::function<void(int, int)>& progress) {
     std::atomic<int> done = 0;
     PictureFiles& files = *m_files;
     // Pictures are independent files: written side by side.
-    QtConcurrent::blockingMap(&PictureThreads(), jobs, [&](Job& job) {
+    ForEachOnPictureThreads(jobs.size(), [&](size_t n) {
+        Job& job = jobs[n];
         PictureStep& step = *job.step;
         step.cause = FileCause::none;
         if (step.kind == PictureStep::Kind::Copy) {

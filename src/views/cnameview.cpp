@@ -98,6 +98,37 @@ void CNameView::OnInitialUpdate() {
     OnUpdate();
 }
 
+namespace {
+// Gives a row the mark of its page's picture state, when it has another.
+void markRow(QTreeWidgetItem& row, PictureState state, const QPalette& palette) {
+    if (const QVariant shown = row.data(1, kStateRole);
+        shown.isValid() && shown.toInt() == int(state))
+        return;
+    row.setData(1, kStateRole, int(state));
+    QString tip;
+    QVariant ink; // the default
+    switch (state) {
+    case PictureState::Waiting:
+        tip = QCoreApplication::translate("CNameView", "画像を読み込んでいます");
+        ink = QVariant::fromValue(palette.brush(QPalette::Disabled, QPalette::Text));
+        break;
+    case PictureState::Unreadable:
+        tip = QCoreApplication::translate("CNameView", "画像を読み込めません");
+        ink = QVariant::fromValue(QBrush(QColor(200, 0, 0)));
+        break;
+    case PictureState::NoMemory:
+        tip =
+            QCoreApplication::translate("CNameView", "メモリが足りないため、画像を読み込めません");
+        ink = QVariant::fromValue(QBrush(QColor(200, 0, 0)));
+        break;
+    default:
+        break;
+    }
+    row.setData(1, Qt::ForegroundRole, ink);
+    row.setToolTip(1, tip);
+}
+} // namespace
+
 void CNameView::OnUpdate() {
     clear();
     setColumnCount(2);
@@ -111,10 +142,10 @@ void CNameView::OnUpdate() {
     for (const CDataList& page : theData.pages) {
         auto* row = new QTreeWidgetItem({page.description, QString::number(page.captureNumber)});
         row->setFlags(Qt::ItemIsSelectable | Qt::ItemIsEnabled | Qt::ItemIsEditable);
+        markRow(*row, page.image.State(), palette()); // before it is in the list: no updates
         rows << row;
     }
     addTopLevelItems(rows);
-    UpdatePictureMarks();
 
     if (theData.HasSelection())
         SelectRow(theData.selectedIndex);
@@ -122,35 +153,8 @@ void CNameView::OnUpdate() {
 
 void CNameView::UpdatePictureMarks() {
     const int rows = std::min(topLevelItemCount(), theData.PageCount());
-    for (int i = 0; i < rows; ++i) {
-        const PictureState state = theData.pages[size_t(i)].image.State();
-        QTreeWidgetItem* row = topLevelItem(i);
-        if (const QVariant shown = row->data(1, kStateRole);
-            shown.isValid() && shown.toInt() == int(state))
-            continue;
-        row->setData(1, kStateRole, int(state));
-        QString tip;
-        QVariant ink; // the default
-        switch (state) {
-        case PictureState::Waiting:
-            tip = QCoreApplication::translate("CNameView", "画像を読み込んでいます");
-            ink = QVariant::fromValue(palette().brush(QPalette::Disabled, QPalette::Text));
-            break;
-        case PictureState::Unreadable:
-            tip = QCoreApplication::translate("CNameView", "画像を読み込めません");
-            ink = QVariant::fromValue(QBrush(QColor(200, 0, 0)));
-            break;
-        case PictureState::NoMemory:
-            tip = QCoreApplication::translate("CNameView",
-                                              "メモリが足りないため、画像を読み込めません");
-            ink = QVariant::fromValue(QBrush(QColor(200, 0, 0)));
-            break;
-        default:
-            break;
-        }
-        row->setData(1, Qt::ForegroundRole, ink);
-        row->setToolTip(1, tip);
-    }
+    for (int i = 0; i < rows; ++i)
+        markRow(*topLevelItem(i), theData.pages[size_t(i)].image.State(), palette());
 }
 
 void CNameView::SelectRow(int row) {
