@@ -32,6 +32,7 @@
 #include <cstdio>
 #include <functional>
 #include <map>
+#include <sys/resource.h>
 #include <sys/stat.h>
 #include <vector>
 
@@ -126,8 +127,18 @@ struct Contender {
     const char* name;
     std::function<double(long&)> run; // one timed run: seconds (negative on failure), peak KiB
     std::vector<double> seconds;
+    std::vector<double> cpu; // user and system seconds of the run and its children
     long peakKb = 0;
 };
+
+// User and system seconds of this process's children that have ended.
+double childrenCpu() {
+    rusage u{};
+    if (::getrusage(RUSAGE_CHILDREN, &u) != 0)
+        return 0;
+    return double(u.ru_utime.tv_sec + u.ru_stime.tv_sec) +
+           double(u.ru_utime.tv_usec + u.ru_stime.tv_usec) / 1e6;
+}
 } // namespace
 
 int main(int argc, char** argv) {
@@ -301,26 +312,33 @@ int main(int argc, char** argv) {
             Contender& c = contenders[(k + size_t(r)) % contenders.size()];
             ::sync();
             long kb = 0;
+            const double before = childrenCpu();
             const double s = c.run(kb);
             if (s < 0) {
                 std::fprintf(stderr, "%s failed\n", c.name);
                 return 1;
             }
             c.seconds.push_back(s);
+            c.cpu.push_back(childrenCpu() - before);
             c.peakKb = std::max(c.peakKb, kb);
         }
     }
-    std::map<std::string, double> m;
+    std::map<std::string, double> m, cpu;
     for (const Contender& c : contenders) {
         m[c.name] = median(c.seconds);
-        std::printf("%-30s %7.3f s (median), peak %6.0f MiB\n", c.name, m[c.name],
-                    double(c.peakKb) / 1024);
+        cpu[c.name] = median(c.cpu);
+        std::printf("%-30s %7.3f s (median), CPU %7.3f s, peak %6.0f MiB\n", c.name, m[c.name],
+                    cpu[c.name], double(c.peakKb) / 1024);
     }
     if (haveCjpeg)
         std::printf("HTML all cores / xargs cjpeg:          %.2fx (goal at most 0.7x)\n",
                     m["HTML export, all cores"] / m["xargs -P cjpeg"]);
     std::printf("HTML one core / plain libjpeg loop:    %.2fx (goal at most 1.15x)\n",
                 m["HTML export, one core"] / m["plain libjpeg loop, one core"]);
+    // On a busy machine a pinned run waits for its core: its CPU time is
+    // what it would take on a quiet one.
+    std::printf("  the same in CPU time:                %.2fx\n",
+                cpu["HTML export, one core"] / cpu["plain libjpeg loop, one core"]);
     if (haveFfmpeg)
         std::printf("Motion JPEG / ffmpeg -threads %d (q %d): %.2fx (goal at most 0.1x)\n", cores,
                     timedQ, m["Motion JPEG movie"] / m["ffmpeg mjpeg"]);
