@@ -26,14 +26,17 @@
 #include <QTemporaryDir>
 #include <QThread>
 
+#include <algorithm>
 #include <cstdio>
 #include <optional>
 #include <unistd.h>
+#include <vector>
 
 namespace {
 constexpr int kWidth = 1920;
 constexpr int kHeight = 1080;
 constexpr int kDistinct = 20; // distinct pictures the pages' files are linked to
+constexpr int kRuns = 5;      // starts of each program, for the median
 
 // The pictures the pages' files link to, made once.
 bool makePictures(const QString& folder) {
@@ -137,8 +140,15 @@ struct Shown {
     double rss = -1;    // VmRSS, bytes
 };
 
+double median(std::vector<double> values) {
+    std::sort(values.begin(), values.end());
+    return values.empty() ? -1 : values[values.size() / 2];
+}
+
+// Starts the program and waits for its window; with idle, also until it has
+// gone idle, reading its memory then.
 Shown showIn(const QString& program, const QStringList& args, const QString& windowName,
-             const QProcessEnvironment& env) {
+             const QProcessEnvironment& env, bool idle = true) {
     Shown shown;
     QProcess p;
     p.setProcessEnvironment(env);
@@ -149,7 +159,7 @@ Shown showIn(const QString& program, const QStringList& args, const QString& win
     if (!p.waitForStarted())
         return shown;
     shown.window = waitForWindow(p.processId(), windowName, t);
-    if (shown.window >= 0) {
+    if (shown.window >= 0 && idle) {
         shown.idle = waitIdle(p.processId(), t);
         shown.peak = double(StatusBytes("VmHWM:", p.processId()));
         shown.rss = double(StatusBytes("VmRSS:", p.processId()));
@@ -230,14 +240,25 @@ int main(int argc, char** argv) {
             return 1;
         }
         const QString pictureFolder = ProjectFolder(project);
-        // Once each before measuring, so that both find the files in the page cache.
-        showIn(QStringLiteral("feh"), {pictureFolder}, {}, env);
-        const Shown feh = showIn(QStringLiteral("feh"), {pictureFolder}, {}, env);
-        const Shown ours =
-            showIn(pictra, {project}, QStringLiteral("Guide.pictra - Nemor Pictra"), env);
-        std::printf("%5d pages: list shown %.3f s, feh's first picture %.3f s: %.2fx (goal at "
-                    "most 1.5x)\n",
-                    pages, ours.window, feh.window, ours.window / feh.window);
+        // Once each before measuring, so that both find the files in the page
+        // cache; then the median of a few starts, taking turns.
+        const QString ourWindow = QStringLiteral("Guide.pictra - Nemor Pictra");
+        showIn(QStringLiteral("feh"), {pictureFolder}, {}, env, false);
+        showIn(pictra, {project}, ourWindow, env, false);
+        std::vector<double> fehTimes, ourTimes;
+        for (int run = 0; run < kRuns; ++run) {
+            fehTimes.push_back(
+                showIn(QStringLiteral("feh"), {pictureFolder}, {}, env, false).window);
+            ourTimes.push_back(showIn(pictra, {project}, ourWindow, env, false).window);
+        }
+        // And the memory of each, once idle.
+        Shown feh = showIn(QStringLiteral("feh"), {pictureFolder}, {}, env);
+        Shown ours = showIn(pictra, {project}, ourWindow, env);
+        feh.window = median(fehTimes);
+        ours.window = median(ourTimes);
+        std::printf("%5d pages: list shown %.3f s, feh's first picture %.3f s (medians of %d): "
+                    "%.2fx (goal at most 1.5x)\n",
+                    pages, ours.window, feh.window, kRuns, ours.window / feh.window);
         std::printf("             idle after %.2f s; memory peak %.0f MiB, resident %.0f MiB "
                     "(goal at most the cache bound + 100 MiB); feh peak %.0f MiB\n",
                     ours.idle, mib(ours.peak), mib(ours.rss), mib(feh.peak));

@@ -191,6 +191,10 @@
 <context>
     <name>CPictraDoc</name>
     <message>
+        <source>メモリが足りないため、%1 枚の画像を読み込めませんでした。それらのページは一覧に赤で示され、表示するときにもう一度読み込まれます。</source>
+        <translation>%1 pictures could not be read for want of memory. Their pages are shown in red in the list, and read again when they are shown.</translation>
+    </message>
+    <message>
         <source>Nemor Pictraファイル(*.pictra)|*.pictra|</source>
         <translation>Nemor Pictra Files (*.pictra)|*.pictra|</translation>
     </message>
@@ -256,6 +260,14 @@ Save with the changed files as they are? [No] saves nothing.</translation>
     <message>
         <source>エラー</source>
         <translation>Error</translation>
+    </message>
+    <message>
+        <source>この画像を編集できません。元の画像を読み込めないか、メモリが足りません。</source>
+        <translation>This picture cannot be edited: its original cannot be read, or there is not enough memory.</translation>
+    </message>
+    <message>
+        <source>文字を入力してください:</source>
+        <translation>Type the text:</translation>
     </message>
 </context>
 <context>
@@ -830,6 +842,143 @@ Save with the changed files as they are? [No] saves nothing.</translation>
     </message>
 </context>
 <context>
+    <name>EditMenu</name>
+    <message>
+        <source>編集(&amp;E)</source>
+        <translation>&amp;Edit</translation>
+    </message>
+    <message>
+        <source>元に戻す(&amp;U)</source>
+        <translation>&amp;Undo</translation>
+    </message>
+    <message>
+        <source>やり直し(&amp;R)</source>
+        <translation>&amp;Redo</translation>
+    </message>
+    <message>
+        <source>画像をページとして読み込む(&amp;I)...</source>
+        <translation>&amp;Import Pictures as Pages...</translation>
+    </message>
+    <message>
+        <source>ページの複製(&amp;D)</source>
+        <translation>&amp;Duplicate Page</translation>
+    </message>
+    <message>
+        <source>再キャプチャ(&amp;C)</source>
+        <translation>Re-&amp;capture Page</translation>
+    </message>
+    <message>
+        <source>選択したページの画像をターゲットの新しいキャプチャで置き換える</source>
+        <translation>Replace the selected page&apos;s picture with a new capture of the target</translation>
+    </message>
+    <message>
+        <source>画像の編集(&amp;M)</source>
+        <translation>Edit &amp;Marks</translation>
+    </message>
+    <message>
+        <source>ツール(&amp;T)</source>
+        <translation>&amp;Tools</translation>
+    </message>
+    <message>
+        <source>選択(&amp;S)</source>
+        <translation>&amp;Select</translation>
+    </message>
+    <message>
+        <source>黒塗り(&amp;B)</source>
+        <translation>Redaction &amp;Box</translation>
+    </message>
+    <message>
+        <source>不透明な箱で隠す (秘密を隠すにはこれを使います)</source>
+        <translation>Hide behind an opaque box (the way to hide secrets)</translation>
+    </message>
+    <message>
+        <source>モザイク(&amp;P)</source>
+        <translation>&amp;Pixelate</translation>
+    </message>
+    <message>
+        <source>モザイク: 秘密を隠すには安全ではありません (元の文字が推測されることがあります)。秘密は黒塗りで隠してください</source>
+        <translation>Pixelate: not safe for secrets (what was there may still be guessed). Hide secrets with a redaction box</translation>
+    </message>
+    <message>
+        <source>蛍光ペン(&amp;H)</source>
+        <translation>&amp;Highlight</translation>
+    </message>
+    <message>
+        <source>枠(&amp;F)</source>
+        <translation>&amp;Frame</translation>
+    </message>
+    <message>
+        <source>矢印(&amp;A)</source>
+        <translation>&amp;Arrow</translation>
+    </message>
+    <message>
+        <source>線(&amp;L)</source>
+        <translation>&amp;Line</translation>
+    </message>
+    <message>
+        <source>番号(&amp;N)</source>
+        <translation>&amp;Numbered Marker</translation>
+    </message>
+    <message>
+        <source>文字(&amp;X)</source>
+        <translation>Te&amp;xt</translation>
+    </message>
+    <message>
+        <source>フキダシ(&amp;O)</source>
+        <translation>Ball&amp;oon</translation>
+    </message>
+    <message>
+        <source>切り抜き(&amp;R)</source>
+        <translation>C&amp;rop</translation>
+    </message>
+    <message>
+        <source>ドラッグした長方形にページを切り抜く</source>
+        <translation>Crop the page to the rectangle dragged</translation>
+    </message>
+    <message>
+        <source>選択した印の削除</source>
+        <translation>Delete Selected Mark</translation>
+    </message>
+    <message>
+        <source>番号の開始値(&amp;S)...</source>
+        <translation>Marker &amp;Start Number...</translation>
+    </message>
+    <message>
+        <source>印の色(&amp;K)...</source>
+        <translation>Mark Colo&amp;r...</translation>
+    </message>
+    <message>
+        <source>線の太さ(&amp;W)...</source>
+        <translation>Line &amp;Width...</translation>
+    </message>
+    <message>
+        <source>元に戻す(&amp;U): %1</source>
+        <translation>&amp;Undo %1</translation>
+    </message>
+    <message>
+        <source>やり直し(&amp;R): %1</source>
+        <translation>&amp;Redo %1</translation>
+    </message>
+    <message>
+        <source>画像ファイル(*.png;*.jpg;*.jpeg;*.bmp)|*.png *.jpg *.jpeg *.bmp|</source>
+        <translation>Picture files (*.png;*.jpg;*.jpeg;*.bmp)|*.png *.jpg *.jpeg *.bmp|</translation>
+    </message>
+    <message>
+        <source>次の画像を読み込めませんでした。PNG、JPEG、BMP の画像ファイルを選んでください:
+%1</source>
+        <translation>These pictures could not be read. Choose PNG, JPEG or BMP picture files:
+%1</translation>
+    </message>
+    <message>
+        <source>最初の番号:</source>
+        <translation>First number:</translation>
+    </message>
+    <message>
+        <source>線の太さ (ピクセル):</source>
+        <translation>Line width (pixels):</translation>
+    </message>
+</context>
+<context>
     <name>ExportCommand</name>
     <message>
         <source>失敗しました</source>
@@ -926,6 +1075,49 @@ Save with the changed files as they are? [No] saves nothing.</translation>
     <message>
         <source>色(&amp;C):</source>
         <translation>&amp;Color:</translation>
+    </message>
+</context>
+<context>
+    <name>GuideCommand</name>
+    <message>
+        <source>ページの削除</source>
+        <translation>Delete Page</translation>
+    </message>
+    <message>
+        <source>ページを上げる</source>
+        <translation>Move Page Up</translation>
+    </message>
+    <message>
+        <source>ページを下げる</source>
+        <translation>Move Page Down</translation>
+    </message>
+    <message>
+        <source>説明の変更</source>
+        <translation>Description Change</translation>
+    </message>
+    <message>
+        <source>画像の編集</source>
+        <translation>Picture Edit</translation>
+    </message>
+    <message>
+        <source>切り抜き</source>
+        <translation>Crop</translation>
+    </message>
+    <message>
+        <source>再キャプチャ</source>
+        <translation>Re-capture</translation>
+    </message>
+    <message>
+        <source>画像の読み込み</source>
+        <translation>Picture Import</translation>
+    </message>
+    <message>
+        <source>ページの複製</source>
+        <translation>Duplicate Page</translation>
+    </message>
+    <message>
+        <source>キャプチャ</source>
+        <translation>Capture</translation>
     </message>
 </context>
 <context>
@@ -1061,6 +1253,13 @@ Save with the changed files as they are? [No] saves nothing.</translation>
 %1</source>
         <translation>The pictures of the ODT document could not be put into a temporary file.
 %1</translation>
+    </message>
+</context>
+<context>
+    <name>PageEdits</name>
+    <message>
+        <source>編集の情報が見つからないか壊れています。ページはその結果の絵のまま開きましたが、それらの編集はもう変更できません。</source>
+        <translation>The information that keeps some edits editable is missing or damaged. Those pages opened with their pictures as they are, but their edits can no longer be changed.</translation>
     </message>
 </context>
 <context>

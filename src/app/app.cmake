@@ -9,6 +9,7 @@ target_sources(pictra_ui PRIVATE
     commandservice.cpp
     cpictraapp.cpp
     displaycheck.cpp
+    editmenu.cpp
     framecapturehost.cpp
     languagemenu.cpp
 )

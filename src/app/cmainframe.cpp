@@ -5,6 +5,7 @@
 #include "app/commandtable.h"
 #include "app/cpictraapp.h"
 #include "app/cpictradoc.h"
+#include "app/editmenu.h"
 #include "app/framecapturehost.h"
 #include "app/languagemenu.h"
 #include "data/cdata.h"
@@ -374,6 +375,10 @@ bool CMainFrame::CreateClient() {
     connect(m_pImageView, &CPictraView::PageShown, m_pListView, &CNameView::SelectRow);
     connect(m_pImageView, &CPictraView::RecordingFinished, this, &CMainFrame::UpdateCommandUI);
     m_pDocument->SetImageView(m_pImageView);
+    // The Edit menu stands after the File menu.
+    m_editMenu = new EditMenu(*this, m_pDocument, m_pListView, m_pImageView);
+    const QList<QAction*> menus = menuBar()->actions();
+    menuBar()->insertMenu(menus.size() > 1 ? menus.at(1) : nullptr, m_editMenu->Menu());
     return true;
 }
 
@@ -437,6 +442,18 @@ template <class Command> QString RunCaptureCommand(CMainFrame& frame, bool& runn
 QString CMainFrame::Pick() {
     return RunCaptureCommand(*this, m_commandRunning, [](FrameCaptureHost& host) {
         PickForegroundWindow(host, TheDesktop(), theData);
+    });
+}
+
+QString CMainFrame::Recapture() {
+    if (IsGuideInUse())
+        return tr("ガイドを開いている間、保存している間、書き出している間はキャプチャできません。");
+    if (!theData.HasSelection())
+        return {};
+    const int index = theData.selectedIndex;
+    return RunCaptureCommand(*this, m_commandRunning, [index](FrameCaptureHost& host) {
+        host.SetRecapture(index);
+        CaptureTarget(host, TheDesktop(), theData);
     });
 }
 

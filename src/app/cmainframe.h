@@ -25,6 +25,8 @@ class QWindow;
 // The program's one top-level window: menu, toolbar, the page list above the
 // page picture, the status bar. It owns the balloon and holds what the other
 // parts of the program reach through the main window.
+class EditMenu;
+
 class CMainFrame : public QMainWindow, public BalloonHost, public DesktopObserver {
     Q_OBJECT
 public:
@@ -60,6 +62,9 @@ public:
     void OnPickForegroundWindow();
     // Command 32771: captures the target with the balloon into a new page.
     void OnCapture();
+    // A new capture of the target in the place of the selected page's
+    // picture (Edit menu); what the user was told.
+    QString Recapture();
 
     // The target and capture commands as the toolbar and the commands of
     // other processes run them, with the target given as an area for the
@@ -130,6 +135,7 @@ private:
     QLabel* m_indicators[3] = {};
     QLabel* m_targetPane = nullptr;
     std::map<int, QAction*> m_actions;
+    EditMenu* m_editMenu = nullptr;
     std::map<int, std::function<bool()>> m_rules;
     bool m_placed = false;
     bool m_commandRunning = false;

@@ -2,6 +2,8 @@
 
 #include "data/cdata.h"
 #include "data/documentrules.h"
+#include "data/editsfile.h"
+#include "data/guidecommands.h"
 #include "data/guideinuse.h"
 #include "data/projectfile.h"
 #include "data/projectmessages.h"
@@ -108,6 +110,7 @@ bool CPictraDoc::OnNewDocument() {
     SetDefaultTitle();
     SetModifiedFlag(false);
     theData = CData();
+    UndoStack().clear();
     UpdateAllViews();
     return true;
 }
@@ -124,6 +127,7 @@ bool CPictraDoc::OnOpenDocument(const QString& path) {
     const FileStamp stamp = FileStamp::Of(path);
     CData loaded;
     ProjectError error;
+    EditsRead edits;
     bool complete = true;
     {
         const BusyScope busy(*this, Busy::Opening);
@@ -137,6 +141,8 @@ bool CPictraDoc::OnOpenDocument(const QString& path) {
                                                     progress.Set(done, total);
                                                     return !progress.Cancelled();
                                                 });
+                    if (error.Ok() && complete)
+                        edits = LoadEdits(path, loaded, PictureStore::Default());
                 } catch (const std::bad_alloc&) {
                     error = {ProjectError::Kind::Memory, FileCause::none, path, true};
                 }
@@ -155,11 +161,16 @@ bool CPictraDoc::OnOpenDocument(const QString& path) {
         return false;
     }
     Loader().Stop();
+    UndoStack().clear();
     adoptGuide(loaded);
     m_strDiskPath = path;
     m_diskStamp = stamp;
     SetModifiedFlag(false);
     UpdateAllViews();
+    // The pages whose edits are lost open as their pictures.
+    if (!edits.Complete())
+        PictraMessageBox(EditsLostMessage(edits), QMessageBox::Ok, QMessageBox::Warning,
+                         m_pDialogParent);
     StartLoading();
     return true;
 }
@@ -178,7 +189,7 @@ void CPictraDoc::StartLoading() {
     Loader().Start(theData, theData.HasSelection() ? theData.selectedIndex : 0);
 }
 
-void CPictraDoc::OnPicturesLoaded(int unreadable, const QString& first) {
+void CPictraDoc::OnPicturesLoaded(int unreadable, const QString& first, int noMemory) {
     const int count = m_headerUnreadable + unreadable;
     const QString file = m_headerUnreadable > 0 ? m_firstUnreadable : first;
     m_headerUnreadable = 0;
@@ -186,10 +197,17 @@ void CPictraDoc::OnPicturesLoaded(int unreadable, const QString& first) {
     // The pages whose pictures turned out unreadable now show none.
     if (unreadable > 0)
         UpdateAllViews();
+    QStringList lines;
     if (count > 0)
-        PictraMessageBox(
-            CPictraDoc::tr(kPicturesUnreadable).arg(count).arg(QDir::toNativeSeparators(file)),
-            QMessageBox::Ok, QMessageBox::Warning, m_pDialogParent);
+        lines << CPictraDoc::tr(kPicturesUnreadable).arg(count).arg(QDir::toNativeSeparators(file));
+    // Their pages are marked in the list and read again when they are shown.
+    if (noMemory > 0)
+        lines
+            << tr("メモリが足りないため、%1 枚の画像を読み込めませんでした。それらのページは一覧に"
+                  "赤で示され、表示するときにもう一度読み込まれます。")
+                   .arg(noMemory);
+    if (!lines.isEmpty())
+        PictraMessageBox(lines.join(u'\n'), QMessageBox::Ok, QMessageBox::Warning, m_pDialogParent);
 }
 
 bool CPictraDoc::MayOverwrite(const QString& path) {
@@ -211,6 +229,7 @@ bool CPictraDoc::OnSaveDocument(const QString& path) {
         return false;
     const int changes = ChangeCount();
     ProjectSave save(path, theData);
+    save.SetKeptAside(UndoPictures(UndoStack()));
     ProjectError error;
     bool keptChangedFiles = false;
     {
@@ -384,15 +403,18 @@ bool CPictraDoc::SaveAs() {
 void CPictraDoc::OnMovePageUp() {
     if (IsGuideInUse())
         return;
-    theData.MovePageUp();
-    UpdateAllViews();
+    // The command updates the views; without it they are updated all the same.
+    if (!CanMovePageUp(theData) ||
+        !Push(new MovePageCommand(theData, this, theData.selectedIndex, true)))
+        UpdateAllViews();
 }
 
 void CPictraDoc::OnMovePageDown() {
     if (IsGuideInUse())
         return;
-    theData.MovePageDown();
-    UpdateAllViews();
+    if (!CanMovePageDown(theData) ||
+        !Push(new MovePageCommand(theData, this, theData.selectedIndex, false)))
+        UpdateAllViews();
 }
 
 void CPictraDoc::OnExport() {

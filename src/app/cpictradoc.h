@@ -99,8 +99,9 @@ private:
     // After an open: the pictures are read in the background from the
     // selected page on; those whose headers could not be read are counted.
     void StartLoading();
-    // The background reading has read every picture.
-    void OnPicturesLoaded(int unreadable, const QString& first);
+    // The background reading has read every picture; says once how many
+    // could not be read, and how many found no memory.
+    void OnPicturesLoaded(int unreadable, const QString& first, int noMemory);
 
     bool Save();
     bool SaveAs();

@@ -57,6 +57,8 @@ void FrameCaptureHost::CloseBalloonEditing() {
 QString FrameCaptureHost::CaptureScreenRect(const CRect& rect, Desktop& desktop) {
     if (!m_frame.m_pImageView)
         return {};
+    if (m_recapture >= 0)
+        return m_frame.m_pImageView->RecaptureScreenRect(m_recapture, rect, desktop);
     const QString editText = m_frame.m_pBalloon ? m_frame.m_pBalloon->m_strEdit : QString();
     return m_frame.m_pImageView->CaptureScreenRect(rect, editText, desktop);
 }

@@ -31,10 +31,14 @@ public:
     bool TargetIsRegion() const override;
     void SetTargetRegion() override;
 
+    // The capture replaces page index's picture instead of adding a page.
+    void SetRecapture(int index) { m_recapture = index; }
+
     // The messages shown, in order.
     const QStringList& Messages() const { return m_messages; }
 
 private:
     CMainFrame& m_frame;
     QStringList m_messages;
+    int m_recapture = -1;
 };

@@ -258,8 +258,7 @@ QString DescriptionFromEditText(const QString& editText) {
     return description;
 }
 
-QString AppendCapturePage(CData& data, const QString& editText, const CRect& rect,
-                          Desktop& desktop) {
+QString CaptureTargetPicture(const CRect& rect, Desktop& desktop, CImage& image) {
     const int32_t width = rect.Width(), height = rect.Height();
     const QString cannot = CannotCapture();
     if (!CImage::SizeFits(width, height)) {
@@ -272,7 +271,6 @@ QString AppendCapturePage(CData& data, const QString& editText, const CRect& rec
                                                 "ターゲットのウィンドウを小さくしてください。");
         return text;
     }
-    CImage image;
     // Short of memory, the pictures the store can read again make room first.
     if (!image.Create(width, height, 24) &&
         (PictureStore::Default().DropRead() == 0 || !image.Create(width, height, 24)))
@@ -283,6 +281,14 @@ QString AppendCapturePage(CData& data, const QString& editText, const CRect& rec
     QString why;
     if (!desktop.CopyScreen(QPoint(rect.left, rect.top), image, &why))
         return CannotCopy(why);
+    return {};
+}
+
+QString AppendCapturePage(CData& data, const QString& editText, const CRect& rect,
+                          Desktop& desktop) {
+    CImage image;
+    if (QString problem = CaptureTargetPicture(rect, desktop, image); !problem.isEmpty())
+        return problem;
     const int32_t number = data.nextCaptureNumber;
     data.nextCaptureNumber = int32_t(int64_t(number) + 1);
     data.pages.emplace_back(std::move(image), number, DescriptionFromEditText(editText));

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "data/crect.h"
+#include "platform/cimage.h"
 
 #include <QImage>
 #include <QRect>
@@ -108,6 +109,11 @@ void CaptureTarget(CaptureHost& host, Desktop& desktop, CData& data);
 
 // The page description of a balloon edit text: every "\r\n" becomes "<br />".
 QString DescriptionFromEditText(const QString& editText);
+
+// The screen copy of rect into image; when it cannot be made (a size no
+// picture can have, no memory, no screen copy) the text says why, else it is
+// empty.
+QString CaptureTargetPicture(const CRect& rect, Desktop& desktop, CImage& image);
 
 // Appends the page of a capture of rect: the next capture number, the
 // description of the edit text and the screen copy; the new page is selected.

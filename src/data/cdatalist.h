@@ -1,5 +1,6 @@
 #pragma once
 
+#include "data/pageitem.h"
 #include "data/storedpicture.h"
 #include "platform/cimage.h"
 
@@ -11,7 +12,8 @@ class CArchive;
 // One page of a guide: its picture, the capture number that names the
 // picture's file, and its description. The picture lives in the picture
 // store: the page knows its file, size and state, and its pixels are read
-// when they are needed (StoredPicture).
+// when they are needed (StoredPicture). An edited page keeps its original
+// and its marks beside it (edits), kept apart from the project file.
 class CDataList {
 public:
     CDataList() = default;
@@ -29,4 +31,7 @@ public:
     StoredPicture image;
     int32_t captureNumber = 0;
     QString description;
+    // What keeps the picture editable (its original and marks); null for a
+    // picture as captured. The picture is always these edits made flat.
+    PageEditsPtr edits;
 };

@@ -3,8 +3,12 @@ target_sources(pictra_core PRIVATE
     cdata.cpp
     cdatalist.cpp
     documentrules.cpp
+    editsfile.cpp
+    guidecommands.cpp
     guidedocument.cpp
     guideinuse.cpp
+    pageeditsession.cpp
+    pageitem.cpp
     paths.cpp
     projectmessages.cpp
     picturefiles.cpp

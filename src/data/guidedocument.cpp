@@ -1,6 +1,10 @@
 #include "data/guidedocument.h"
 
+#include "data/guideinuse.h"
+
 #include <QFileInfo>
+
+#include <memory>
 
 GuideDocument::GuideDocument(QObject* parent) : QObject(parent) {
     SetDefaultTitle();
@@ -44,6 +48,14 @@ void GuideDocument::SetModifiedFlag(bool modified) {
         return;
     m_bModified = modified;
     emit ModifiedChanged(modified);
+}
+
+bool GuideDocument::Push(QUndoCommand* command) {
+    std::unique_ptr<QUndoCommand> owned(command);
+    if (!command || IsGuideInUse())
+        return false;
+    m_undo.push(owned.release());
+    return true;
 }
 
 void GuideDocument::UpdateAllViews() {

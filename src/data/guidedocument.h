@@ -5,6 +5,7 @@
 
 #include <QObject>
 #include <QString>
+#include <QUndoStack>
 
 // What the views and the caption see of the program's document: the path
 // name, the title, the modified flag, and the updates the views follow. The
@@ -36,6 +37,12 @@ public:
     // for the pictures they are about to show and follow its PicturesRead.
     PictureLoader& Loader() { return m_loader; }
 
+    // The changes of the guide that can be taken back (Edit → Undo, Redo).
+    QUndoStack& UndoStack() { return m_undo; }
+    // Makes a change and keeps it for undo. Refused (the command deleted)
+    // while the guide is being opened, saved or exported; false then.
+    bool Push(QUndoCommand* command);
+
     // Asks every view to rebuild (signal UpdateRequested).
     void UpdateAllViews();
     // Gives every view its initial update (signal InitialUpdateRequested), as
@@ -64,4 +71,5 @@ private:
     int m_changes = 0;
     FileInUseMark m_mark;
     PictureLoader m_loader;
+    QUndoStack m_undo;
 };

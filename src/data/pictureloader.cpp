@@ -5,24 +5,28 @@
 #include <QTimer>
 
 #include <set>
+#include <system_error>
+#include <thread>
 
 namespace {
 // Two readers: enough to keep a disk busy, and most of the processor left to
 // the window and to the exports.
 constexpr int kReaders = 2;
+// A pass begins this long after it is asked for: the window that shows the
+// guide is mapped and painted first, without readers taking the processor
+// and the memory bus from it. A picture asked for (Fetch) does not wait.
+constexpr int kPassDelayMs = 250;
+// A pass whose readers the system refused is tried again this much later.
+constexpr int kRetryMs = 1000;
 } // namespace
 
-PictureLoader::PictureLoader(QObject* parent) : QObject(parent) {
-    m_pool.setMaxThreadCount(kReaders);
-}
+PictureLoader::PictureLoader(QObject* parent) : QObject(parent) {}
 
 PictureLoader::~PictureLoader() {
     Stop();
-    {
-        std::lock_guard lock(m_mutex);
-        m_urgent.clear();
-    }
-    m_pool.waitForDone();
+    std::unique_lock lock(m_mutex);
+    m_urgent.clear();
+    m_workerEnded.wait(lock, [this] { return m_workers == 0; });
 }
 
 void PictureLoader::Start(const CData& data, int first) {
@@ -46,9 +50,9 @@ void PictureLoader::Start(const CData& data, int first) {
         m_passActive = true;
         m_unreadable = 0;
         m_firstUnreadable.clear();
+        m_noMemory = 0;
     }
-    // Once the window has had its turn: what starts the program shows it first.
-    QTimer::singleShot(0, this, [this, generation] { Begin(generation); });
+    QTimer::singleShot(kPassDelayMs, this, [this, generation] { Begin(generation); });
 }
 
 void PictureLoader::Begin(int generation) {
@@ -58,10 +62,11 @@ void PictureLoader::Begin(int generation) {
     if (m_pass.empty() && m_passInFlight == 0) {
         m_passActive = false;
         QMetaObject::invokeMethod(
-            this, [this] { emit Finished(0, QString()); }, Qt::QueuedConnection);
+            this, [this] { emit Finished(0, QString(), 0); }, Qt::QueuedConnection);
         return;
     }
-    StartWorkers();
+    if (!StartWorkers())
+        QTimer::singleShot(kRetryMs, this, [this, generation] { Begin(generation); });
 }
 
 void PictureLoader::Stop() {
@@ -76,15 +81,23 @@ void PictureLoader::Stop() {
 void PictureLoader::Fetch(const StoredPicture& picture) {
     if (picture.IsNull() || !picture.HeldPixels().IsNull())
         return;
-    std::lock_guard lock(m_mutex);
-    for (auto it = m_urgent.begin(); it != m_urgent.end(); ++it) {
-        if (it->SameAs(picture)) {
-            m_urgent.erase(it);
-            break;
+    {
+        std::lock_guard lock(m_mutex);
+        for (auto it = m_urgent.begin(); it != m_urgent.end(); ++it) {
+            if (it->SameAs(picture)) {
+                m_urgent.erase(it);
+                break;
+            }
         }
+        m_urgent.push_back(picture);
+        if (StartWorkers())
+            return;
+        m_urgent.pop_back();
     }
-    m_urgent.push_back(picture);
-    StartWorkers();
+    // No reader: the picture about to be shown is read here.
+    picture.Pixels();
+    std::lock_guard lock(m_mutex);
+    Notify();
 }
 
 bool PictureLoader::IsLoading() const {
@@ -97,12 +110,18 @@ int PictureLoader::Waiting() const {
     return m_passActive ? int(m_pass.size() - m_next) + m_passInFlight : 0;
 }
 
-void PictureLoader::StartWorkers() {
+bool PictureLoader::StartWorkers() {
     const size_t work = m_urgent.size() + (m_pass.size() - m_next);
     while (m_workers < kReaders && size_t(m_workers) < work) {
+        try {
+            // Not joined: the destructor waits for m_workers to come to 0.
+            std::thread([this] { Work(); }).detach();
+        } catch (const std::system_error&) {
+            break;
+        }
         ++m_workers;
-        m_pool.start([this] { Work(); });
     }
+    return m_workers > 0;
 }
 
 void PictureLoader::Work() {
@@ -118,6 +137,7 @@ void PictureLoader::Work() {
             picture = m_pass[m_next++];
         } else {
             --m_workers;
+            m_workerEnded.notify_all();
             return;
         }
         const int generation = m_generation;
@@ -139,16 +159,20 @@ void PictureLoader::Work() {
             --m_passInFlight;
             if (after == PictureState::Unreadable && m_unreadable++ == 0)
                 m_firstUnreadable = picture.File();
+            if (after == PictureState::NoMemory)
+                ++m_noMemory;
         }
         Notify();
         if (m_passActive && m_next >= m_pass.size() && m_passInFlight == 0) {
             m_passActive = false;
             const int unreadable = m_unreadable;
             const QString first = m_firstUnreadable;
+            const int noMemory = m_noMemory;
             m_pass.clear();
             m_next = 0;
             QMetaObject::invokeMethod(
-                this, [this, unreadable, first] { emit Finished(unreadable, first); },
+                this,
+                [this, unreadable, first, noMemory] { emit Finished(unreadable, first, noMemory); },
                 Qt::QueuedConnection);
         }
     }

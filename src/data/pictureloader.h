@@ -4,8 +4,8 @@
 
 #include <QObject>
 #include <QString>
-#include <QThreadPool>
 
+#include <condition_variable>
 #include <mutex>
 #include <vector>
 
@@ -25,13 +25,16 @@ public:
     ~PictureLoader() override;
 
     // Reads every picture of data not read yet, each once, those from page
-    // first on before the others, once the event loop runs again. Replaces
-    // the pass under way.
+    // first on before the others, beginning a quarter of a second later
+    // (through the event loop: the window showing the guide comes first).
+    // Replaces the pass under way.
     void Start(const CData& data, int first = 0);
     // Forgets the pictures of the pass not started yet; a pass stopped never
     // finishes.
     void Stop();
-    // Reads the picture before any other, unless its pixels are held.
+    // Reads the picture before any other, unless its pixels are held. When
+    // no reader can be started (the system refuses threads when memory runs
+    // short), reads it now, on this thread.
     void Fetch(const StoredPicture& picture);
 
     // A pass is under way, and how many of its pictures are still to come.
@@ -42,18 +45,19 @@ signals:
     // Pictures have been read, or found unreadable, since the last signal.
     void PicturesRead();
     // The pass has read every picture: unreadable of them could not be read,
-    // the first of those in the file named first.
-    void Finished(int unreadable, const QString& first);
+    // the first of those in the file named first; for noMemory of them no
+    // memory could be found, even with the store's cache given back.
+    void Finished(int unreadable, const QString& first, int noMemory);
 
 private:
     void Begin(int generation);
     void Work();
-    // With the lock held.
-    void StartWorkers();
+    // With the lock held; whether any reader runs now.
+    bool StartWorkers();
     void Notify();
 
     mutable std::mutex m_mutex;
-    QThreadPool m_pool;
+    std::condition_variable m_workerEnded;
     std::vector<StoredPicture> m_urgent; // the latest at the back
     std::vector<StoredPicture> m_pass;
     size_t m_next = 0;
@@ -63,5 +67,6 @@ private:
     int m_workers = 0;
     int m_unreadable = 0;
     QString m_firstUnreadable;
+    int m_noMemory = 0;
     bool m_notifying = false;
 };

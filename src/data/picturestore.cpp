@@ -124,6 +124,33 @@ StoredPicture PictureStore::Hold(CImage image) {
     return StoredPicture(entry);
 }
 
+bool PictureStore::KeepInMemory(const StoredPicture& picture) {
+    if (!picture.m_entry)
+        return false;
+    PictureEntry& entry = *picture.m_entry;
+    // Read outside the lock, as any use of the pixels.
+    const CImage pixels = Pixels(entry, Use::Background);
+    std::vector<CImage> dropped;
+    std::lock_guard lock(m_mutex);
+    if (entry.state == PictureState::Changed)
+        return true;
+    if (pixels.IsNull())
+        return false;
+    if (entry.recent)
+        Unkeep(entry, dropped);
+    entry.pixels = pixels;
+    entry.bytes = pixels.image().sizeInBytes();
+    entry.state = PictureState::Changed;
+    m_changedBytes += entry.bytes;
+    ++m_changedCount;
+    const auto it = m_byFile.find(entry.file);
+    if (it != m_byFile.end() && it->lock() == picture.m_entry)
+        m_byFile.erase(it);
+    entry.file.clear();
+    entry.stamp = {};
+    return true;
+}
+
 void PictureStore::TakeFile(const StoredPicture& picture, const QString& file,
                             const FileStamp& stamp) {
     if (!picture.m_entry)

@@ -67,6 +67,12 @@ public:
     // A picture held in memory until a save writes it; none for a null image.
     StoredPicture Hold(CImage image);
 
+    // Takes a picture's pixels into memory for good: it stands for no file
+    // any more and is written by the next save, as a captured one. For a
+    // picture kept aside (by an undo step) whose file a save is about to
+    // replace with another picture. False when its pixels could not be had.
+    bool KeepInMemory(const StoredPicture& picture);
+
     // Drops every read picture; changed ones stay. Returns the bytes freed.
     qint64 DropRead();
 

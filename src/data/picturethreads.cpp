@@ -1,8 +1,29 @@
 #include "data/picturethreads.h"
 
-#include <QThreadPool>
+#include <algorithm>
+#include <atomic>
+#include <system_error>
+#include <thread>
+#include <vector>
 
-QThreadPool& PictureThreads() {
-    static QThreadPool pool; // as many threads as the machine has cores
-    return pool;
+void ForEachOnPictureThreads(size_t count, const std::function<void(size_t)>& job) {
+    std::atomic<size_t> next = 0;
+    auto work = [&] {
+        for (size_t i = next++; i < count; i = next++)
+            job(i);
+    };
+    const size_t cores = std::max(1u, std::thread::hardware_concurrency());
+    const size_t helpers = std::min(cores, count) - (count > 0 ? 1 : 0);
+    std::vector<std::thread> threads;
+    threads.reserve(helpers);
+    for (size_t n = 0; n < helpers; ++n) {
+        try {
+            threads.emplace_back(work);
+        } catch (const std::system_error&) {
+            break; // the threads started, and this one, do the rest
+        }
+    }
+    work();
+    for (std::thread& thread : threads)
+        thread.join();
 }

@@ -7,8 +7,6 @@
 #include "platform/memorylimit.h"
 #include "platform/regularfile.h"
 
-#include <QtConcurrent/QtConcurrentMap>
-
 #include <atomic>
 #include <map>
 #include <new>
@@ -104,14 +102,13 @@ bool LoadPictures(const QString& path, CData& data, PictureStore& store,
     const int total = int(files.size());
     std::atomic<int> done = 0;
     std::atomic<bool> stopped = false;
-    QtConcurrent::blockingMap(&PictureThreads(), files,
-                              [&](std::pair<const int32_t, StoredPicture>* file) {
-                                  if (stopped)
-                                      return;
-                                  file->second = store.Open(PictureFile(folder, file->first));
-                                  if (progress && !progress(++done, total))
-                                      stopped = true;
-                              });
+    ForEachOnPictureThreads(files.size(), [&](size_t n) {
+        if (stopped)
+            return;
+        files[n]->second = store.Open(PictureFile(folder, files[n]->first));
+        if (progress && !progress(++done, total))
+            stopped = true;
+    });
     if (stopped)
         return false;
     for (CDataList& page : data.pages)
@@ -126,9 +123,9 @@ int VerifyPictures(const CData& data) {
         if (!page.image.IsNull() && seen.insert(page.image.Id()).second)
             pictures.push_back(page.image);
     std::atomic<int> unreadable = 0;
-    QtConcurrent::blockingMap(&PictureThreads(), pictures, [&](const StoredPicture& picture) {
-        if (picture.State() == PictureState::Waiting &&
-            picture.Preload() == PictureState::Unreadable)
+    ForEachOnPictureThreads(pictures.size(), [&](size_t n) {
+        if (pictures[n].State() == PictureState::Waiting &&
+            pictures[n].Preload() == PictureState::Unreadable)
             ++unreadable;
     });
     return unreadable;

@@ -1,6 +1,7 @@
 #include "data/projectsave.h"
 
 #include "data/archive.h"
+#include "data/editsfile.h"
 #include "data/picturestore.h"
 #include "data/picturethreads.h"
 #include "data/projectfile.h"
@@ -9,7 +10,6 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QSaveFile>
-#include <QtConcurrent/QtConcurrentMap>
 
 #include <atomic>
 #include <cerrno>
@@ -126,6 +126,19 @@ ProjectSave::ProjectSave(const QString& path, CData& data)
         step.file = PictureStore::FileKey(PictureFile(m_folder, number));
         m_steps.push_back(std::move(step));
     }
+    // The originals of edited pages, after the pictures.
+    for (const auto& [number, page] : lastPage) {
+        const PageEditsPtr& edits = data.pages[page].edits;
+        if (!edits || edits->original.IsNull())
+            continue;
+        PictureStep step;
+        step.page = page;
+        step.picture = edits->original;
+        step.file = PictureStore::FileKey(OriginalFile(m_folder, number));
+        m_steps.push_back(std::move(step));
+        m_anyEdits = true;
+    }
+    m_edits = EditsJson(data);
 }
 
 ProjectError ProjectSave::Plan() {
@@ -189,11 +202,24 @@ ProjectError ProjectSave::Write(const std::function<void(int, int)>& progress) {
     for (PictureStep& step : m_steps)
         if (step.kind == PictureStep::Kind::Write || step.kind == PictureStep::Kind::Copy)
             jobs.push_back({&step, QFileInfo::exists(step.file)});
+    // A picture kept aside (by an undo step) that stands for a file about to
+    // be replaced keeps its pixels in memory instead.
+    for (const StoredPicture& kept : m_keptAside) {
+        const QString file = kept.File();
+        if (file.isEmpty())
+            continue;
+        for (const Job& job : jobs)
+            if (job.existed && job.step->file == file && !kept.SameAs(job.step->picture)) {
+                kept.KeepInMemory();
+                break;
+            }
+    }
     const int total = int(jobs.size());
     std::atomic<int> done = 0;
     PictureFiles& files = *m_files;
     // Pictures are independent files: written side by side.
-    QtConcurrent::blockingMap(&PictureThreads(), jobs, [&](Job& job) {
+    ForEachOnPictureThreads(jobs.size(), [&](size_t n) {
+        Job& job = jobs[n];
         PictureStep& step = *job.step;
         step.cause = FileCause::none;
         if (step.kind == PictureStep::Kind::Copy) {
@@ -224,7 +250,20 @@ ProjectError ProjectSave::Write(const std::function<void(int, int)>& progress) {
         error = {ProjectError::Kind::Memory, FileCause::none, failed->file, false};
     else if (failed)
         error = ProjectError::FileError(failed->cause, failed->file);
-    else
+    // The edits file goes with the pictures it describes: a folder that
+    // has one, or originals, gets it again even without edits, so that it
+    // never names marks the pictures no longer have.
+    const QString editsFile = EditsFile(m_folder);
+    const bool writeEdits =
+        m_anyEdits || QFileInfo::exists(editsFile) ||
+        !QDir(m_folder).entryList({QStringLiteral("Original*.png")}, QDir::Files).isEmpty();
+    if (!failed && writeEdits) {
+        const bool existed = QFileInfo::exists(editsFile);
+        error = writeArchive(editsFile, m_edits);
+        if (error.Ok() && !existed)
+            made.AddFile(editsFile);
+    }
+    if (!failed && error.Ok())
         error = writeArchive(m_path, m_archive);
     if (!error.Ok()) {
         made.Remove();

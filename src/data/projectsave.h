@@ -43,6 +43,10 @@ struct PictureStep {
 //       save.KeepChangedFiles();
 //   save.Write();                 // the pictures, then the project file
 //
+// Edited pages also have their originals saved (as pictures, the same way)
+// and the edits file, which is written after the pictures and before the
+// project file.
+//
 // Only what changed is written: a picture held in memory (captured, edited,
 // imported) is written to its file, a picture whose file is in another folder
 // is copied, and a file that already holds its picture, unchanged since it
@@ -75,6 +79,10 @@ public:
     ProjectError Write(const std::function<void(int done, int total)>& progress = {});
 
     const std::vector<PictureStep>& Steps() const { return m_steps; }
+    // Pictures the guide may take back (the undo steps'): one whose file
+    // the save replaces with another picture is first taken into memory, so
+    // that it still shows what it showed.
+    void SetKeptAside(std::vector<StoredPicture> pictures) { m_keptAside = std::move(pictures); }
     // Where pictures are written, copied and looked at; the program's store's
     // files unless set.
     void SetFiles(std::shared_ptr<PictureFiles> files) { m_files = std::move(files); }
@@ -83,6 +91,9 @@ private:
     QString m_path;
     QString m_folder;
     QByteArray m_archive;
+    QByteArray m_edits; // the edits file's contents
+    bool m_anyEdits = false;
     std::vector<PictureStep> m_steps;
     std::shared_ptr<PictureFiles> m_files;
+    std::vector<StoredPicture> m_keptAside;
 };

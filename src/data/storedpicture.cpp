@@ -51,6 +51,10 @@ void StoredPicture::Reread() const {
         m_entry->store->Reread(*this);
 }
 
+bool StoredPicture::KeepInMemory() const {
+    return m_entry && m_entry->store->KeepInMemory(*this);
+}
+
 void StoredPicture::TakeFile(const QString& file, const FileStamp& stamp) const {
     if (m_entry)
         m_entry->store->TakeFile(*this, file, stamp);

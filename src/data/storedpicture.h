@@ -72,6 +72,10 @@ public:
     // read from its file, which the store may drop and read again.
     void TakeFile(const QString& file, const FileStamp& stamp) const;
 
+    // Takes the pixels into memory for good: the picture stands for no file
+    // any more until a save writes it (see PictureStore::KeepInMemory).
+    bool KeepInMemory() const;
+
     // Whether both are the same picture (one of them copied from the other).
     bool SameAs(const StoredPicture& other) const { return m_entry == other.m_entry; }
     // What tells pictures apart (null for no picture), for maps.

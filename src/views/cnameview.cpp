@@ -1,19 +1,25 @@
 #include "views/cnameview.h"
 
 #include "data/cdata.h"
+#include "data/guidecommands.h"
 #include "data/guidedocument.h"
 #include "data/guideinuse.h"
 
 #include <QAction>
 #include <QContextMenuEvent>
 #include <QCoreApplication>
+#include <QDragEnterEvent>
+#include <QDropEvent>
+#include <QFileInfo>
 #include <QHeaderView>
 #include <QKeyEvent>
 #include <QLineEdit>
 #include <QMenu>
+#include <QMimeData>
 #include <QMouseEvent>
 #include <QStyledItemDelegate>
 #include <QTimer>
+#include <QUrl>
 
 #include <algorithm>
 
@@ -57,6 +63,11 @@ CNameView::CNameView(GuideDocument* doc, QWidget* parent) : QTreeWidget(parent),
     header()->setSectionsMovable(false);
     header()->setDefaultAlignment(Qt::AlignLeft | Qt::AlignVCenter);
     setItemDelegate(new NameEditDelegate(this));
+    // Picture files dropped on the list become pages; other drops go on to
+    // the window (a guide dropped is opened).
+    setAcceptDrops(true);
+    viewport()->setAcceptDrops(true);
+    setDragDropMode(QAbstractItemView::DropOnly);
 
     m_pDeleteAction = new QAction(QCoreApplication::translate("CNameView", "画像消去(&D)"), this);
     m_pDeleteAction->setData(kDeletePageCommand);
@@ -87,6 +98,37 @@ void CNameView::OnInitialUpdate() {
     OnUpdate();
 }
 
+namespace {
+// Gives a row the mark of its page's picture state, when it has another.
+void markRow(QTreeWidgetItem& row, PictureState state, const QPalette& palette) {
+    if (const QVariant shown = row.data(1, kStateRole);
+        shown.isValid() && shown.toInt() == int(state))
+        return;
+    row.setData(1, kStateRole, int(state));
+    QString tip;
+    QVariant ink; // the default
+    switch (state) {
+    case PictureState::Waiting:
+        tip = QCoreApplication::translate("CNameView", "画像を読み込んでいます");
+        ink = QVariant::fromValue(palette.brush(QPalette::Disabled, QPalette::Text));
+        break;
+    case PictureState::Unreadable:
+        tip = QCoreApplication::translate("CNameView", "画像を読み込めません");
+        ink = QVariant::fromValue(QBrush(QColor(200, 0, 0)));
+        break;
+    case PictureState::NoMemory:
+        tip =
+            QCoreApplication::translate("CNameView", "メモリが足りないため、画像を読み込めません");
+        ink = QVariant::fromValue(QBrush(QColor(200, 0, 0)));
+        break;
+    default:
+        break;
+    }
+    row.setData(1, Qt::ForegroundRole, ink);
+    row.setToolTip(1, tip);
+}
+} // namespace
+
 void CNameView::OnUpdate() {
     clear();
     setColumnCount(2);
@@ -100,10 +142,10 @@ void CNameView::OnUpdate() {
     for (const CDataList& page : theData.pages) {
         auto* row = new QTreeWidgetItem({page.description, QString::number(page.captureNumber)});
         row->setFlags(Qt::ItemIsSelectable | Qt::ItemIsEnabled | Qt::ItemIsEditable);
+        markRow(*row, page.image.State(), palette()); // before it is in the list: no updates
         rows << row;
     }
     addTopLevelItems(rows);
-    UpdatePictureMarks();
 
     if (theData.HasSelection())
         SelectRow(theData.selectedIndex);
@@ -111,35 +153,8 @@ void CNameView::OnUpdate() {
 
 void CNameView::UpdatePictureMarks() {
     const int rows = std::min(topLevelItemCount(), theData.PageCount());
-    for (int i = 0; i < rows; ++i) {
-        const PictureState state = theData.pages[size_t(i)].image.State();
-        QTreeWidgetItem* row = topLevelItem(i);
-        if (const QVariant shown = row->data(1, kStateRole);
-            shown.isValid() && shown.toInt() == int(state))
-            continue;
-        row->setData(1, kStateRole, int(state));
-        QString tip;
-        QVariant ink; // the default
-        switch (state) {
-        case PictureState::Waiting:
-            tip = QCoreApplication::translate("CNameView", "画像を読み込んでいます");
-            ink = QVariant::fromValue(palette().brush(QPalette::Disabled, QPalette::Text));
-            break;
-        case PictureState::Unreadable:
-            tip = QCoreApplication::translate("CNameView", "画像を読み込めません");
-            ink = QVariant::fromValue(QBrush(QColor(200, 0, 0)));
-            break;
-        case PictureState::NoMemory:
-            tip = QCoreApplication::translate("CNameView",
-                                              "メモリが足りないため、画像を読み込めません");
-            ink = QVariant::fromValue(QBrush(QColor(200, 0, 0)));
-            break;
-        default:
-            break;
-        }
-        row->setData(1, Qt::ForegroundRole, ink);
-        row->setToolTip(1, tip);
-    }
+    for (int i = 0; i < rows; ++i)
+        markRow(*topLevelItem(i), theData.pages[size_t(i)].image.State(), palette());
 }
 
 void CNameView::SelectRow(int row) {
@@ -211,10 +226,15 @@ void CNameView::OnDeletePage(int commandId) {
     if (IsGuideInUse())
         return; // the guide is being opened, saved or exported
     if (commandId == kDeletePageCommand) {
-        if (theData.HasSelection())
-            theData.pages.erase(theData.pages.begin() + theData.selectedIndex);
-        if (m_pDocument)
+        if (m_pDocument) {
+            // Undoable: the page comes back in its place.
+            if (theData.HasSelection())
+                m_pDocument->Push(
+                    new DeletePageCommand(theData, m_pDocument, theData.selectedIndex));
             m_pDocument->SetModifiedFlag(true);
+        } else if (theData.HasSelection()) {
+            theData.pages.erase(theData.pages.begin() + theData.selectedIndex);
+        }
     }
     if (m_pDocument)
         m_pDocument->UpdateAllViews();
@@ -231,7 +251,58 @@ void CNameView::OnEndLabelEdit(const QString& text) {
         return;
     if (QTreeWidgetItem* row = topLevelItem(m_nEditIndex))
         row->setText(0, text);
-    theData.pages[size_t(m_nEditIndex)].description = text;
-    if (m_pDocument)
+    if (m_pDocument) {
+        // Undoable; the text typed is already in the row.
+        if (text != theData.pages[size_t(m_nEditIndex)].description) {
+            auto* command = new DescriptionCommand(theData, m_pDocument, m_nEditIndex, text);
+            command->QuietFirst();
+            m_pDocument->Push(command);
+        }
         m_pDocument->SetModifiedFlag(true);
+    } else {
+        theData.pages[size_t(m_nEditIndex)].description = text;
+    }
+}
+
+namespace {
+// The local picture files among the dropped ones; none when any is not one,
+// so that a drop of other files is the window's.
+QStringList droppedPictures(const QMimeData* data) {
+    QStringList files;
+    if (!data || !data->hasUrls())
+        return files;
+    for (const QUrl& url : data->urls()) {
+        const QString suffix = QFileInfo(url.path()).suffix().toLower();
+        if (!url.isLocalFile() ||
+            !(suffix == QLatin1String("png") || suffix == QLatin1String("jpg") ||
+              suffix == QLatin1String("jpeg") || suffix == QLatin1String("bmp")))
+            return {};
+        files << url.toLocalFile();
+    }
+    return files;
+}
+} // namespace
+
+void CNameView::dragEnterEvent(QDragEnterEvent* event) {
+    if (!IsGuideInUse() && !droppedPictures(event->mimeData()).isEmpty())
+        event->acceptProposedAction();
+    else
+        event->ignore();
+}
+
+void CNameView::dragMoveEvent(QDragMoveEvent* event) {
+    if (!IsGuideInUse() && !droppedPictures(event->mimeData()).isEmpty())
+        event->acceptProposedAction();
+    else
+        event->ignore();
+}
+
+void CNameView::dropEvent(QDropEvent* event) {
+    const QStringList files = droppedPictures(event->mimeData());
+    if (files.isEmpty() || IsGuideInUse()) {
+        event->ignore();
+        return;
+    }
+    event->acceptProposedAction();
+    emit PicturesDropped(files);
 }

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QStringList>
 #include <QTreeWidget>
 
 #include <cstdint>
@@ -50,11 +51,16 @@ public slots:
 signals:
     // A click or a key has made another page (or the same one) the selected page.
     void SelectionChanged();
+    // Picture files (PNG, JPEG, BMP) dropped on the list, to become pages.
+    void PicturesDropped(const QStringList& files);
 
 protected:
     void mousePressEvent(QMouseEvent* event) override;
     void contextMenuEvent(QContextMenuEvent* event) override;
     void keyPressEvent(QKeyEvent* event) override;
+    void dragEnterEvent(QDragEnterEvent* event) override;
+    void dragMoveEvent(QDragMoveEvent* event) override;
+    void dropEvent(QDropEvent* event) override;
 
 private:
     friend class NameEditDelegate;

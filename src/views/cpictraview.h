@@ -1,10 +1,14 @@
 #pragma once
 
 #include "data/crect.h"
+#include "data/pageeditsession.h"
 #include "export/movierecording.h"
 
 #include <QAbstractScrollArea>
 #include <QSize>
+
+#include <functional>
+#include <optional>
 
 class CAviRecorder;
 class CImage;
@@ -45,6 +49,31 @@ public:
     // an empty text.
     QString CaptureScreenRect(CRect rect, const QString& editText, Desktop& desktop);
 
+    // Copies the screen rectangle into page index's picture in its place,
+    // the page keeping its number and description (undoable). Returns why
+    // not, or an empty text.
+    QString RecaptureScreenRect(int index, CRect rect, Desktop& desktop);
+
+    // The edit mode: the pointer draws, selects, moves and resizes the marks
+    // of the selected page with the tool chosen, and every change is an
+    // undoable command of the document.
+    void SetEditMode(bool on);
+    bool EditMode() const { return m_editMode; }
+    void SetTool(PageTool tool);
+    PageTool Tool() const { return m_session.Tool(); }
+    const PageEditSession& Session() const { return m_session; }
+    // The selected mark removed (later markers renumber); false when none.
+    bool DeleteSelectedItem();
+    // The number the first marker of the page shows.
+    bool SetMarkerStart(int start);
+    // The colour and the width of the selected mark and of the next ones.
+    void SetItemColor(const QColor& color);
+    void SetItemWidth(int width);
+    // Asks for the text of a text or balloon mark (the text it has); none
+    // when cancelled. Tests answer instead of the dialog.
+    using TextQuestion = std::function<std::optional<QString>(const QString& current)>;
+    void SetTextQuestion(TextQuestion ask) { m_askText = std::move(ask); }
+
     // The movie recording run (MovieRecording): records every page into the
     // AVI file at path while a prompt waits for the user, the list following
     // the page being recorded (PageShown). False when the movie could not be
@@ -64,6 +93,8 @@ signals:
     void PageShown(int index);
     // A recording run has ended: the selection may have moved.
     void RecordingFinished();
+    // The edit mode went on or off.
+    void EditModeChanged(bool on);
 
 protected:
     // Draws the selected page's picture, scrolled, onto the pane.
@@ -72,9 +103,24 @@ protected:
     void paintEvent(QPaintEvent* event) override;
     void resizeEvent(QResizeEvent* event) override;
     void scrollContentsBy(int dx, int dy) override;
+    void mousePressEvent(QMouseEvent* event) override;
+    void mouseMoveEvent(QMouseEvent* event) override;
+    void mouseReleaseEvent(QMouseEvent* event) override;
+    void mouseDoubleClickEvent(QMouseEvent* event) override;
+    void keyPressEvent(QKeyEvent* event) override;
 
 private:
     void UpdateScrollBars();
+    // The edit session follows the selected page and its picture.
+    void SyncSession();
+    // From the pane's pixels to the original's, and back.
+    QPoint ToOriginal(QPoint panePos) const;
+    QPoint FromOriginal(QPoint original) const;
+    // Makes the session's edits the page's, as one undoable command.
+    void CommitEdits(bool crop = false);
+    // Asks the text of the mark at index and takes it (true), or not.
+    bool AskItemText(int index);
+    void PaintSelection(QPainter& painter);
 
     // What the recording run asks of the view.
     bool ChooseCompressor(MovieCompressor& choice) override;
@@ -92,4 +138,11 @@ private:
     QSize m_pageSize{0, 0};
     QSize m_lineSize{0, 0};
     MovieRecording* m_pRecording = nullptr; // the run under way
+
+    bool m_editMode = false;
+    PageEditSession m_session;
+    int m_sessionPage = -1;                 // the page the session edits
+    const void* m_sessionPicture = nullptr; // and its picture then
+    TextQuestion m_askText;
+    bool m_asking = false; // a question about a mark's text is open
 };

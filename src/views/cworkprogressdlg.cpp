@@ -48,8 +48,14 @@ bool CWorkProgressDlg::Run(const std::function<void(WorkProgress&)>& work) {
     show.start(kShowAfterMs);
     counts.start(100);
     thread->start();
-    loop.exec();
-    thread->wait();
+    if (thread->isRunning() || thread->isFinished()) {
+        loop.exec();
+        thread->wait();
+    } else {
+        // The system refused the thread (memory runs short): the work is
+        // done here all the same, with the window waiting for it.
+        work(m_progress);
+    }
     show.stop();
     counts.stop();
     hide();

@@ -78,8 +78,8 @@ private slots:
         QTest::addColumn<QString>("message");
         // The Japanese interface exactly as it always was.
         QTest::newRow("ja") << QByteArray("ja")
-                            << QStringList{U("ファイル(&F)"), U("設定(&S)"), U("表示(&V)"),
-                                           U("ヘルプ(&H)")}
+                            << QStringList{U("ファイル(&F)"), U("編集(&E)"), U("設定(&S)"),
+                                           U("表示(&V)"), U("ヘルプ(&H)")}
                             << U("新規作成(&N)\tCtrl+N")
                             << QStringList{U("書出し"), U("上げる"), U("下げる"), U("ｷｬﾌﾟﾁｬ"),
                                            U("ｳｨﾝﾄﾞｳ")}
@@ -87,7 +87,8 @@ private slots:
                             << U("マニュアルを作りたいプログラムを起動してください。")
                             << U("バージョン情報 Nemor Pictra") << U("レジストリを削除しました。");
         QTest::newRow("en") << QByteArray("en")
-                            << QStringList{U("&File"), U("&Settings"), U("&View"), U("&Help")}
+                            << QStringList{U("&File"), U("&Edit"), U("&Settings"), U("&View"),
+                                           U("&Help")}
                             << U("&New\tCtrl+N")
                             << QStringList{U("Export"), U("Up"), U("Down"), U("Capture"),
                                            U("Window")}
@@ -148,7 +149,7 @@ private slots:
     // Under View, the choice is kept for the next start, which the user is told.
     void languageIsChosenForTheNextStart() {
         start("ja");
-        QMenu* view = MenuOf(app->GetMainWnd(), 2);
+        QMenu* view = MenuOf(app->GetMainWnd(), 3);
         auto* language = view->findChild<QMenu*>(QStringLiteral("language"));
         QVERIFY(language);
         QCOMPARE(view->actions().last()->menu(), language);

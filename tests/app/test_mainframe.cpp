@@ -19,7 +19,9 @@
 #include <QColorDialog>
 #include <QComboBox>
 #include <QDesktopServices>
+#include <QDir>
 #include <QDropEvent>
+#include <QFile>
 #include <QFileDialog>
 #include <QFontDialog>
 #include <QLabel>
@@ -35,6 +37,7 @@
 #include <QTimer>
 #include <QToolBar>
 #include <QToolButton>
+#include <QUrl>
 
 #include <memory>
 
@@ -167,16 +170,35 @@ private slots:
                                              U("最近使ったファイル"),
                                              U("-"),
                                              U("アプリケーションの終了(&X)")};
-        QTest::newRow("settings") << 1 << U("設定(&S)")
+        // The Edit menu comes after the File menu.
+        QTest::newRow("edit") << 1 << U("編集(&E)")
+                              << QStringList{U("元に戻す(&U)"),
+                                             U("やり直し(&R)"),
+                                             U("-"),
+                                             U("画像をページとして読み込む(&I)..."),
+                                             U("ページの複製(&D)"),
+                                             U("再キャプチャ(&C)"),
+                                             U("-"),
+                                             U("画像の編集(&M)"),
+                                             U("ツール(&T)"),
+                                             U("選択した印の削除"),
+                                             U("番号の開始値(&S)..."),
+                                             U("印の色(&K)..."),
+                                             U("線の太さ(&W)...")};
+        QTest::newRow("settings") << 2 << U("設定(&S)")
                                   << QStringList{U("キャプチャ(&C)"), U("最前面ウィンドウ(&A)"),
                                                  U("-"), U("リストの画像を上げる(&U)"),
                                                  U("リストの画像を下げる(&D)")};
-        QTest::newRow("view") << 2 << U("表示(&V)")
-                              << QStringList{U("フォント(&F)"),    U("フキダシの色(&K)"),
-                                             U("ラインの色(&L)"),  U("-"),
-                                             U("ツール バー(&T)"), U("ステータス バー(&S)"),
-                                             U("-"),               U("言語(&G)")};
-        QTest::newRow("help") << 3 << U("ヘルプ(&H)")
+        QTest::newRow("view") << 3 << U("表示(&V)")
+                              << QStringList{U("フォント(&F)"),
+                                             U("フキダシの色(&K)"),
+                                             U("ラインの色(&L)"),
+                                             U("-"),
+                                             U("ツール バー(&T)"),
+                                             U("ステータス バー(&S)"),
+                                             U("-"),
+                                             U("言語(&G)")};
+        QTest::newRow("help") << 4 << U("ヘルプ(&H)")
                               << QStringList{U("目次(&H)"), U("-"), U("レジストリの削除(&U)"),
                                              U("-"), U("バージョン情報 Nemor Pictra(&A)...")};
     }
@@ -185,7 +207,7 @@ private slots:
         QFETCH(QString, title);
         QFETCH(QStringList, items);
         const QList<QAction*> menus = frame()->menuBar()->actions();
-        QCOMPARE(menus.size(), 4);
+        QCOMPARE(menus.size(), 5);
         QCOMPARE(menus[menu]->text(), title);
         QStringList shown;
         for (QAction* a : menus[menu]->menu()->actions())
@@ -320,10 +342,70 @@ private slots:
         QCOMPARE(frame()->ToolBar()->widgetForAction(downAction)->isEnabled(), down);
         // The rules run again before a menu opens.
         theData.selectedIndex = -1;
-        QMenu* settings = frame()->menuBar()->actions()[1]->menu();
+        QMenu* settings = frame()->menuBar()->actions()[2]->menu();
         QMetaObject::invokeMethod(settings, "aboutToShow");
         QVERIFY(!upAction->isEnabled());
         QVERIFY(!downAction->isEnabled());
+    }
+
+    // PNG, JPEG and BMP files become pages after the last, from the Edit
+    // menu's file dialog and dropped on the list; a file that is no picture
+    // is named, the others come all the same; undo takes them away.
+    void picturesAreImportedAsPages() {
+        theData.pages.emplace_back(Picture(Qt::red), 4, QStringLiteral("captured"));
+        theData.nextCaptureNumber = 5;
+        theData.selectedIndex = 0;
+        frame()->GetDocument()->UpdateAllViews();
+        QImage png(30, 20, QImage::Format_RGB32);
+        png.fill(Qt::green);
+        QImage jpg(40, 25, QImage::Format_RGB32);
+        jpg.fill(Qt::blue);
+        QImage bmp(50, 30, QImage::Format_RGB32);
+        bmp.fill(Qt::yellow);
+        const QString pngFile = dir.filePath(QStringLiteral("a.png"));
+        const QString jpgFile = dir.filePath(QStringLiteral("b.jpg"));
+        const QString bmpFile = dir.filePath(QStringLiteral("c.bmp"));
+        const QString broken = dir.filePath(QStringLiteral("broken.png"));
+        QVERIFY(png.save(pngFile) && jpg.save(jpgFile) && bmp.save(bmpFile));
+        QFile text(broken);
+        QVERIFY(text.open(QIODevice::WriteOnly) && text.write("not a picture") > 0);
+        text.close();
+
+        g_chosenPaths << pngFile;
+        auto* import = frame()->findChild<QAction*>(QStringLiteral("importPictures"));
+        QVERIFY(import && import->isEnabled());
+        import->trigger();
+        QCOMPARE(theData.PageCount(), 2);
+        QCOMPARE(theData.pages[1].captureNumber, 5);
+        QVERIFY(theData.pages[1].description.isEmpty());
+        QCOMPARE(theData.pages[1].image.Pixels().image().pixelColor(3, 3), QColor(Qt::green));
+        QCOMPARE(theData.selectedIndex, 1);
+
+        auto* data = new QMimeData;
+        data->setUrls({QUrl::fromLocalFile(jpgFile), QUrl::fromLocalFile(broken),
+                       QUrl::fromLocalFile(bmpFile)});
+        CNameView* list = frame()->m_pListView;
+        const QPoint at = list->viewport()->rect().center();
+        QDragEnterEvent enter(at, Qt::CopyAction, data, Qt::LeftButton, {});
+        QApplication::sendEvent(list->viewport(), &enter);
+        QVERIFY(enter.isAccepted());
+        QDropEvent drop(at, Qt::CopyAction, data, Qt::LeftButton, {});
+        QApplication::sendEvent(list->viewport(), &drop);
+        QCOMPARE(theData.PageCount(), 4);
+        QCOMPARE(theData.pages[2].captureNumber, 6);
+        QCOMPARE(theData.pages[3].captureNumber, 7);
+        QCOMPARE(theData.pages[2].image.Size(), QSize(40, 25));
+        QCOMPARE(theData.pages[3].image.Pixels().image().pixelColor(3, 3), QColor(Qt::yellow));
+        QCOMPARE(answers.texts.size(), 1);
+        QVERIFY(answers.texts[0].contains(QDir::toNativeSeparators(broken)));
+        QVERIFY(frame()->GetDocument()->IsModified());
+
+        frame()->findChild<QAction*>(QStringLiteral("undo"))->trigger();
+        QCOMPARE(theData.PageCount(), 2);
+        frame()->findChild<QAction*>(QStringLiteral("undo"))->trigger();
+        QCOMPARE(theData.PageCount(), 1);
+        QCOMPARE(theData.pages[0].description, QStringLiteral("captured"));
+        delete data;
     }
 
     void clickInTheListUpdatesTheRules() {

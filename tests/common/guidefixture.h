@@ -30,6 +30,17 @@ inline CImage RowPicture(int width, int height) {
     return image;
 }
 
+// Black and white pixels in a checkerboard: no block of it averages to a
+// colour any of its pixels has.
+inline CImage Checkerboard(int width, int height) {
+    CImage image;
+    image.Create(width, height);
+    for (int y = 0; y < height; ++y)
+        for (int x = 0; x < width; ++x)
+            image.image().setPixelColor(x, y, (x + y) % 2 ? Qt::white : Qt::black);
+    return image;
+}
+
 inline void AddPage(CData& data, CImage image, int captureNumber, const QString& text) {
     data.pages.emplace_back(std::move(image), captureNumber, text);
 }

@@ -41,6 +41,8 @@ public:
         m_order << file;
         if (m_broken.contains(file))
             return PictureRead::Unreadable;
+        if (m_starved.contains(file))
+            return PictureRead::NoMemory;
         if (m_noMemory > 0) {
             --m_noMemory;
             return PictureRead::NoMemory;
@@ -84,6 +86,8 @@ public:
     void SetDelay(std::chrono::milliseconds delay) { m_delay = delay; }
     // The next reads find no memory.
     void FailReads(int count) { m_noMemory = count; }
+    // Every read of file finds no memory.
+    void Starve(const QString& file) { m_starved.insert(file); }
 
 private:
     FileStamp stampOf(const QString& file) const {
@@ -97,6 +101,7 @@ private:
     QHash<QString, CImage> m_files;
     QHash<QString, int> m_versions;
     QSet<QString> m_broken;
+    QSet<QString> m_starved;
     QStringList m_order;
     QHash<QString, int> m_reads;
     std::chrono::milliseconds m_delay{0};

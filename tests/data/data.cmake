@@ -10,3 +10,7 @@ pictra_add_test(test_pictureloader SOURCES test_pictureloader.cpp LIBS pictra_co
 target_include_directories(test_pictureloader PRIVATE ${PROJECT_SOURCE_DIR}/tests/common)
 pictra_add_test(test_projectsave SOURCES test_projectsave.cpp LIBS pictra_core)
 target_include_directories(test_projectsave PRIVATE ${PROJECT_SOURCE_DIR}/tests/common)
+pictra_add_test(test_editsfile SOURCES test_editsfile.cpp LIBS pictra_core)
+target_include_directories(test_editsfile PRIVATE ${PROJECT_SOURCE_DIR}/tests/common)
+pictra_add_test(test_guidecommands SOURCES test_guidecommands.cpp LIBS pictra_core)
+target_include_directories(test_guidecommands PRIVATE ${PROJECT_SOURCE_DIR}/tests/common)

@@ -64,6 +64,32 @@ private slots:
         QCOMPARE(finished.size(), 1);
     }
 
+    // Pictures that find no memory are counted apart from the unreadable
+    // ones, keep their size, and are read again when they are asked for.
+    void picturesWithoutMemoryAreCountedAndTriedAgain() {
+        CData data = guide(8, {1});
+        m_files->Starve(fileOf(2));
+        m_files->Starve(fileOf(6));
+        PictureLoader loader;
+        QSignalSpy finished(&loader, &PictureLoader::Finished);
+        loader.Start(data, 0);
+        QVERIFY(finished.wait(5000));
+        QCOMPARE(finished[0][0].toInt(), 1);
+        QCOMPARE(finished[0][1].toString(), fileOf(1));
+        QCOMPARE(finished[0][2].toInt(), 2);
+        for (int n : {2, 6}) {
+            const StoredPicture& picture = data.pages[size_t(n)].image;
+            QCOMPARE(picture.State(), PictureState::NoMemory);
+            QVERIFY(!picture.IsNull());
+            QCOMPARE(picture.Size(), QSize(kSide, kSide));
+        }
+        QCOMPARE(data.pages[3].image.State(), PictureState::Ready);
+        const int before = m_files->Reads(fileOf(2));
+        QVERIFY(data.pages[2].image.Pixels().IsNull());
+        QVERIFY(m_files->Reads(fileOf(2)) > before); // (again once the cache is given back)
+        QCOMPARE(m_store->GetUsage().readCount, 0);
+    }
+
     void askedPictureComesFirst() {
         CData data = guide(30);
         m_files->SetDelay(std::chrono::milliseconds(20));

@@ -29,3 +29,6 @@ target_compile_definitions(test_screencastcapture_x11 PRIVATE
     PICTRA_STANDIN_PORTAL="$<TARGET_FILE:pictra_standinportal>"
     PICTRA_PW_PATTERN="$<TARGET_FILE:pictra_pwpattern>")
 add_dependencies(test_screencastcapture_x11 pictra_standinportal pictra_pwpattern)
+# A page captured again from the Edit menu, undone and redone.
+pictra_add_test(test_recapture_x11 SOURCES test_recapture_x11.cpp LIBS pictra_ui X11 TIMEOUT 180)
+pictra_use_foreign_windows(test_recapture_x11)
