@@ -1365,6 +1365,10 @@ gdbus call --session --dest org.freedesktop.impl.portal.PermissionStore --object
         <translation>The desktop portal could not start sharing the screen.
 (%1)</translation>
     </message>
+    <message>
+        <source>画面の共有が開いていません。</source>
+        <translation>Screen sharing is not open.</translation>
+    </message>
 </context>
 <context>
     <name>ScreenCastStream</name>

@@ -7,6 +7,7 @@
 #include <QDBusObjectPath>
 #include <QDBusPendingCallWatcher>
 #include <QDBusPendingReply>
+#include <QDBusReply>
 #include <QDateTime>
 
 namespace {
@@ -216,6 +217,28 @@ void ScreenCastPortal::OnRemote(QDBusPendingCallWatcher* call) {
     m_result.remote = reply.value();
     m_step = Step::Open;
     Finish();
+}
+
+QDBusUnixFileDescriptor ScreenCastPortal::OpenRemote(QString* why) {
+    if (!IsOpen()) {
+        if (why)
+            *why = QCoreApplication::translate("ScreenCastPortal", "画面の共有が開いていません。");
+        return {};
+    }
+    QDBusMessage call = QDBusMessage::createMethodCall(
+        QLatin1String(PortalRequest::kService), QLatin1String(PortalRequest::kPath),
+        QLatin1String(kInterface), QStringLiteral("OpenPipeWireRemote"));
+    call << QVariant::fromValue(QDBusObjectPath(m_sessionPath)) << QVariantMap();
+    const QDBusReply<QDBusUnixFileDescriptor> reply = m_bus.call(call, QDBus::Block, 5000);
+    if (!reply.isValid() || !reply.value().isValid()) {
+        if (why)
+            *why = QCoreApplication::translate(
+                       "ScreenCastPortal",
+                       "デスクトップのポータルが画面の共有を始められませんでした。\n(%1)")
+                       .arg(reply.error().name() + QLatin1String(": ") + reply.error().message());
+        return {};
+    }
+    return reply.value();
 }
 
 void ScreenCastPortal::Cancel() {

@@ -100,6 +100,10 @@ public:
     bool IsOpen() const { return m_step == Step::Open; }
     // The session's object path while there is one.
     QString SessionPath() const { return m_sessionPath; }
+    // One more connection to PipeWire for the open session's streams (each
+    // connection carries one client: a second stream needs its own), waited
+    // for up to a few seconds; invalid and why when there is none.
+    QDBusUnixFileDescriptor OpenRemote(QString* why = nullptr);
 
     // The sentence to show for a failure, in the program's language; empty
     // for None and Cancelled.

@@ -19,7 +19,8 @@
 class ScreenCastStream {
 public:
     // Connects to the node over a copy of the connection remoteFd (which stays
-    // the caller's). nullptr and why when PipeWire cannot be reached over it.
+    // the caller's, and serves this stream alone). nullptr and why when PipeWire cannot be reached
+    // over it.
     static std::unique_ptr<ScreenCastStream> Open(int remoteFd, uint32_t node,
                                                   QString* why = nullptr);
     ~ScreenCastStream();

@@ -187,10 +187,14 @@ void WaylandDesktop::StartScreenCast() {
         DropStream(ScreenCastPortal::FailureMessage(result));
         return;
     }
-    const int fd = result.remote.fileDescriptor();
     for (const ScreenCastPortal::Stream& s : result.streams) {
         QString why;
-        auto stream = ScreenCastStream::Open(fd, s.node, &why);
+        // The first stream goes over the remote of the start, each other over one of its own.
+        const QDBusUnixFileDescriptor remote =
+            m_streams.empty() ? result.remote : m_cast->OpenRemote(&why);
+        auto stream = remote.isValid()
+                          ? ScreenCastStream::Open(remote.fileDescriptor(), s.node, &why)
+                          : nullptr;
         if (!stream) {
             DropStream(why);
             return;

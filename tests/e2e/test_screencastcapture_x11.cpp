@@ -159,6 +159,19 @@ private slots:
         QCOMPARE(portal.WaitForLine(QStringLiteral("screenshot "), 500), QString());
     }
 
+    // Two monitors shared: each stream over a connection of its own, the
+    // pictures joined at their places.
+    void capturesFromTwoMonitors() {
+        StandIn portal(*m_bus, PortalArgs(QStringLiteral("ok")) + QStringList{"--streams", "2"});
+        QVERIFY(portal.IsReady());
+        const auto desktop = PortalDesktop();
+        QCOMPARE(CaptureRegion(*desktop), QStringList());
+        QCOMPARE(desktop->Way(), WaylandDesktop::CopyWay::ScreenCast);
+        QCOMPARE(LastPageDifference(kStreamPhase), QString());
+        QVERIFY(!portal.WaitForLine(QStringLiteral("openremote")).isEmpty());
+        QVERIFY(!portal.WaitForLine(QStringLiteral("openremote")).isEmpty());
+    }
+
     // No stream: the page comes from the screenshot all the same, and the
     // status bar says why the stream is not used.
     void fallsBackToTheScreenshot_data() {

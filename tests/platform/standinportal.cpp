@@ -33,6 +33,8 @@
 //   token-refused  SelectSources answers 2 whenever a restore token comes
 //   no-remote   OpenPipeWireRemote fails
 //   no-streams  Start answers 0 without a stream
+// --streams N shares the node N times (default 1), the monitors side by side
+// from --cast-rect to the right.
 // It prints "createsession TOKEN", "selectsources TYPES MULTIPLE CURSOR PERSIST
 // RESTORE" ("-" for none), "start PARENT", "openremote" and "sessionclose
 // PATH". A line "close-session" on its standard input ends the open
@@ -60,6 +62,7 @@
 #include <QDBusUnixFileDescriptor>
 #include <QSocketNotifier>
 
+#include <algorithm>
 #include <cstdio>
 #include <cstring>
 #include <sys/socket.h>
@@ -145,6 +148,7 @@ public:
     uint node = 0;
     QRect castRect{0, 0, 64, 48};
     QString pipewire;
+    int streamCount = 1;
 
     QString introspect(const QString&) const override { return {}; }
 
@@ -287,15 +291,19 @@ private:
             results.insert(QStringLiteral("restore_token"),
                            QStringLiteral("standin-restore-%1").arg(++m_started));
             if (castMode != "no-streams") {
-                CastStream stream;
-                stream.node = node;
-                stream.properties.insert(QStringLiteral("position"),
-                                         QVariant::fromValue(CastPair{castRect.x(), castRect.y()}));
-                stream.properties.insert(
-                    QStringLiteral("size"),
-                    QVariant::fromValue(CastPair{castRect.width(), castRect.height()}));
-                stream.properties.insert(QStringLiteral("source_type"), 1u);
-                const QList<CastStream> streams{stream};
+                QList<CastStream> streams;
+                for (int i = 0; i < streamCount; ++i) {
+                    const QRect rect = castRect.translated(i * castRect.width(), 0);
+                    CastStream stream;
+                    stream.node = node;
+                    stream.properties.insert(QStringLiteral("position"),
+                                             QVariant::fromValue(CastPair{rect.x(), rect.y()}));
+                    stream.properties.insert(
+                        QStringLiteral("size"),
+                        QVariant::fromValue(CastPair{rect.width(), rect.height()}));
+                    stream.properties.insert(QStringLiteral("source_type"), 1u);
+                    streams << stream;
+                }
                 results.insert(QStringLiteral("streams"), QVariant::fromValue(streams));
             }
             answer(0, results);
@@ -396,8 +404,10 @@ int main(int argc, char** argv) {
                                       QStringLiteral("X,Y,W,H"));
     const QCommandLineOption pipewire(QStringLiteral("pipewire"), QStringLiteral("socket"),
                                       QStringLiteral("PATH"));
+    const QCommandLineOption streams(QStringLiteral("streams"), QStringLiteral("count"),
+                                     QStringLiteral("N"), QStringLiteral("1"));
     parser.addOptions(
-        {mode, delay, code, size, picture, dir, screencast, node, castRect, pipewire});
+        {mode, delay, code, size, picture, dir, screencast, node, castRect, pipewire, streams});
     parser.process(app);
 
     Portal portal;
@@ -413,6 +423,7 @@ int main(int argc, char** argv) {
     portal.castMode = parser.value(screencast);
     portal.node = parser.value(node).toUInt();
     portal.pipewire = parser.value(pipewire);
+    portal.streamCount = std::max(1, parser.value(streams).toInt());
     if (const QStringList r = parser.value(castRect).split(QLatin1Char(',')); r.size() == 4)
         portal.castRect = QRect(r[0].toInt(), r[1].toInt(), r[2].toInt(), r[3].toInt());
 
