@@ -1,17 +1,11 @@
 #pragma once
 
-#include <xcb/xcb.h>
+#include "platform/xcbreply.h"
 
-#include <cstdlib>
-#include <memory>
+#include <xcb/xcb.h>
 
 // Small helpers for the few direct X11 requests about our own windows, over
 // the connection Qt opened.
-
-struct XcbFree {
-    void operator()(void* p) const { std::free(p); }
-};
-template <typename T> using XcbReply = std::unique_ptr<T, XcbFree>;
 
 // The program's X connection, or nullptr where the display is not X11.
 xcb_connection_t* OwnXcbConnection();

@@ -5,6 +5,7 @@
 #include "platform/x11keygrab.h"
 #include "platform/x11presswatch.h"
 #include "platform/x11screencopy.h"
+#include "platform/xcbreply.h"
 
 #include <QCoreApplication>
 #include <QElapsedTimer>
@@ -19,24 +20,6 @@
 #include <unistd.h>
 
 namespace {
-struct FreeDeleter {
-    void operator()(void* p) const { std::free(p); }
-};
-template <class T> using Reply = std::unique_ptr<T, FreeDeleter>;
-
-// The reply to a request, or null when the server answered with an error (a
-// window that has gone, for one).
-template <class R, class Cookie>
-Reply<R> Wait(xcb_connection_t* c, Cookie cookie,
-              R* (*fetch)(xcb_connection_t*, Cookie, xcb_generic_error_t**)) {
-    xcb_generic_error_t* error = nullptr;
-    Reply<R> reply(fetch(c, cookie, &error));
-    const Reply<xcb_generic_error_t> ownedError(error);
-    if (error)
-        return nullptr;
-    return reply;
-}
-
 enum AtomIndex {
     NetActiveWindow,
     NetClientListStacking,
@@ -155,7 +138,7 @@ std::unique_ptr<X11Desktop> X11Desktop::Open(const char* displayName, Options op
         cookies[i] =
             xcb_intern_atom(state->c, 0, uint16_t(std::strlen(kAtomNames[i])), kAtomNames[i]);
     for (int i = 0; i < AtomCount; ++i) {
-        auto reply = Wait(state->c, cookies[i], xcb_intern_atom_reply);
+        auto reply = XcbWait(state->c, cookies[i], xcb_intern_atom_reply);
         if (!reply)
             return nullptr;
         state->atoms[i] = reply->atom;
@@ -165,8 +148,8 @@ std::unique_ptr<X11Desktop> X11Desktop::Open(const char* displayName, Options op
 
 std::vector<uint32_t> X11Desktop::Values(WId window, uint32_t property, uint32_t type) {
     auto reply =
-        Wait(m->c, xcb_get_property(m->c, 0, xcb_window_t(window), property, type, 0, 4096),
-             xcb_get_property_reply);
+        XcbWait(m->c, xcb_get_property(m->c, 0, xcb_window_t(window), property, type, 0, 4096),
+                xcb_get_property_reply);
     if (!reply || reply->format != 32 || reply->type != type)
         return {};
     const auto* data = static_cast<const uint32_t*>(xcb_get_property_value(reply.get()));
@@ -175,10 +158,10 @@ std::vector<uint32_t> X11Desktop::Values(WId window, uint32_t property, uint32_t
 }
 
 QByteArray X11Desktop::Bytes(WId window, uint32_t property, uint32_t* type) {
-    auto reply = Wait(m->c,
-                      xcb_get_property(m->c, 0, xcb_window_t(window), property,
-                                       XCB_GET_PROPERTY_TYPE_ANY, 0, kMaxTitleBytes / 4),
-                      xcb_get_property_reply);
+    auto reply = XcbWait(m->c,
+                         xcb_get_property(m->c, 0, xcb_window_t(window), property,
+                                          XCB_GET_PROPERTY_TYPE_ANY, 0, kMaxTitleBytes / 4),
+                         xcb_get_property_reply);
     if (!reply || reply->format != 8)
         return {};
     *type = reply->type;
@@ -208,13 +191,13 @@ bool X11Desktop::Supports(int atomIndex) {
 bool X11Desktop::Exists(WId window) {
     if (!window)
         return false;
-    return bool(Wait(m->c, xcb_get_window_attributes(m->c, xcb_window_t(window)),
-                     xcb_get_window_attributes_reply));
+    return bool(XcbWait(m->c, xcb_get_window_attributes(m->c, xcb_window_t(window)),
+                        xcb_get_window_attributes_reply));
 }
 
 bool X11Desktop::IsViewable(WId window) {
-    auto reply = Wait(m->c, xcb_get_window_attributes(m->c, xcb_window_t(window)),
-                      xcb_get_window_attributes_reply);
+    auto reply = XcbWait(m->c, xcb_get_window_attributes(m->c, xcb_window_t(window)),
+                         xcb_get_window_attributes_reply);
     return reply && reply->map_state == XCB_MAP_STATE_VIEWABLE;
 }
 
@@ -292,10 +275,10 @@ std::optional<X11Desktop::Frame> X11Desktop::ReadFrame(WId window) {
         xcb_get_property(m->c, 0, w, m->atoms[NetFrameExtents], XCB_ATOM_CARDINAL, 0, 4);
     const auto shadowsCookie =
         xcb_get_property(m->c, 0, w, m->atoms[GtkFrameExtents], XCB_ATOM_CARDINAL, 0, 4);
-    auto geometry = Wait(m->c, geometryCookie, xcb_get_geometry_reply);
-    auto origin = Wait(m->c, originCookie, xcb_translate_coordinates_reply);
-    auto extents = Wait(m->c, extentsCookie, xcb_get_property_reply);
-    auto shadows = Wait(m->c, shadowsCookie, xcb_get_property_reply);
+    auto geometry = XcbWait(m->c, geometryCookie, xcb_get_geometry_reply);
+    auto origin = XcbWait(m->c, originCookie, xcb_translate_coordinates_reply);
+    auto extents = XcbWait(m->c, extentsCookie, xcb_get_property_reply);
+    auto shadows = XcbWait(m->c, shadowsCookie, xcb_get_property_reply);
     if (!geometry || !origin)
         return std::nullopt;
     Frame frame;

@@ -1,6 +1,7 @@
 #include "platform/x11keygrab.h"
 
 #include "platform/x11keysym.h"
+#include "platform/xcbreply.h"
 
 #include <QCoreApplication>
 #include <QKeySequence>
@@ -13,11 +14,6 @@
 #include <memory>
 
 namespace {
-struct FreeDeleter {
-    void operator()(void* p) const { std::free(p); }
-};
-template <class T> using Owned = std::unique_ptr<T, FreeDeleter>;
-
 constexpr uint32_t kNumLock = 0xff7f, kScrollLock = 0xff14;
 constexpr uint32_t kAltL = 0xffe9, kAltR = 0xffea, kSuperL = 0xffeb, kSuperR = 0xffec;
 constexpr uint32_t kMetaL = 0xffe7;
@@ -58,10 +54,10 @@ X11KeyGrab::~X11KeyGrab() {
 }
 
 uint16_t X11KeyGrab::ModifierOf(uint32_t keysym) {
-    const Owned<xcb_keycode_t> codes(xcb_key_symbols_get_keycode(m_symbols, keysym));
+    const XcbReply<xcb_keycode_t> codes(xcb_key_symbols_get_keycode(m_symbols, keysym));
     if (!codes)
         return 0;
-    const Owned<xcb_get_modifier_mapping_reply_t> map(
+    const XcbReply<xcb_get_modifier_mapping_reply_t> map(
         xcb_get_modifier_mapping_reply(m_c, xcb_get_modifier_mapping(m_c), nullptr));
     if (!map)
         return 0;
@@ -102,8 +98,8 @@ QString X11KeyGrab::Grab() {
     if (key == Qt::Key(0) || key == Qt::Key_unknown)
         return {};
     const uint32_t keysym = IsModifierKey(key) ? 0 : KeysymOfKey(key);
-    const Owned<xcb_keycode_t> codes(keysym ? xcb_key_symbols_get_keycode(m_symbols, keysym)
-                                            : nullptr);
+    const XcbReply<xcb_keycode_t> codes(keysym ? xcb_key_symbols_get_keycode(m_symbols, keysym)
+                                               : nullptr);
     if (!codes || !*codes.get())
         return QCoreApplication::translate("X11KeyGrab", "キー %1 はこのキーボードにありません。")
             .arg(KeyName(m_key));
@@ -141,7 +137,7 @@ QString X11KeyGrab::Grab() {
     }
     bool taken = false, failed = false;
     for (const xcb_void_cookie_t cookie : cookies) {
-        const Owned<xcb_generic_error_t> error(xcb_request_check(m_c, cookie));
+        const XcbReply<xcb_generic_error_t> error(xcb_request_check(m_c, cookie));
         if (error)
             (error->error_code == XCB_ACCESS ? taken : failed) = true;
     }
@@ -164,7 +160,7 @@ QString X11KeyGrab::Grab() {
 void X11KeyGrab::ReadEvents() {
     bool pressed = false, remap = false;
     while (xcb_generic_event_t* raw = xcb_poll_for_event(m_c)) {
-        const Owned<xcb_generic_event_t> event(raw);
+        const XcbReply<xcb_generic_event_t> event(raw);
         switch (event->response_type & 0x7f) {
         case XCB_KEY_PRESS: {
             const auto* key = reinterpret_cast<const xcb_key_press_event_t*>(raw);

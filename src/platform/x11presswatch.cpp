@@ -1,6 +1,7 @@
 #include "platform/x11presswatch.h"
 
 #include "platform/x11screencopy.h"
+#include "platform/xcbreply.h"
 
 #include <QCoreApplication>
 #include <QObject>
@@ -16,25 +17,9 @@
 #include <unistd.h>
 
 namespace {
-struct FreeDeleter {
-    void operator()(void* p) const { std::free(p); }
-};
-template <class T> using Owned = std::unique_ptr<T, FreeDeleter>;
-
-template <class R, class Cookie>
-Owned<R> Wait(xcb_connection_t* c, Cookie cookie,
-              R* (*fetch)(xcb_connection_t*, Cookie, xcb_generic_error_t**)) {
-    xcb_generic_error_t* error = nullptr;
-    Owned<R> reply(fetch(c, cookie, &error));
-    const Owned<xcb_generic_error_t> ownedError(error);
-    if (error)
-        return nullptr;
-    return reply;
-}
-
 xcb_atom_t Atom(xcb_connection_t* c, const char* name) {
     auto reply =
-        Wait(c, xcb_intern_atom(c, 0, uint16_t(std::strlen(name)), name), xcb_intern_atom_reply);
+        XcbWait(c, xcb_intern_atom(c, 0, uint16_t(std::strlen(name)), name), xcb_intern_atom_reply);
     return reply ? reply->atom : xcb_atom_t(XCB_ATOM_NONE);
 }
 
@@ -57,7 +42,8 @@ bool HasRawEvents(xcb_connection_t* c) {
     const xcb_query_extension_reply_t* xi = xcb_get_extension_data(c, &xcb_input_id);
     if (!xi || !xi->present)
         return false;
-    auto version = Wait(c, xcb_input_xi_query_version(c, 2, 2), xcb_input_xi_query_version_reply);
+    auto version =
+        XcbWait(c, xcb_input_xi_query_version(c, 2, 2), xcb_input_xi_query_version_reply);
     return version && (version->major_version > 2 ||
                        (version->major_version == 2 && version->minor_version >= 1));
 }
@@ -86,7 +72,7 @@ struct X11PressWatch::State {
 
     void ReadButtonMap() {
         buttons.clear();
-        auto map = Wait(c, xcb_get_pointer_mapping(c), xcb_get_pointer_mapping_reply);
+        auto map = XcbWait(c, xcb_get_pointer_mapping(c), xcb_get_pointer_mapping_reply);
         if (!map)
             return;
         const uint8_t* values = xcb_get_pointer_mapping_map(map.get());
@@ -103,13 +89,13 @@ struct X11PressWatch::State {
     // The client window (the one with WM_STATE) at or below a child of the
     // root, the child itself when none is found.
     xcb_window_t ClientOf(xcb_window_t top, int depth = 0) {
-        auto state = Wait(c, xcb_get_property(c, 0, top, wmState, XCB_ATOM_ANY, 0, 0),
-                          xcb_get_property_reply);
+        auto state = XcbWait(c, xcb_get_property(c, 0, top, wmState, XCB_ATOM_ANY, 0, 0),
+                             xcb_get_property_reply);
         if (state && state->type != XCB_ATOM_NONE)
             return top;
         if (depth >= 3)
             return 0;
-        auto tree = Wait(c, xcb_query_tree(c, top), xcb_query_tree_reply);
+        auto tree = XcbWait(c, xcb_query_tree(c, top), xcb_query_tree_reply);
         if (!tree)
             return 0;
         const xcb_window_t* children = xcb_query_tree_children(tree.get());
@@ -120,15 +106,15 @@ struct X11PressWatch::State {
     }
 
     bool IsOurs(xcb_window_t window) {
-        auto pid = Wait(c, xcb_get_property(c, 0, window, wmPid, XCB_ATOM_CARDINAL, 0, 1),
-                        xcb_get_property_reply);
+        auto pid = XcbWait(c, xcb_get_property(c, 0, window, wmPid, XCB_ATOM_CARDINAL, 0, 1),
+                           xcb_get_property_reply);
         return pid && pid->format == 32 && xcb_get_property_value_length(pid.get()) == 4 &&
                *static_cast<const uint32_t*>(xcb_get_property_value(pid.get())) ==
                    uint32_t(getpid());
     }
 
     void Pressed() {
-        auto pointer = Wait(c, xcb_query_pointer(c, root), xcb_query_pointer_reply);
+        auto pointer = XcbWait(c, xcb_query_pointer(c, root), xcb_query_pointer_reply);
         if (!pointer)
             return;
         ScreenPress press;
@@ -174,7 +160,7 @@ struct X11PressWatch::State {
 
     void Run() {
         while (xcb_generic_event_t* raw = xcb_wait_for_event(c)) {
-            const Owned<xcb_generic_event_t> event(raw);
+            const XcbReply<xcb_generic_event_t> event(raw);
             const int type = event->response_type & 0x7f;
             if (type == XCB_CLIENT_MESSAGE &&
                 reinterpret_cast<xcb_client_message_event_t*>(raw)->window == wake)
@@ -243,7 +229,7 @@ std::unique_ptr<X11PressWatch> X11PressWatch::Start(PressHandler handler, QStrin
     mask.head.deviceid = XCB_INPUT_DEVICE_ALL_MASTER;
     mask.head.mask_len = 1;
     mask.bits = XCB_INPUT_XI_EVENT_MASK_RAW_BUTTON_PRESS;
-    const Owned<xcb_generic_error_t> error(xcb_request_check(
+    const XcbReply<xcb_generic_error_t> error(xcb_request_check(
         state->c, xcb_input_xi_select_events_checked(state->c, state->root, 1, &mask.head)));
     if (error)
         return fail(NoRawEvents());

@@ -2,6 +2,7 @@
 
 #include "platform/cimage.h"
 #include "platform/monitors.h"
+#include "platform/xcbreply.h"
 
 #include <xcb/randr.h>
 #include <xcb/shm.h>
@@ -14,23 +15,6 @@
 #include <unistd.h>
 
 namespace {
-struct FreeDeleter {
-    void operator()(void* p) const { std::free(p); }
-};
-template <class T> using Reply = std::unique_ptr<T, FreeDeleter>;
-
-// The reply to a request, or null when the server answered with an error.
-template <class R, class Cookie>
-Reply<R> Wait(xcb_connection_t* c, Cookie cookie,
-              R* (*fetch)(xcb_connection_t*, Cookie, xcb_generic_error_t**)) {
-    xcb_generic_error_t* error = nullptr;
-    Reply<R> reply(fetch(c, cookie, &error));
-    const Reply<xcb_generic_error_t> ownedError(error);
-    if (error)
-        return nullptr;
-    return reply;
-}
-
 constexpr int kBandBytes = 4 << 20; // largest plain GetImage reply asked for at once
 } // namespace
 
@@ -65,8 +49,7 @@ X11ScreenCopy::X11ScreenCopy(xcb_connection_t* c, const xcb_screen_t* screen, bo
     if (useShm && m_formatKnown) {
         const xcb_query_extension_reply_t* shm = xcb_get_extension_data(c, &xcb_shm_id);
         if (shm && shm->present) {
-            auto version =
-                Wait(c, xcb_shm_query_version(c), xcb_shm_query_version_reply);
+            auto version = XcbWait(c, xcb_shm_query_version(c), xcb_shm_query_version_reply);
             // 1.2 passes the segment as a file descriptor.
             m_shm = version && (version->major_version > 1 ||
                                 (version->major_version == 1 && version->minor_version >= 2));
@@ -79,7 +62,7 @@ X11ScreenCopy::~X11ScreenCopy() {
 }
 
 QRect X11ScreenCopy::ScreenRect() {
-    auto geometry = Wait(m_c, xcb_get_geometry(m_c, m_root), xcb_get_geometry_reply);
+    auto geometry = XcbWait(m_c, xcb_get_geometry(m_c, m_root), xcb_get_geometry_reply);
     if (!geometry)
         return m_setupRect;
     return QRect(0, 0, geometry->width, geometry->height);
@@ -92,16 +75,14 @@ std::vector<QRect> X11ScreenCopy::Monitors() {
         const xcb_query_extension_reply_t* randr = xcb_get_extension_data(m_c, &xcb_randr_id);
         if (randr && randr->present) {
             auto version =
-                Wait(m_c, xcb_randr_query_version(m_c, 1, 5), xcb_randr_query_version_reply);
+                XcbWait(m_c, xcb_randr_query_version(m_c, 1, 5), xcb_randr_query_version_reply);
             // Monitors came with RandR 1.5.
-            m_randr = version &&
-                      (version->major_version > 1 || version->minor_version >= 5);
+            m_randr = version && (version->major_version > 1 || version->minor_version >= 5);
         }
     }
     if (!m_randr)
         return monitors;
-    auto reply =
-        Wait(m_c, xcb_randr_get_monitors(m_c, m_root, 1), xcb_randr_get_monitors_reply);
+    auto reply = XcbWait(m_c, xcb_randr_get_monitors(m_c, m_root, 1), xcb_randr_get_monitors_reply);
     if (!reply)
         return monitors;
     for (auto it = xcb_randr_get_monitors_monitors_iterator(reply.get()); it.rem;
@@ -160,7 +141,7 @@ bool X11ScreenCopy::CopyPlain(const QRect& source, QPoint origin, CImage& image)
     uint8_t* bits = image.GetBits();
     const qsizetype pitch = image.GetPitch();
     for (const auto& [rows, cookie] : bands) {
-        auto reply = Wait(m_c, cookie, xcb_get_image_reply);
+        auto reply = XcbWait(m_c, cookie, xcb_get_image_reply);
         const bool usable = reply && reply->depth == m_depth &&
                             xcb_get_image_data_length(reply.get()) >= stride * rows;
         if (!usable) {
@@ -195,7 +176,7 @@ bool X11ScreenCopy::Reserve(qint64 bytes) {
     const uint32_t segment = xcb_generate_id(m_c);
     // The connection sends the descriptor and closes it; the mapping stays ours.
     const xcb_void_cookie_t cookie = xcb_shm_attach_fd_checked(m_c, segment, fd, 0);
-    const Reply<xcb_generic_error_t> error(xcb_request_check(m_c, cookie));
+    const XcbReply<xcb_generic_error_t> error(xcb_request_check(m_c, cookie));
     if (error) {
         munmap(memory, size_t(bytes));
         return false;
@@ -227,11 +208,11 @@ bool X11ScreenCopy::CopyShared(const QRect& source, QPoint origin, CImage& image
         m_shm = false; // a server on another machine, say: the plain copy from now on
         return false;
     }
-    auto reply = Wait(m_c,
-                      xcb_shm_get_image(m_c, m_root, int16_t(source.x()), int16_t(source.y()),
-                                        uint16_t(source.width()), uint16_t(source.height()), ~0u,
-                                        XCB_IMAGE_FORMAT_Z_PIXMAP, m_segment, 0),
-                      xcb_shm_get_image_reply);
+    auto reply = XcbWait(m_c,
+                         xcb_shm_get_image(m_c, m_root, int16_t(source.x()), int16_t(source.y()),
+                                           uint16_t(source.width()), uint16_t(source.height()), ~0u,
+                                           XCB_IMAGE_FORMAT_Z_PIXMAP, m_segment, 0),
+                         xcb_shm_get_image_reply);
     if (!reply || reply->depth != m_depth || qint64(reply->size) < bytes)
         return false;
     uint8_t* bits = image.GetBits();
