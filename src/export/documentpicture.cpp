@@ -8,48 +8,32 @@
 #include <QImageWriter>
 
 #include <cstdint>
-#include <mutex>
 
 namespace {
-// Set on a thread while the writer it runs stops at the limit of its buffer.
-thread_local bool t_limitReached = false;
-
-// Qt's PNG writer says on the log that its output failed, also when the
-// buffer refused on purpose: that one message is dropped, on the thread
-// whose buffer refused, and every other passed on.
-QtMessageHandler g_passOn = nullptr;
-
-void quietLimitStop(QtMsgType type, const QMessageLogContext& context, const QString& message) {
-    if (t_limitReached && message == QLatin1String("libpng error: Write Error"))
-        return;
-    if (g_passOn)
-        g_passOn(type, context, message);
-}
-
-// A buffer that refuses to grow past a limit: the PNG encoder gives up as
-// soon as its file would be larger than the JPEG, rather than finishing it.
+// A buffer that keeps no more than a limit: the PNG encoder's file counts
+// only while it stays smaller than the JPEG. What comes after is dropped but
+// taken as written, since libpng prints every failed write on the standard
+// error before it gives up, and this stop is none.
 class BoundedBuffer : public QBuffer {
 public:
     BoundedBuffer(QByteArray* bytes, qint64 limit) : QBuffer(bytes), m_limit(limit) {}
+    bool Over() const { return m_over; }
 
 protected:
     qint64 writeData(const char* data, qint64 len) override {
-        if (pos() + len > m_limit) {
-            t_limitReached = true;
-            return -1;
+        if (m_over || pos() + len > m_limit) {
+            m_over = true;
+            return len;
         }
         return QBuffer::writeData(data, len);
     }
 
 private:
     const qint64 m_limit;
+    bool m_over = false;
 };
 
 QByteArray encode(const QImage& picture, const char* format, int quality, qint64 limit) {
-    if (limit < INT64_MAX) {
-        static std::once_flag installed;
-        std::call_once(installed, [] { g_passOn = qInstallMessageHandler(quietLimitStop); });
-    }
     QByteArray bytes;
     BoundedBuffer buffer(&bytes, limit);
     if (!buffer.open(QIODevice::WriteOnly))
@@ -57,10 +41,7 @@ QByteArray encode(const QImage& picture, const char* format, int quality, qint64
     QImageWriter writer(&buffer, format);
     if (quality >= 0)
         writer.setQuality(quality);
-    t_limitReached = false;
-    const bool written = writer.write(picture);
-    t_limitReached = false;
-    if (!written)
+    if (!writer.write(picture) || buffer.Over())
         return QByteArray();
     buffer.close();
     return bytes;
@@ -88,8 +69,8 @@ DocumentPicture MakeDocumentPicture(const CData& data, int index, QSize box, Pic
     const QByteArray jpeg = coding == PictureCoding::Png
                                 ? QByteArray()
                                 : encode(picture, "jpeg", kDocumentJpegQuality, INT64_MAX);
-    // PNG at its fastest level that still compresses well; given up once it
-    // is no smaller than the JPEG.
+    // PNG at its fastest level that still compresses well; dropped when it
+    // comes out no smaller than the JPEG.
     const QByteArray png =
         encode(picture, "png", 50, jpeg.isEmpty() ? INT64_MAX : qint64(jpeg.size()) - 1);
     if (!png.isEmpty()) {
