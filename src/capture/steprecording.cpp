@@ -111,9 +111,15 @@ void StepRecorder::OnPress(ScreenPress& press) {
     // inside the target as it stood then and as it stands now.
     if (!press.area.contains(press.point) || !m_area.contains(press.point))
         return;
-    const WId under = m_desktop.WindowAt(press.point, {});
-    const QString text = RecordedStepText(m_host.BalloonEditText(),
-                                          m_desktop.WindowTitle(under ? under : press.window));
+    // The window's title only where the text is made from it: finding the
+    // window asks the display server several times.
+    const QString editText = m_host.BalloonEditText();
+    QString title;
+    if (editText.isEmpty()) {
+        const WId under = m_desktop.WindowAt(press.point, {});
+        title = m_desktop.WindowTitle(under ? under : press.window);
+    }
+    const QString text = RecordedStepText(editText, title);
     if (!AppendRecordedPage(m_data, press, text, m_host.BalloonTail(), m_host.BalloonFont(),
                             m_host.BalloonScreenScale()))
         return;
