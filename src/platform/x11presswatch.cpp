@@ -10,6 +10,7 @@
 #include <xcb/xcb.h>
 #include <xcb/xinput.h>
 
+#include <atomic>
 #include <cstdlib>
 #include <cstring>
 #include <mutex>
@@ -59,6 +60,8 @@ struct X11PressWatch::State {
     std::vector<uint8_t> buttons;     // the logical button of each physical one
     std::unique_ptr<QObject> context; // on the starting thread: where the handler runs
     PressHandler handler;
+    TitleReader titles;
+    std::atomic<bool> titlesWanted{false};
     std::mutex lock;
     QRect area;   // under lock
     CImage spare; // under lock: a picture of the area's size, ready for the next press
@@ -159,6 +162,9 @@ struct X11PressWatch::State {
             press.window = ClientOf(pointer->child);
             press.ours = AreOurs(press.window, pointer->child);
         }
+        if (titles && titlesWanted.load(std::memory_order_relaxed) && !press.ours &&
+            !press.area.isEmpty())
+            press.title = titles(press.point, WId(press.window));
         QMetaObject::invokeMethod(
             context.get(),
             [handler = handler, press = std::move(press)]() mutable { handler(press); },
@@ -212,7 +218,7 @@ QString X11PressWatch::Missing(const char* displayName) {
 X11PressWatch::X11PressWatch(std::unique_ptr<State> state) : m(std::move(state)) {}
 
 std::unique_ptr<X11PressWatch> X11PressWatch::Start(PressHandler handler, QString* why,
-                                                    const char* displayName) {
+                                                    const char* displayName, TitleReader titles) {
     auto fail = [why](const QString& text) {
         if (why)
             *why = text;
@@ -254,6 +260,7 @@ std::unique_ptr<X11PressWatch> X11PressWatch::Start(PressHandler handler, QStrin
         return fail(NoRawEvents());
 
     state->handler = std::move(handler);
+    state->titles = std::move(titles);
     state->context = std::make_unique<QObject>();
     State* running = state.get();
     state->thread = std::thread([running] { running->Run(); });
@@ -281,4 +288,8 @@ void X11PressWatch::SetArea(const QRect& area) {
         if (!area.isEmpty())
             m->spare.Create(area.width(), area.height());
     }
+}
+
+void X11PressWatch::SetTitlesWanted(bool wanted) {
+    m->titlesWanted.store(wanted, std::memory_order_relaxed);
 }
