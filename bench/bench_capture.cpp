@@ -3,6 +3,7 @@
 // 1920x1080, for example under its own Xvfb:
 //
 //   WITH_X_SCREEN=1920x1080x24 tests/e2e/with-x.sh build/bench/bench_capture [ROUNDS]
+#include "benchtools.h"
 #include "capture/capturecommands.h"
 #include "data/cdata.h"
 #include "platform/x11desktop.h"
@@ -51,15 +52,12 @@ int main(int argc, char** argv) {
             return 1;
         }
 
-        QProcess process;
-        process.setStandardOutputFile(QProcess::nullDevice());
-        t.restart();
-        process.start(QStringLiteral("xwd"), {"-root", "-silent"});
-        if (!process.waitForFinished(30000) || process.exitCode() != 0) {
+        const double xwdMs = XwdRootMs();
+        if (xwdMs < 0) {
             std::fprintf(stderr, "bench_capture: xwd failed\n");
             return 1;
         }
-        xwd.push_back(t.nsecsElapsed() / 1e6);
+        xwd.push_back(xwdMs);
     }
     const double a = Median(ours), b = Median(xwd);
     std::printf("1920x1080 screen copy into a page: %.2f ms (median of %d)\n", a, rounds);

@@ -43,6 +43,20 @@ inline double TimeRun(const QString& program, const QStringList& args, const QSt
     return Seconds(t);
 }
 
+// How long xwd takes to read the whole X screen, its output thrown away, in
+// milliseconds; negative when it failed.
+inline double XwdRootMs() {
+    QProcess process;
+    process.setStandardOutputFile(QProcess::nullDevice());
+    QElapsedTimer t;
+    t.start();
+    process.start(QStringLiteral("xwd"), {"-root", "-silent"});
+    if (!process.waitForFinished(30000) || process.exitStatus() != QProcess::NormalExit ||
+        process.exitCode() != 0)
+        return -1;
+    return t.nsecsElapsed() / 1e6;
+}
+
 // Runs a program in dir to its end, its standard input from the file stdinFile
 // when one is given, on the one processor cpu when it is 0 or more; the time it
 // took (negative when it failed) and its peak memory in KiB.

@@ -83,6 +83,7 @@ QString StepRecorder::Start() {
     m_pages = 0;
     m_area = *target;
     m_watch->SetArea(m_area);
+    m_watch->SetTitlesWanted(m_host.BalloonEditText().isEmpty());
     m_follow.start();
     return {};
 }
@@ -102,6 +103,7 @@ void StepRecorder::FollowTarget() {
         m_area = area;
         m_watch->SetArea(area);
     }
+    m_watch->SetTitlesWanted(m_host.BalloonEditText().isEmpty());
 }
 
 void StepRecorder::OnPress(ScreenPress& press) {
@@ -111,9 +113,14 @@ void StepRecorder::OnPress(ScreenPress& press) {
     // inside the target as it stood then and as it stands now.
     if (!press.area.contains(press.point) || !m_area.contains(press.point))
         return;
-    const WId under = m_desktop.WindowAt(press.point, {});
-    const QString text = RecordedStepText(m_host.BalloonEditText(),
-                                          m_desktop.WindowTitle(under ? under : press.window));
+    // The window's title only where the text is made from it, and from the
+    // press where the watch read it: here the display server is busy with
+    // the click by now, and finding the window asks it several times.
+    const QString editText = m_host.BalloonEditText();
+    QString title;
+    if (editText.isEmpty())
+        title = press.title ? *press.title : m_desktop.TitleAt(press.point, press.window);
+    const QString text = RecordedStepText(editText, title);
     if (!AppendRecordedPage(m_data, press, text, m_host.BalloonTail(), m_host.BalloonFont(),
                             m_host.BalloonScreenScale()))
         return;

@@ -75,7 +75,9 @@ public:
     void OnPress(ScreenPress& press);
 
     // How often the target's rectangle is read again while recording, so
-    // that the copies follow a target that moves.
+    // that the copies follow a target that moves, and the watch told whether
+    // the balloon's text is empty, so that the presses bring the titles the
+    // steps' texts are then made from.
     static constexpr int kFollowMs = 250;
 
 private:

@@ -39,6 +39,10 @@ struct ScreenPress {
     QRect area;        // the area the picture holds; empty when the press lay outside it
     CImage picture;    // the area copied right after the press, before the program
                        // under the pointer has had time to repaint
+    // The title of the window the press lies on, as Desktop::TitleAt(point,
+    // window) gives it, where the watch read it with the copy; nullopt where
+    // it did not.
+    std::optional<QString> title;
 };
 
 // A watch of the pointer's presses; it ends with the object.
@@ -48,6 +52,10 @@ public:
     // The screen area copied at each press that lies inside it; an empty one
     // copies nothing. Takes effect from the next press on.
     virtual void SetArea(const QRect& area) = 0;
+    // Whether each press inside the area should carry the title of its
+    // window, read on the spot while the programs that react to the click
+    // have not yet kept the display server busy. Off by default.
+    virtual void SetTitlesWanted(bool wanted) { (void)wanted; }
 };
 // What a watch calls for each press, on the thread that started the watch,
 // one press after the other.
@@ -103,6 +111,12 @@ public:
     virtual bool IsMinimized(WId window) = 0;
     // The window's title as its program names it, empty when it has none.
     virtual QString WindowTitle(WId window) = 0;
+    // The title that names a press at the point: that of the window WindowAt
+    // gives there, else that of the fallback window.
+    QString TitleAt(QPoint point, WId fallback) {
+        const WId under = WindowAt(point, {});
+        return WindowTitle(under ? under : fallback);
+    }
     virtual bool Exists(WId window) = 0;
 
     // Gives the window the outer size (as WindowRect counts it: shadow

@@ -146,15 +146,87 @@ std::unique_ptr<X11Desktop> X11Desktop::Open(const char* displayName, Options op
     return std::unique_ptr<X11Desktop>(new X11Desktop(std::move(state)));
 }
 
+namespace {
+// The 32-bit values of a property reply of the type, none for another type.
+std::vector<uint32_t> ValuesOf(const xcb_get_property_reply_t* reply, uint32_t type) {
+    if (!reply || reply->format != 32 || reply->type != type)
+        return {};
+    const auto* data = static_cast<const uint32_t*>(
+        xcb_get_property_value(const_cast<xcb_get_property_reply_t*>(reply)));
+    const int count = xcb_get_property_value_length(reply) / 4;
+    return std::vector<uint32_t>(data, data + std::max(count, 0));
+}
+
+// Whether a window is this program's: one of those named, or one of this
+// process by its _NET_WM_PID.
+bool IsOursBy(WId window, const std::vector<uint32_t>& pid, const std::vector<WId>& ours) {
+    return std::find(ours.begin(), ours.end(), window) != ours.end() ||
+           (!pid.empty() && pid[0] == uint32_t(getpid()));
+}
+} // namespace
+
 std::vector<uint32_t> X11Desktop::Values(WId window, uint32_t property, uint32_t type) {
     auto reply =
         XcbWait(m->c, xcb_get_property(m->c, 0, xcb_window_t(window), property, type, 0, 4096),
                 xcb_get_property_reply);
-    if (!reply || reply->format != 32 || reply->type != type)
-        return {};
-    const auto* data = static_cast<const uint32_t*>(xcb_get_property_value(reply.get()));
-    const int count = xcb_get_property_value_length(reply.get()) / 4;
-    return std::vector<uint32_t>(data, data + std::max(count, 0));
+    return ValuesOf(reply.get(), type);
+}
+
+struct X11Desktop::Standing {
+    std::vector<uint32_t> pid, types, transientFor, netState, wmState;
+    bool viewable = false;
+
+    bool IsNormal(const xcb_atom_t* atoms) const {
+        if (!types.empty())
+            return Contains(types, atoms[NetWmWindowTypeNormal]);
+        // Without a type, a window is normal unless it is transient for another.
+        return transientFor.empty();
+    }
+    bool IsMinimized(const xcb_atom_t* atoms) const {
+        return Contains(netState, atoms[NetWmStateHidden]) ||
+               (!wmState.empty() && wmState[0] == kIconicState);
+    }
+};
+
+std::vector<X11Desktop::Standing> X11Desktop::ReadStanding(const std::vector<WId>& windows) {
+    struct Asked {
+        xcb_get_property_cookie_t pid, types, transientFor, netState, wmState;
+        xcb_get_window_attributes_cookie_t attributes;
+    };
+    auto property = [this](WId window, uint32_t name, uint32_t type) {
+        return xcb_get_property(m->c, 0, xcb_window_t(window), name, type, 0, 4096);
+    };
+    const xcb_atom_t* atoms = m->atoms;
+    std::vector<Asked> asked;
+    asked.reserve(windows.size());
+    for (const WId window : windows)
+        asked.push_back({property(window, atoms[NetWmPid], XCB_ATOM_CARDINAL),
+                         property(window, atoms[NetWmWindowType], XCB_ATOM_ATOM),
+                         property(window, XCB_ATOM_WM_TRANSIENT_FOR, XCB_ATOM_WINDOW),
+                         property(window, atoms[NetWmState], XCB_ATOM_ATOM),
+                         property(window, atoms[WmState], atoms[WmState]),
+                         xcb_get_window_attributes(m->c, xcb_window_t(window))});
+    std::vector<Standing> standing(windows.size());
+    for (size_t i = 0; i < asked.size(); ++i) {
+        auto read = [this](xcb_get_property_cookie_t cookie, uint32_t type) {
+            return ValuesOf(XcbWait(m->c, cookie, xcb_get_property_reply).get(), type);
+        };
+        Standing& s = standing[i];
+        s.pid = read(asked[i].pid, XCB_ATOM_CARDINAL);
+        s.types = read(asked[i].types, XCB_ATOM_ATOM);
+        s.transientFor = read(asked[i].transientFor, XCB_ATOM_WINDOW);
+        s.netState = read(asked[i].netState, XCB_ATOM_ATOM);
+        s.wmState = read(asked[i].wmState, atoms[WmState]);
+        auto attributes = XcbWait(m->c, asked[i].attributes, xcb_get_window_attributes_reply);
+        s.viewable = attributes && attributes->map_state == XCB_MAP_STATE_VIEWABLE;
+    }
+    return standing;
+}
+
+bool X11Desktop::IsPickable(WId window, const Standing& standing,
+                            const std::vector<WId>& ours) const {
+    return !IsOursBy(window, standing.pid, ours) && standing.IsNormal(m->atoms) &&
+           standing.viewable && !standing.IsMinimized(m->atoms);
 }
 
 QByteArray X11Desktop::Bytes(WId window, uint32_t property, uint32_t* type) {
@@ -202,25 +274,18 @@ bool X11Desktop::IsViewable(WId window) {
 }
 
 bool X11Desktop::IsMinimized(WId window) {
-    if (Contains(Values(window, m->atoms[NetWmState], XCB_ATOM_ATOM), m->atoms[NetWmStateHidden]))
-        return true;
-    const auto state = Values(window, m->atoms[WmState], m->atoms[WmState]);
-    return !state.empty() && state[0] == kIconicState;
+    return ReadStanding({window}).front().IsMinimized(m->atoms);
 }
 
 bool X11Desktop::IsOurs(WId window, const std::vector<WId>& ours) {
     if (std::find(ours.begin(), ours.end(), window) != ours.end())
         return true;
-    const auto pid = Values(window, m->atoms[NetWmPid], XCB_ATOM_CARDINAL);
-    return !pid.empty() && pid[0] == uint32_t(getpid());
+    return IsOursBy(window, Values(window, m->atoms[NetWmPid], XCB_ATOM_CARDINAL), ours);
 }
 
-bool X11Desktop::IsNormal(WId window) {
-    const auto types = Values(window, m->atoms[NetWmWindowType], XCB_ATOM_ATOM);
-    if (!types.empty())
-        return Contains(types, m->atoms[NetWmWindowTypeNormal]);
-    // Without a type, a window is normal unless it is transient for another.
-    return Values(window, XCB_ATOM_WM_TRANSIENT_FOR, XCB_ATOM_WINDOW).empty();
+std::vector<WId> X11Desktop::StackingTopFirst() {
+    const auto stacking = Values(m->root, m->atoms[NetClientListStacking], XCB_ATOM_WINDOW);
+    return std::vector<WId>(stacking.rbegin(), stacking.rend()); // topmost last in the list
 }
 
 WId X11Desktop::ActiveWindow() {
@@ -239,23 +304,24 @@ WId X11Desktop::ForegroundWindow(const std::vector<WId>& ours) {
             break;
         PauseWithEvents(20);
     }
-    const auto stacking = Values(m->root, m->atoms[NetClientListStacking], XCB_ATOM_WINDOW);
-    for (auto it = stacking.rbegin(); it != stacking.rend(); ++it) { // topmost last
-        const WId window = *it;
-        if (!IsOurs(window, ours) && IsNormal(window) && IsViewable(window) && !IsMinimized(window))
-            return window;
-    }
+    const std::vector<WId> windows = StackingTopFirst();
+    const std::vector<Standing> standing = ReadStanding(windows);
+    for (size_t i = 0; i < windows.size(); ++i)
+        if (IsPickable(windows[i], standing[i], ours))
+            return windows[i];
     return 0;
 }
 
 WId X11Desktop::WindowAt(QPoint point, const std::vector<WId>& ours) {
-    const auto stacking = Values(m->root, m->atoms[NetClientListStacking], XCB_ATOM_WINDOW);
-    for (auto it = stacking.rbegin(); it != stacking.rend(); ++it) { // topmost last
-        const WId window = *it;
-        if (IsOurs(window, ours) || !IsNormal(window) || !IsViewable(window) || IsMinimized(window))
+    // What decides for every window asked at once; the frames of those that
+    // pass, topmost first, until one holds the point.
+    const std::vector<WId> windows = StackingTopFirst();
+    const std::vector<Standing> standing = ReadStanding(windows);
+    for (size_t i = 0; i < windows.size(); ++i) {
+        if (!IsPickable(windows[i], standing[i], ours))
             continue;
-        if (const auto rect = WindowRect(window); rect && rect->contains(point))
-            return window;
+        if (const auto rect = WindowRect(windows[i]); rect && rect->contains(point))
+            return windows[i];
     }
     return 0;
 }
@@ -426,7 +492,12 @@ QString X11Desktop::SetGlobalShortcut(QKeyCombination key, std::function<void()>
 }
 
 std::unique_ptr<PressWatch> X11Desktop::WatchPresses(PressHandler handler, QString* why) {
-    return X11PressWatch::Start(std::move(handler), why, DisplayName());
+    // The watch reads titles on its own thread, over a connection of its own.
+    std::shared_ptr<X11Desktop> names(Open(DisplayName(), {.sharedMemory = false}));
+    X11PressWatch::TitleReader titles;
+    if (names)
+        titles = [names](QPoint point, WId window) { return names->TitleAt(point, window); };
+    return X11PressWatch::Start(std::move(handler), why, DisplayName(), std::move(titles));
 }
 
 bool X11Desktop::CopyScreen(QPoint topLeft, CImage& image, QString* why) {

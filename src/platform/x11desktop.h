@@ -53,15 +53,22 @@ private:
     explicit X11Desktop(std::unique_ptr<State> state);
     struct Frame;
     std::optional<Frame> ReadFrame(WId window);
+    // What tells of a window whether the user works in it, read for many
+    // windows with one wait for the server.
+    struct Standing;
+    std::vector<Standing> ReadStanding(const std::vector<WId>& windows);
     bool IsOurs(WId window, const std::vector<WId>& ours);
-    bool IsNormal(WId window);
     bool IsViewable(WId window);
+    // Another program's normal window on view: the one to pick.
+    bool IsPickable(WId window, const Standing& standing, const std::vector<WId>& ours) const;
     const char* DisplayName() const;
     std::vector<uint32_t> Values(WId window, uint32_t property, uint32_t type);
     // The bytes of an 8-bit property of any type, and that type.
     QByteArray Bytes(WId window, uint32_t property, uint32_t* type);
     bool Supports(int atomIndex);
     void SendToRoot(WId window, uint32_t type, const uint32_t (&data)[5]);
+    // The window manager's client windows, topmost first.
+    std::vector<WId> StackingTopFirst();
     // The window manager's active window, 0 for none.
     WId ActiveWindow();
     // Asks the window manager to activate the window, as a tool acting for

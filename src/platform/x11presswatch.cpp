@@ -10,6 +10,7 @@
 #include <xcb/xcb.h>
 #include <xcb/xinput.h>
 
+#include <atomic>
 #include <cstdlib>
 #include <cstring>
 #include <mutex>
@@ -59,6 +60,8 @@ struct X11PressWatch::State {
     std::vector<uint8_t> buttons;     // the logical button of each physical one
     std::unique_ptr<QObject> context; // on the starting thread: where the handler runs
     PressHandler handler;
+    TitleReader titles;
+    std::atomic<bool> titlesWanted{false};
     std::mutex lock;
     QRect area;   // under lock
     CImage spare; // under lock: a picture of the area's size, ready for the next press
@@ -105,41 +108,63 @@ struct X11PressWatch::State {
         return depth == 0 ? top : 0;
     }
 
-    bool IsOurs(xcb_window_t window) {
-        auto pid = XcbWait(c, xcb_get_property(c, 0, window, wmPid, XCB_ATOM_CARDINAL, 0, 1),
-                           xcb_get_property_reply);
-        return pid && pid->format == 32 && xcb_get_property_value_length(pid.get()) == 4 &&
-               *static_cast<const uint32_t*>(xcb_get_property_value(pid.get())) ==
-                   uint32_t(getpid());
+    // Whether either window belongs to this process; both asked at once.
+    bool AreOurs(xcb_window_t window, xcb_window_t frame) {
+        const xcb_get_property_cookie_t cookies[2] = {
+            xcb_get_property(c, 0, window, wmPid, XCB_ATOM_CARDINAL, 0, 1),
+            xcb_get_property(c, 0, frame, wmPid, XCB_ATOM_CARDINAL, 0, 1)};
+        bool ours = false;
+        for (const xcb_get_property_cookie_t cookie : cookies) {
+            auto pid = XcbWait(c, cookie, xcb_get_property_reply);
+            ours = ours ||
+                   (pid && pid->format == 32 && xcb_get_property_value_length(pid.get()) == 4 &&
+                    *static_cast<const uint32_t*>(xcb_get_property_value(pid.get())) ==
+                        uint32_t(getpid()));
+        }
+        return ours;
     }
 
     void Pressed() {
-        auto pointer = XcbWait(c, xcb_query_pointer(c, root), xcb_query_pointer_reply);
-        if (!pointer)
-            return;
-        ScreenPress press;
-        press.point = QPoint(pointer->root_x, pointer->root_y);
+        // The copy first: the program under the pointer is painting already.
+        // The pointer is asked for with it rather than before it, and the
+        // picture was made ready beforehand, so that the copy begins at once;
+        // a press that turns out to lie outside the area gives its picture
+        // back for the next one.
+        const xcb_query_pointer_cookie_t pointerCookie = xcb_query_pointer(c, root);
         QRect watched;
+        CImage picture;
         {
             const std::lock_guard<std::mutex> guard(lock);
             watched = area;
-            if (watched.contains(press.point))
-                std::swap(press.picture, spare);
+            std::swap(picture, spare);
         }
-        // The copy first: the program under the pointer is painting already.
-        // The picture was made ready beforehand, so that the copy begins at once.
-        const bool ready = !press.picture.IsNull() && press.picture.GetWidth() == watched.width() &&
-                           press.picture.GetHeight() == watched.height();
-        if (watched.contains(press.point) &&
-            (ready || press.picture.Create(watched.width(), watched.height())) &&
-            copy->Copy(watched.topLeft(), press.picture))
+        const bool ready = !picture.IsNull() && picture.GetWidth() == watched.width() &&
+                           picture.GetHeight() == watched.height();
+        const bool copied = !watched.isEmpty() &&
+                            (ready || picture.Create(watched.width(), watched.height())) &&
+                            copy->Copy(watched.topLeft(), picture);
+        auto pointer = XcbWait(c, pointerCookie, xcb_query_pointer_reply);
+        ScreenPress press;
+        if (pointer)
+            press.point = QPoint(pointer->root_x, pointer->root_y);
+        if (pointer && copied && watched.contains(press.point)) {
+            press.picture = std::move(picture);
             press.area = watched;
-        else
-            press.picture.Destroy();
+        } else {
+            const std::lock_guard<std::mutex> guard(lock);
+            if (spare.IsNull() && !picture.IsNull() && area.width() == picture.GetWidth() &&
+                area.height() == picture.GetHeight())
+                spare = std::move(picture);
+        }
+        if (!pointer)
+            return;
         if (pointer->child) {
             press.window = ClientOf(pointer->child);
-            press.ours = IsOurs(press.window) || IsOurs(pointer->child);
+            press.ours = AreOurs(press.window, pointer->child);
         }
+        if (titles && titlesWanted.load(std::memory_order_relaxed) && !press.ours &&
+            !press.area.isEmpty())
+            press.title = titles(press.point, WId(press.window));
         QMetaObject::invokeMethod(
             context.get(),
             [handler = handler, press = std::move(press)]() mutable { handler(press); },
@@ -193,7 +218,7 @@ QString X11PressWatch::Missing(const char* displayName) {
 X11PressWatch::X11PressWatch(std::unique_ptr<State> state) : m(std::move(state)) {}
 
 std::unique_ptr<X11PressWatch> X11PressWatch::Start(PressHandler handler, QString* why,
-                                                    const char* displayName) {
+                                                    const char* displayName, TitleReader titles) {
     auto fail = [why](const QString& text) {
         if (why)
             *why = text;
@@ -235,6 +260,7 @@ std::unique_ptr<X11PressWatch> X11PressWatch::Start(PressHandler handler, QStrin
         return fail(NoRawEvents());
 
     state->handler = std::move(handler);
+    state->titles = std::move(titles);
     state->context = std::make_unique<QObject>();
     State* running = state.get();
     state->thread = std::thread([running] { running->Run(); });
@@ -262,4 +288,8 @@ void X11PressWatch::SetArea(const QRect& area) {
         if (!area.isEmpty())
             m->spare.Create(area.width(), area.height());
     }
+}
+
+void X11PressWatch::SetTitlesWanted(bool wanted) {
+    m->titlesWanted.store(wanted, std::memory_order_relaxed);
 }

@@ -4,9 +4,6 @@
 #include "platform/monitors.h"
 #include "platform/xcbreply.h"
 
-#include <xcb/randr.h>
-#include <xcb/shm.h>
-
 #include <algorithm>
 #include <cstdlib>
 #include <cstring>
@@ -16,6 +13,10 @@
 
 namespace {
 constexpr int kBandBytes = 4 << 20; // largest plain GetImage reply asked for at once
+// Rows of a shared-memory copy asked for at once: small enough that the
+// conversion of one band and the server's copy of the next overlap well,
+// large enough that the answers cost little.
+constexpr qint64 kSharedBandBytes = 1 << 20;
 } // namespace
 
 X11ScreenCopy::X11ScreenCopy(xcb_connection_t* c, const xcb_screen_t* screen, bool useShm)
@@ -24,6 +25,7 @@ X11ScreenCopy::X11ScreenCopy(xcb_connection_t* c, const xcb_screen_t* screen, bo
     m_root = screen->root;
     m_depth = screen->root_depth;
     m_setupRect = QRect(0, 0, screen->width_in_pixels, screen->height_in_pixels);
+    m_screenRect = m_setupRect;
     m_format.msbFirst = setup->image_byte_order == XCB_IMAGE_ORDER_MSB_FIRST;
     bool haveBpp = false;
     for (auto f = xcb_setup_pixmap_formats_iterator(setup); f.rem; xcb_format_next(&f)) {
@@ -61,15 +63,17 @@ X11ScreenCopy::~X11ScreenCopy() {
     ReleaseSegment();
 }
 
-QRect X11ScreenCopy::ScreenRect() {
-    auto geometry = XcbWait(m_c, xcb_get_geometry(m_c, m_root), xcb_get_geometry_reply);
-    if (!geometry)
-        return m_setupRect;
-    return QRect(0, 0, geometry->width, geometry->height);
+QRect X11ScreenCopy::ReadScreenRect(xcb_get_geometry_cookie_t cookie) {
+    auto geometry = XcbWait(m_c, cookie, xcb_get_geometry_reply);
+    m_screenRect = geometry ? QRect(0, 0, geometry->width, geometry->height) : m_setupRect;
+    return m_screenRect;
 }
 
-std::vector<QRect> X11ScreenCopy::Monitors() {
-    std::vector<QRect> monitors;
+QRect X11ScreenCopy::ScreenRect() {
+    return ReadScreenRect(xcb_get_geometry(m_c, m_root));
+}
+
+std::optional<xcb_randr_get_monitors_cookie_t> X11ScreenCopy::AskMonitors() {
     if (!m_randrChecked) {
         m_randrChecked = true;
         const xcb_query_extension_reply_t* randr = xcb_get_extension_data(m_c, &xcb_randr_id);
@@ -81,14 +85,26 @@ std::vector<QRect> X11ScreenCopy::Monitors() {
         }
     }
     if (!m_randr)
+        return std::nullopt;
+    return xcb_randr_get_monitors(m_c, m_root, 1);
+}
+
+std::vector<QRect>
+X11ScreenCopy::ReadMonitors(std::optional<xcb_randr_get_monitors_cookie_t> cookie) {
+    std::vector<QRect> monitors;
+    if (!cookie)
         return monitors;
-    auto reply = XcbWait(m_c, xcb_randr_get_monitors(m_c, m_root, 1), xcb_randr_get_monitors_reply);
+    auto reply = XcbWait(m_c, *cookie, xcb_randr_get_monitors_reply);
     if (!reply)
         return monitors;
     for (auto it = xcb_randr_get_monitors_monitors_iterator(reply.get()); it.rem;
          xcb_randr_monitor_info_next(&it))
         monitors.emplace_back(it.data->x, it.data->y, it.data->width, it.data->height);
     return monitors;
+}
+
+std::vector<QRect> X11ScreenCopy::Monitors() {
+    return ReadMonitors(AskMonitors());
 }
 
 qint64 X11ScreenCopy::Stride(int width) const {
@@ -100,26 +116,36 @@ bool X11ScreenCopy::Copy(QPoint topLeft, CImage& image) {
     if (image.IsNull() || image.GetBPP() != 24 || !m_formatKnown)
         return false;
     const QRect wanted(topLeft, QSize(image.GetWidth(), image.GetHeight()));
-    const QRect source = wanted & ScreenRect();
-    if (source != wanted) // what lies off the screen is black
-        std::memset(image.GetBits(), 0, size_t(image.GetPitch()) * size_t(image.GetHeight()));
-    if (source.isEmpty())
-        return true;
-    bool ok = false;
-    if (m_shm)
-        ok = CopyShared(source, wanted.topLeft(), image);
-    if (!ok)
-        ok = CopyPlain(source, wanted.topLeft(), image);
-    // Gaps between monitors are black, as the screen shows them.
     uint8_t* bits = image.GetBits();
     const qsizetype pitch = image.GetPitch();
-    for (const QRect& gap : UncoveredParts(source, Monitors())) {
-        for (int row = gap.top(); row <= gap.bottom(); ++row)
-            std::memset(bits + qsizetype(row - wanted.y()) * pitch +
-                            qsizetype(gap.x() - wanted.x()) * 3,
-                        0, size_t(gap.width()) * 3);
+    for (int attempt = 0;; ++attempt) {
+        // Sent before the pixels are asked for, answered before them.
+        const xcb_get_geometry_cookie_t geometry = xcb_get_geometry(m_c, m_root);
+        const auto monitorsCookie = AskMonitors();
+        const QRect copied = m_screenRect;
+        const QRect source = wanted & copied;
+        if (source != wanted) // what lies off the screen is black
+            std::memset(bits, 0, size_t(pitch) * size_t(image.GetHeight()));
+        bool ok = true;
+        if (!source.isEmpty()) {
+            ok = m_shm && CopyShared(source, wanted.topLeft(), image);
+            if (!ok)
+                ok = CopyPlain(source, wanted.topLeft(), image);
+        }
+        const QRect screen = ReadScreenRect(geometry);
+        const std::vector<QRect> monitors = ReadMonitors(monitorsCookie);
+        // Resized meanwhile: once more for the size it has now.
+        if (screen != copied && attempt == 0)
+            continue;
+        // Gaps between monitors are black, as the screen shows them.
+        for (const QRect& gap : UncoveredParts(source, monitors)) {
+            for (int row = gap.top(); row <= gap.bottom(); ++row)
+                std::memset(bits + qsizetype(row - wanted.y()) * pitch +
+                                qsizetype(gap.x() - wanted.x()) * 3,
+                            0, size_t(gap.width()) * 3);
+        }
+        return ok;
     }
-    return ok;
 }
 
 bool X11ScreenCopy::CopyPlain(const QRect& source, QPoint origin, CImage& image) {
@@ -208,19 +234,43 @@ bool X11ScreenCopy::CopyShared(const QRect& source, QPoint origin, CImage& image
         m_shm = false; // a server on another machine, say: the plain copy from now on
         return false;
     }
-    auto reply = XcbWait(m_c,
-                         xcb_shm_get_image(m_c, m_root, int16_t(source.x()), int16_t(source.y()),
-                                           uint16_t(source.width()), uint16_t(source.height()), ~0u,
-                                           XCB_IMAGE_FORMAT_Z_PIXMAP, m_segment, 0),
-                         xcb_shm_get_image_reply);
-    if (!reply || reply->depth != m_depth || qint64(reply->size) < bytes)
-        return false;
+    // Each band into its own part of the segment. Two are asked for ahead, so
+    // that the server copies the next while this side converts one.
+    const int bandRows = int(std::clamp<qint64>(kSharedBandBytes / stride, 1, source.height()));
+    const int count = (source.height() + bandRows - 1) / bandRows;
+    auto rowsOf = [&](int band) { return std::min(bandRows, source.height() - band * bandRows); };
+    m_bands.resize(size_t(count));
+    auto ask = [&](int band) {
+        const int y = band * bandRows;
+        m_bands[size_t(band)] =
+            xcb_shm_get_image(m_c, m_root, int16_t(source.x()), int16_t(source.y() + y),
+                              uint16_t(source.width()), uint16_t(rowsOf(band)), ~0u,
+                              XCB_IMAGE_FORMAT_Z_PIXMAP, m_segment, uint32_t(qint64(y) * stride));
+    };
+    constexpr int kAhead = 2;
+    int asked = 0;
+    for (; asked < std::min(kAhead, count); ++asked)
+        ask(asked);
     uint8_t* bits = image.GetBits();
     const qsizetype pitch = image.GetPitch();
-    for (int r = 0; r < source.height(); ++r) {
-        uint8_t* dst = bits + qsizetype(source.y() - origin.y() + r) * pitch +
-                       qsizetype(source.x() - origin.x()) * 3;
-        ConvertZPixmapRow(m_format, m_memory + qsizetype(r) * stride, source.width(), dst);
+    for (int band = 0; band < count; ++band) {
+        auto reply = XcbWait(m_c, m_bands[size_t(band)], xcb_shm_get_image_reply);
+        const int rows = rowsOf(band);
+        if (!reply || reply->depth != m_depth || qint64(reply->size) < stride * rows) {
+            for (int later = band + 1; later < asked; ++later)
+                xcb_discard_reply(m_c, m_bands[size_t(later)].sequence);
+            return false;
+        }
+        if (asked < count) {
+            ask(asked++);
+            xcb_flush(m_c);
+        }
+        const int y = band * bandRows;
+        for (int r = y; r < y + rows; ++r) {
+            uint8_t* dst = bits + qsizetype(source.y() - origin.y() + r) * pitch +
+                           qsizetype(source.x() - origin.x()) * 3;
+            ConvertZPixmapRow(m_format, m_memory + qsizetype(r) * stride, source.width(), dst);
+        }
     }
     return true;
 }

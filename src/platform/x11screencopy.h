@@ -6,8 +6,11 @@
 #include <QRect>
 
 #include <cstdint>
+#include <optional>
 #include <vector>
 
+#include <xcb/randr.h>
+#include <xcb/shm.h>
 #include <xcb/xcb.h>
 
 class CImage;
@@ -17,6 +20,12 @@ class CImage;
 // through a shared-memory segment (MIT-SHM) where the server offers it, which
 // spares the pixels their way through the socket, else with plain GetImage
 // requests in bands. Both give the same pixels. One thread at a time.
+//
+// A copy waits for no answer before it asks for the pixels: the screen's size
+// and monitors are asked for with them, the copy is made for the size the
+// screen had at the last copy and made once more when it has changed since.
+// Through shared memory the area comes in bands, each converted while the
+// server copies the next.
 class X11ScreenCopy {
 public:
     // For the screen of the connection's setup; useShm false keeps to the
@@ -49,6 +58,11 @@ private:
     // corner lies at origin.
     bool CopyPlain(const QRect& source, QPoint origin, CImage& image);
     bool CopyShared(const QRect& source, QPoint origin, CImage& image);
+    // The request for the monitors, none where the server has no RandR 1.5,
+    // and its answer.
+    std::optional<xcb_randr_get_monitors_cookie_t> AskMonitors();
+    std::vector<QRect> ReadMonitors(std::optional<xcb_randr_get_monitors_cookie_t> cookie);
+    QRect ReadScreenRect(xcb_get_geometry_cookie_t cookie);
     // A segment of at least bytes attached to the server; false when none
     // can be had.
     bool Reserve(qint64 bytes);
@@ -59,6 +73,7 @@ private:
     xcb_window_t m_root = 0;
     uint8_t m_depth = 0;
     QRect m_setupRect;
+    QRect m_screenRect; // as the last answer gave it
     ZPixmapFormat m_format;
     int m_scanlinePad = 32;
     bool m_formatKnown = false;
@@ -69,4 +84,5 @@ private:
     uint32_t m_segment = 0; // the server's name of the segment, 0 for none
     uint8_t* m_memory = nullptr;
     qint64 m_size = 0;
+    std::vector<xcb_shm_get_image_cookie_t> m_bands; // kept to spare an allocation each copy
 };

@@ -11,6 +11,8 @@
 #include <QWidget>
 #include <QtTest>
 
+#include <xcb/randr.h>
+
 namespace {
 // Whether the image holds the pattern of a client area whose top-left corner
 // lies at origin on screen, for the image's own top-left corner at topLeft.
@@ -29,6 +31,68 @@ QString PatternMismatch(const CImage& image, QPoint topLeft, QPoint origin) {
         }
     return {};
 }
+
+// The X screen made smaller through RandR for as long as the object lives:
+// its monitor switched off, the root window shrunk; both as before after.
+class ShrunkScreen {
+public:
+    ShrunkScreen(QSize size) : m_c(xcb_connect(nullptr, nullptr)) {
+        const xcb_screen_t* screen = xcb_setup_roots_iterator(xcb_get_setup(m_c)).data;
+        m_root = screen->root;
+        m_size = QSize(screen->width_in_pixels, screen->height_in_pixels);
+        m_mm = QSize(screen->width_in_millimeters, screen->height_in_millimeters);
+        std::free(xcb_randr_query_version_reply(m_c, xcb_randr_query_version(m_c, 1, 5), nullptr));
+        auto* resources = xcb_randr_get_screen_resources_current_reply(
+            m_c, xcb_randr_get_screen_resources_current(m_c, m_root), nullptr);
+        if (!resources || resources->num_crtcs < 1) {
+            std::free(resources);
+            return;
+        }
+        m_crtc = xcb_randr_get_screen_resources_current_crtcs(resources)[0];
+        std::free(resources);
+        m_info = xcb_randr_get_crtc_info_reply(
+            m_c, xcb_randr_get_crtc_info(m_c, m_crtc, XCB_CURRENT_TIME), nullptr);
+        if (!m_info)
+            return;
+        std::free(xcb_randr_set_crtc_config_reply(
+            m_c,
+            xcb_randr_set_crtc_config(m_c, m_crtc, XCB_CURRENT_TIME, XCB_CURRENT_TIME, 0, 0, 0,
+                                      XCB_RANDR_ROTATION_ROTATE_0, 0, nullptr),
+            nullptr));
+        m_ok = Resize(size, m_mm);
+    }
+    ~ShrunkScreen() {
+        if (m_info) {
+            Resize(m_size, m_mm);
+            std::free(xcb_randr_set_crtc_config_reply(
+                m_c,
+                xcb_randr_set_crtc_config(m_c, m_crtc, XCB_CURRENT_TIME, XCB_CURRENT_TIME,
+                                          m_info->x, m_info->y, m_info->mode, m_info->rotation,
+                                          uint32_t(xcb_randr_get_crtc_info_outputs_length(m_info)),
+                                          xcb_randr_get_crtc_info_outputs(m_info)),
+                nullptr));
+            std::free(m_info);
+        }
+        xcb_disconnect(m_c);
+    }
+    bool ok() const { return m_ok; }
+
+private:
+    bool Resize(QSize size, QSize mm) {
+        xcb_generic_error_t* error =
+            xcb_request_check(m_c, xcb_randr_set_screen_size_checked(
+                                       m_c, m_root, uint16_t(size.width()), uint16_t(size.height()),
+                                       uint32_t(mm.width()), uint32_t(mm.height())));
+        std::free(error);
+        return !error;
+    }
+    xcb_connection_t* m_c;
+    xcb_window_t m_root = 0;
+    QSize m_size, m_mm;
+    xcb_randr_crtc_t m_crtc = 0;
+    xcb_randr_get_crtc_info_reply_t* m_info = nullptr;
+    bool m_ok = false;
+};
 } // namespace
 
 class TestX11Desktop : public QObject {
@@ -224,6 +288,35 @@ private slots:
         QVERIFY(desktop.CopyScreen({-500, -500}, image));
         QCOMPARE(image.image().pixel(0, 0) & 0xFFFFFF, 0u);
         QCOMPARE(image.image().pixel(99, 79) & 0xFFFFFF, 0u);
+    }
+
+    // A copy made after the screen has shrunk or grown since the last one
+    // is made for the size it has now: black beyond a smaller screen, the
+    // pixels again once it is large as before.
+    void copyFollowsAResizedScreen_data() { CopyPaths(); }
+    void copyFollowsAResizedScreen() {
+        X11Desktop& desktop = Copier();
+        CImage image;
+        QVERIFY(image.Create(1280, 1024));
+        QVERIFY(desktop.CopyScreen({0, 0}, image));
+        {
+            ShrunkScreen shrunk({1024, 768});
+            QVERIFY(shrunk.ok());
+            image.image().fill(Qt::white);
+            QVERIFY(desktop.CopyScreen({0, 0}, image));
+            for (const QPoint p : {QPoint(1024, 0), QPoint(1279, 1023), QPoint(0, 768)})
+                QCOMPARE(image.image().pixel(p) & 0xFFFFFF, 0u);
+        }
+        ForeignWindow pattern;
+        QVERIFY(pattern.StartPattern({1000, 700, 200, 150}));
+        XToolGeometry tools;
+        QVERIFY(QueryWithXTools(pattern.Id(), tools));
+        QTest::qWait(200);
+        CImage corner;
+        QVERIFY(corner.Create(100, 80));
+        const QPoint topLeft = tools.client.topLeft() + QPoint(60, 40);
+        QVERIFY(desktop.CopyScreen(topLeft, corner));
+        QCOMPARE(PatternMismatch(corner, topLeft, tools.client.topLeft()), QString());
     }
 
     // Both paths give what xwd reads, and so each other; a second copy

@@ -27,6 +27,14 @@ private slots:
             sevenOut.append(b).append(g).append(r);
         }
         QTest::newRow("32-bit BGRX, seven pixels") << bgrx << seven << sevenOut;
+        // Sixteen at a time where the processor can, then four, then one.
+        QByteArray many, manyOut;
+        for (int i = 0; i < 37; ++i) {
+            const char b = char(7 * i + 1), g = char(7 * i + 2), r = char(255 - 3 * i);
+            many.append(b).append(g).append(r).append(char(0x5A));
+            manyOut.append(b).append(g).append(r);
+        }
+        QTest::newRow("32-bit BGRX, 37 pixels") << bgrx << many << manyOut;
         ZPixmapFormat msb = bgrx;
         msb.msbFirst = true;
         QTest::newRow("32-bit most significant byte first")
