@@ -68,7 +68,23 @@ set(CPACK_DEBIAN_PACKAGE_SECTION "graphics")
 set(CPACK_DEBIAN_PACKAGE_PRIORITY "optional")
 set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
 set(CPACK_DEBIAN_PACKAGE_GENERATE_SHLIBS OFF)
-set(CPACK_DEBIAN_PACKAGE_DEPENDS "qt6-qpa-plugins")
+# FFmpeg's libraries are opened by name when the first movie is made, so
+# dpkg-shlibdeps does not see them: the package names them itself, by the
+# major version (the number in the file name) the program was built against.
+set(pictra_ffmpeg_depends "")
+foreach(library avcodec avformat avutil swscale)
+    get_filename_component(pictra_real "${pkgcfg_lib_FFMPEG_${library}}" REALPATH)
+    if(NOT pictra_real MATCHES "lib${library}\\.so\\.([0-9]+)")
+        message(FATAL_ERROR "cannot tell the version of lib${library} from ${pictra_real}")
+    endif()
+    set(pictra_package "lib${library}${CMAKE_MATCH_1}")
+    if(library STREQUAL "avcodec")
+        # Debian's build with the further codecs serves as well.
+        set(pictra_package "${pictra_package} | lib${library}-extra${CMAKE_MATCH_1}")
+    endif()
+    string(APPEND pictra_ffmpeg_depends ", ${pictra_package}")
+endforeach()
+set(CPACK_DEBIAN_PACKAGE_DEPENDS "qt6-qpa-plugins${pictra_ffmpeg_depends}")
 set(CPACK_DEBIAN_PACKAGE_RECOMMENDS
     "xdg-desktop-portal, xdg-desktop-portal-gtk | xdg-desktop-portal-backend, qt6-translations-l10n, fonts-noto-cjk, xdg-utils")
 set(CPACK_DEBIAN_PACKAGE_SUGGESTS "chromium | www-browser")

@@ -1595,6 +1595,14 @@ gdbus call --session --dest org.freedesktop.impl.portal.PermissionStore --object
 <context>
     <name>VideoExport</name>
     <message>
+        <source>FFmpeg のライブラリ %1 を読み込めません (%2)。</source>
+        <translation>The FFmpeg library %1 cannot be loaded (%2).</translation>
+    </message>
+    <message>
+        <source>FFmpeg のライブラリ %1 に %2 がありません。</source>
+        <translation>The FFmpeg library %1 has no %2.</translation>
+    </message>
+    <message>
         <source>動画を書き出せませんでした。</source>
         <translation>The movie could not be exported.</translation>
     </message>

@@ -92,15 +92,16 @@ bool scaleInto(const QImage& page, const QRect& rect, AVPixelFormat to, uint8_t*
     }
     if (source.isNull())
         return false;
-    const SwsScaler scaler(sws_getContext(
+    const SwsScaler scaler(Ffmpeg().sws_getContext(
         source.width(), source.height(), from, rect.width(), rect.height(), to,
         SWS_BICUBIC | SWS_ACCURATE_RND | SWS_FULL_CHR_H_INT, nullptr, nullptr, nullptr));
     if (!scaler)
         return false;
     if (to == AV_PIX_FMT_YUV420P) {
-        const int* rgb = sws_getCoefficients(SWS_CS_DEFAULT);
-        const int* yuv = sws_getCoefficients(SWS_CS_ITU709);
-        if (sws_setColorspaceDetails(scaler.get(), rgb, 1, yuv, 0, 0, 1 << 16, 1 << 16) < 0)
+        const int* rgb = Ffmpeg().sws_getCoefficients(SWS_CS_DEFAULT);
+        const int* yuv = Ffmpeg().sws_getCoefficients(SWS_CS_ITU709);
+        if (Ffmpeg().sws_setColorspaceDetails(scaler.get(), rgb, 1, yuv, 0, 0, 1 << 16, 1 << 16) <
+            0)
             return false;
     }
     const uint8_t* src[4] = {source.constBits(), nullptr, nullptr, nullptr};
@@ -112,17 +113,17 @@ bool scaleInto(const QImage& page, const QRect& rect, AVPixelFormat to, uint8_t*
         for (int p = 1; p < 3; ++p)
             dst[p] = planes[p] + ptrdiff_t(rect.y() / 2) * strides[p] + rect.x() / 2;
     }
-    return sws_scale(scaler.get(), src, srcStride, 0, source.height(), dst, strides) > 0;
+    return Ffmpeg().sws_scale(scaler.get(), src, srcStride, 0, source.height(), dst, strides) > 0;
 }
 
 AvFrame newFrame(AVPixelFormat format, QSize size) {
-    AvFrame frame(av_frame_alloc());
+    AvFrame frame(Ffmpeg().av_frame_alloc());
     if (!frame)
         return nullptr;
     frame->format = format;
     frame->width = size.width();
     frame->height = size.height();
-    if (av_frame_get_buffer(frame.get(), 0) < 0)
+    if (Ffmpeg().av_frame_get_buffer(frame.get(), 0) < 0)
         return nullptr;
     return frame;
 }
@@ -199,7 +200,7 @@ public:
                 QCoreApplication::translate("VideoExport", "動画の大きさ %1 x %2 は使えません。")
                     .arg(m_options.size.width())
                     .arg(m_options.size.height()));
-        const AVCodec* encoder = avcodec_find_encoder_by_name(m_codec.encoder);
+        const AVCodec* encoder = Ffmpeg().avcodec_find_encoder_by_name(m_codec.encoder);
         if (!encoder)
             return ExportOutcome::Failure(
                 QCoreApplication::translate(
@@ -211,13 +212,13 @@ public:
         if (!staged.Create(&cause))
             return ExportOutcome::Failure(cannot + u'\n' + FileErrorText(cause, m_shown));
         AVFormatContext* raw = nullptr;
-        int ret = avformat_alloc_output_context2(&raw, nullptr, m_codec.container,
-                                                 QFile::encodeName(staged.Path()).constData());
+        int ret = Ffmpeg().avformat_alloc_output_context2(
+            &raw, nullptr, m_codec.container, QFile::encodeName(staged.Path()).constData());
         AvOutput output(raw);
         if (ret < 0 || !output)
             return ExportOutcome::Failure(failure(m_shown, cannot, ret));
-        AVStream* stream = avformat_new_stream(output.get(), nullptr);
-        AvCodecContext context(avcodec_alloc_context3(encoder));
+        AVStream* stream = Ffmpeg().avformat_new_stream(output.get(), nullptr);
+        AvCodecContext context(Ffmpeg().avcodec_alloc_context3(encoder));
         if (!stream || !context)
             return ExportOutcome::Failure(failure(m_shown, cannot, AVERROR(ENOMEM)));
         m_globalHeader = output->oformat->flags & AVFMT_GLOBALHEADER;
@@ -225,8 +226,8 @@ public:
         Configure(*context, output.get());
         AVDictionary* encoderOptions = nullptr;
         EncoderOptions(&encoderOptions);
-        ret = avcodec_open2(context.get(), encoder, &encoderOptions);
-        av_dict_free(&encoderOptions);
+        ret = Ffmpeg().avcodec_open2(context.get(), encoder, &encoderOptions);
+        Ffmpeg().av_dict_free(&encoderOptions);
         if (ret < 0)
             return ExportOutcome::Failure(
                 failure(m_shown,
@@ -236,20 +237,20 @@ public:
                             .arg(m_size.width())
                             .arg(m_size.height()),
                         ret));
-        if ((ret = avcodec_parameters_from_context(stream->codecpar, context.get())) < 0)
+        if ((ret = Ffmpeg().avcodec_parameters_from_context(stream->codecpar, context.get())) < 0)
             return ExportOutcome::Failure(failure(m_shown, cannot, ret));
         stream->time_base = context->time_base;
         if (!(output->oformat->flags & AVFMT_NOFILE) &&
-            (ret = avio_open(&output->pb, QFile::encodeName(staged.Path()).constData(),
-                             AVIO_FLAG_WRITE)) < 0)
+            (ret = Ffmpeg().avio_open(&output->pb, QFile::encodeName(staged.Path()).constData(),
+                                      AVIO_FLAG_WRITE)) < 0)
             return ExportOutcome::Failure(failure(m_shown, cannot, ret));
         AVDictionary* muxerOptions = nullptr;
         if (m_options.format == VideoFormat::Mp4)
-            av_dict_set(&muxerOptions, "movflags", "+faststart", 0);
+            Ffmpeg().av_dict_set(&muxerOptions, "movflags", "+faststart", 0);
         if (m_options.format == VideoFormat::Gif)
-            av_dict_set_int(&muxerOptions, "final_delay", GifFrameDelay(), 0);
-        ret = avformat_write_header(output.get(), &muxerOptions);
-        av_dict_free(&muxerOptions);
+            Ffmpeg().av_dict_set_int(&muxerOptions, "final_delay", GifFrameDelay(), 0);
+        ret = Ffmpeg().avformat_write_header(output.get(), &muxerOptions);
+        Ffmpeg().av_dict_free(&muxerOptions);
         if (ret < 0)
             return ExportOutcome::Failure(failure(m_shown, cannot, ret));
         // Only the trailer frees what the muxer holds (a GIF's last packet):
@@ -259,7 +260,7 @@ public:
             bool written = false;
             ~Trailer() {
                 if (!written)
-                    av_write_trailer(output);
+                    Ffmpeg().av_write_trailer(output);
             }
         } trailer{output.get()};
 
@@ -274,12 +275,12 @@ public:
         if (!outcome.Ok())
             return outcome;
         trailer.written = true;
-        if ((ret = av_write_trailer(output.get())) < 0)
+        if ((ret = Ffmpeg().av_write_trailer(output.get())) < 0)
             return ExportOutcome::Failure(failure(m_shown, cannot, ret));
         if (!(output->oformat->flags & AVFMT_NOFILE)) {
             // The last bytes reach the file here; a full disk shows now.
             ret = output->pb->error;
-            const int closed = avio_closep(&output->pb);
+            const int closed = Ffmpeg().avio_closep(&output->pb);
             if (ret < 0 || closed < 0)
                 return ExportOutcome::Failure(failure(m_shown, cannot, ret < 0 ? ret : closed));
         }
@@ -309,7 +310,7 @@ private:
     // changed).
     ExportOutcome EncodeInOrder(ExportTicker& ticker, AVCodecContext& context,
                                 AVFormatContext& output, AVStream& stream) {
-        AvPacket packet(av_packet_alloc());
+        AvPacket packet(Ffmpeg().av_packet_alloc());
         if (!packet)
             return ExportOutcome::Failure(failure(m_shown, Cannot(), AVERROR(ENOMEM)));
         const int total = m_data.PageCount();
@@ -331,13 +332,13 @@ private:
                 return ExportOutcome::Failure(PageFailure(i));
             } else {
                 for (int r = 0; r < repeats; ++r) {
-                    AvFrame frame(r + 1 < repeats ? av_frame_clone(page.frame.get())
+                    AvFrame frame(r + 1 < repeats ? Ffmpeg().av_frame_clone(page.frame.get())
                                                   : page.frame.release());
                     if (!frame)
                         return ExportOutcome::Failure(failure(m_shown, Cannot(), AVERROR(ENOMEM)));
                     frame->pts = pts;
                     pts += step;
-                    if ((ret = avcodec_send_frame(&context, frame.get())) < 0 ||
+                    if ((ret = Ffmpeg().avcodec_send_frame(&context, frame.get())) < 0 ||
                         (ret = Drain(context, &output, &stream, *packet, nullptr)) < 0)
                         return ExportOutcome::Failure(failure(m_shown, Cannot(), ret));
                 }
@@ -348,7 +349,7 @@ private:
             return ExportOutcome::Cancel();
         if (pts == 0)
             return ExportOutcome::Failure(NoPictures());
-        if ((ret = avcodec_send_frame(&context, nullptr)) < 0 ||
+        if ((ret = Ffmpeg().avcodec_send_frame(&context, nullptr)) < 0 ||
             (ret = Drain(context, &output, &stream, *packet, nullptr)) < 0)
             return ExportOutcome::Failure(failure(m_shown, Cannot(), ret));
         return outcome;
@@ -409,8 +410,9 @@ private:
                                    "VideoExport", "\nエンコーダーの設定が揃いませんでした。"));
             for (AvPacket& packet : run.packets) {
                 packet->stream_index = stream.index;
-                av_packet_rescale_ts(packet.get(), m_codec.timeBase, stream.time_base);
-                if (const int ret = av_interleaved_write_frame(&output, packet.get()); ret < 0)
+                Ffmpeg().av_packet_rescale_ts(packet.get(), m_codec.timeBase, stream.time_base);
+                if (const int ret = Ffmpeg().av_interleaved_write_frame(&output, packet.get());
+                    ret < 0)
                     return ExportOutcome::Failure(failure(m_shown, Cannot(), ret));
             }
             written = std::min(pages, written + runLength);
@@ -423,8 +425,8 @@ private:
     // from first) with an encoder of its own; on a worker thread.
     void EncodeRun(const AVCodec* encoder, const std::vector<int>& pictured, int first, int last,
                    const ExportTicker& ticker, EncodedRun& run) const {
-        AvCodecContext context(avcodec_alloc_context3(encoder));
-        AvPacket packet(av_packet_alloc());
+        AvCodecContext context(Ffmpeg().avcodec_alloc_context3(encoder));
+        AvPacket packet(Ffmpeg().av_packet_alloc());
         if (!context || !packet) {
             run.error = AVERROR(ENOMEM);
             return;
@@ -432,8 +434,8 @@ private:
         Configure(*context, nullptr);
         AVDictionary* options = nullptr;
         EncoderOptions(&options);
-        run.error = avcodec_open2(context.get(), encoder, &options);
-        av_dict_free(&options);
+        run.error = Ffmpeg().avcodec_open2(context.get(), encoder, &options);
+        Ffmpeg().av_dict_free(&options);
         if (run.error < 0)
             return;
         run.sameHeaders = QByteArray(reinterpret_cast<const char*>(context->extradata),
@@ -447,11 +449,11 @@ private:
             page.frame->pts = int64_t(n) * FrameStep();
             // Each run opens with a key frame.
             page.frame->pict_type = n == first ? AV_PICTURE_TYPE_I : AV_PICTURE_TYPE_NONE;
-            if ((run.error = avcodec_send_frame(context.get(), page.frame.get())) < 0 ||
+            if ((run.error = Ffmpeg().avcodec_send_frame(context.get(), page.frame.get())) < 0 ||
                 (run.error = Drain(*context, nullptr, nullptr, *packet, &run.packets)) < 0)
                 return;
         }
-        if ((run.error = avcodec_send_frame(context.get(), nullptr)) < 0)
+        if ((run.error = Ffmpeg().avcodec_send_frame(context.get(), nullptr)) < 0)
             return;
         run.error = Drain(*context, nullptr, nullptr, *packet, &run.packets);
     }
@@ -527,22 +529,22 @@ private:
         switch (m_options.format) {
         case VideoFormat::Mp4:
             // Still pictures of windows: sharp text matters more than motion.
-            av_dict_set(options, "preset", "veryfast", 0);
-            av_dict_set(options, "tune", "stillimage", 0);
-            av_dict_set(options, "crf", "20", 0);
+            Ffmpeg().av_dict_set(options, "preset", "veryfast", 0);
+            Ffmpeg().av_dict_set(options, "tune", "stillimage", 0);
+            Ffmpeg().av_dict_set(options, "crf", "20", 0);
             // A look-ahead of one frame: the pages are stills, and each frame
             // looked ahead at holds several copies of a page in the encoder.
-            av_dict_set(options, "rc-lookahead", "1", 0);
+            Ffmpeg().av_dict_set(options, "rc-lookahead", "1", 0);
             break;
         case VideoFormat::WebM:
-            av_dict_set(options, "deadline", "good", 0);
-            av_dict_set(options, "cpu-used", "5", 0);
-            av_dict_set(options, "row-mt", "1", 0);
-            av_dict_set(options, "crf", "30", 0);
-            av_dict_set(options, "b", "0", 0);
+            Ffmpeg().av_dict_set(options, "deadline", "good", 0);
+            Ffmpeg().av_dict_set(options, "cpu-used", "5", 0);
+            Ffmpeg().av_dict_set(options, "row-mt", "1", 0);
+            Ffmpeg().av_dict_set(options, "crf", "30", 0);
+            Ffmpeg().av_dict_set(options, "b", "0", 0);
             // Frames held back for an alternate reference change none of
             // these movies' frames, but each is a page's worth of memory.
-            av_dict_set(options, "lag-in-frames", "0", 0);
+            Ffmpeg().av_dict_set(options, "lag-in-frames", "0", 0);
             break;
         case VideoFormat::Gif:
             break;
@@ -555,7 +557,7 @@ private:
     int Drain(AVCodecContext& c, AVFormatContext* output, AVStream* stream, AVPacket& packet,
               std::vector<AvPacket>* list) const {
         while (true) {
-            int ret = avcodec_receive_packet(&c, &packet);
+            int ret = Ffmpeg().avcodec_receive_packet(&c, &packet);
             if (ret == AVERROR(EAGAIN) || ret == AVERROR_EOF)
                 return 0;
             if (ret < 0)
@@ -563,16 +565,16 @@ private:
             if (packet.duration <= 0)
                 packet.duration = FrameStep();
             if (list) {
-                AvPacket kept(av_packet_alloc());
+                AvPacket kept(Ffmpeg().av_packet_alloc());
                 if (!kept)
                     return AVERROR(ENOMEM);
-                av_packet_move_ref(kept.get(), &packet);
+                Ffmpeg().av_packet_move_ref(kept.get(), &packet);
                 list->push_back(std::move(kept));
                 continue;
             }
-            av_packet_rescale_ts(&packet, c.time_base, stream->time_base);
+            Ffmpeg().av_packet_rescale_ts(&packet, c.time_base, stream->time_base);
             packet.stream_index = stream->index;
-            ret = av_interleaved_write_frame(output, &packet); // takes the packet's data
+            ret = Ffmpeg().av_interleaved_write_frame(output, &packet); // takes the packet's data
             if (ret < 0)
                 return ret;
         }
@@ -621,8 +623,10 @@ QString VideoExtension(VideoFormat format) {
 
 ExportOutcome ExportVideo(const CData& data, const QString& path, const VideoOptions& options,
                           ExportProgress* progress) {
+    if (QString why; !OpenFfmpeg(&why))
+        return ExportOutcome::Failure(why);
     static std::once_flag quiet;
-    std::call_once(quiet, [] { av_log_set_callback(keepLog); });
+    std::call_once(quiet, [] { Ffmpeg().av_log_set_callback(keepLog); });
     {
         const std::lock_guard lock(g_logMutex);
         g_lastLog.clear();

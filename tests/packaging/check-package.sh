@@ -20,12 +20,14 @@ cpack --config "$build/CPackConfig.cmake" -G DEB -B "$work/out" >"$work/cpack.lo
 deb=$(ls "$work"/out/*.deb 2>/dev/null | head -1)
 [ -n "$deb" ] || die "cpack made no .deb"
 
-# Control fields: the library packages found from the binary, the Qt platform
-# plugins, and the run-time recommendations.
+# Control fields: the library packages found from the binary and FFmpeg's,
+# which it opens by name, the Qt platform plugins, and the run-time
+# recommendations.
 depends=$(dpkg-deb -f "$deb" Depends)
 recommends=$(dpkg-deb -f "$deb" Recommends)
 [ "$(dpkg-deb -f "$deb" Package)" = nemor-pictra ] || complain "package name"
-for dep in libqt6core6 libqt6widgets6 libqt6dbus6 libxcb1 libavcodec libjpeg62-turbo libc6 qt6-qpa-plugins; do
+for dep in libqt6core6 libqt6widgets6 libqt6dbus6 libxcb1 libavcodec libavformat libavutil libswscale \
+    libjpeg62-turbo libc6 qt6-qpa-plugins; do
     grep -q "$dep" <<<"$depends" || complain "Depends lacks $dep: $depends"
 done
 for rec in xdg-desktop-portal qt6-translations-l10n fonts-noto-cjk; do
