@@ -13,8 +13,10 @@
 // 10, 100 and 500 pages, and the PSNR of both movies against the pages (ffmpeg's psnr
 // filter, in RGB), ffmpeg's at our file size found between its qualities.
 //
-//   bench_export [CORPUS] [PAGES] [ROUNDS]   (default: bench/out/corpus, 100, 3)
+//   bench_export [CORPUS] [PAGES] [ROUNDS] [--html]   (default: bench/out/corpus, 100, 3)
 //
+// With --html only the HTML contenders run (the first two pairs), in a few
+// seconds rather than minutes.
 // The corpus is made first when it is missing. Medians of the rounds are
 // shown; the machine should be quiet, since all of this is bound by memory.
 #include "benchtools.h"
@@ -146,7 +148,8 @@ int main(int argc, char** argv) {
         return plainLoop(QFile::decodeName(argv[2]), QByteArray(argv[3]).toInt(),
                          QFile::decodeName(argv[4]));
     QCoreApplication app(argc, argv);
-    const QStringList args = app.arguments();
+    QStringList args = app.arguments();
+    const bool htmlOnly = args.removeAll(QStringLiteral("--html")) > 0;
     const QString bin = QCoreApplication::applicationDirPath();
     const QString corpus =
         QFileInfo(args.value(1, bin + QStringLiteral("/out/corpus"))).absoluteFilePath();
@@ -211,15 +214,16 @@ int main(int argc, char** argv) {
                     last = c;
         return last;
     }();
-    const bool haveFfmpeg = !QStandardPaths::findExecutable(QStringLiteral("ffmpeg")).isEmpty();
+    const bool haveFfmpeg =
+        !htmlOnly && !QStandardPaths::findExecutable(QStringLiteral("ffmpeg")).isEmpty();
     const bool haveCjpeg = !QStandardPaths::findExecutable(QStringLiteral("cjpeg")).isEmpty();
 
     // ffmpeg's mjpeg at its qualities: size and PSNR, to find its PSNR at our
     // size and the quality to time it at.
     const QString ours = out + QStringLiteral("/ours.avi");
     long ignored = 0;
-    if (TimeRunPeak(pictra, {"--export", ours, guide, "--codec", "mjpg"}, {}, ignored, -1, {},
-                    true) < 0)
+    if (!htmlOnly && TimeRunPeak(pictra, {"--export", ours, guide, "--codec", "mjpg"}, {}, ignored,
+                                 -1, {}, true) < 0)
         return 1;
     const qint64 ourBytes = QFileInfo(ours).size();
     const double ourPsnr = haveFfmpeg ? moviePsnr(ours, pictures, seconds) : -1;
@@ -289,12 +293,13 @@ int main(int argc, char** argv) {
              return TimeRunPeak(self, {"--plain-loop", pictures, QString::number(pages), plainOut},
                                 {}, kb, lastCpu);
          }});
-    contenders.push_back({"Motion JPEG movie", [&](long& kb) {
-                              QFile::remove(ours);
-                              return TimeRunPeak(pictra,
-                                                 {"--export", ours, guide, "--codec", "mjpg"}, {},
-                                                 kb, -1, {}, true);
-                          }});
+    if (!htmlOnly)
+        contenders.push_back({"Motion JPEG movie", [&](long& kb) {
+                                  QFile::remove(ours);
+                                  return TimeRunPeak(pictra,
+                                                     {"--export", ours, guide, "--codec", "mjpg"},
+                                                     {}, kb, -1, {}, true);
+                              }});
     if (haveFfmpeg)
         contenders.push_back({"ffmpeg mjpeg", [&](long& kb) {
                                   QFile::remove(ffmpegMovie);
@@ -391,6 +396,10 @@ int main(int argc, char** argv) {
         }
     }
 
+    if (htmlOnly) {
+        QDir(out).removeRecursively();
+        return 0;
+    }
     // Peak memory of the exports of each guide, every format: flat when it
     // does not grow with the pages.
     struct Format {

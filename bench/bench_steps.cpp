@@ -29,10 +29,12 @@
 #include <algorithm>
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
 #include <vector>
 
 namespace {
 const QRect kArea(0, 0, 1920, 1080);
+const char kTitle[] = "bench target";
 
 double Median(std::vector<double> values) {
     std::sort(values.begin(), values.end());
@@ -63,9 +65,8 @@ xcb_window_t OpenTarget(xcb_connection_t* c, const xcb_screen_t* screen) {
     xcb_create_window(c, XCB_COPY_FROM_PARENT, window, screen->root, 0, 0, 1900, 1000, 0,
                       XCB_WINDOW_CLASS_INPUT_OUTPUT, screen->root_visual, XCB_CW_BACK_PIXEL,
                       values);
-    const char title[] = "bench target";
     xcb_change_property(c, XCB_PROP_MODE_REPLACE, window, XCB_ATOM_WM_NAME, XCB_ATOM_STRING, 8,
-                        sizeof title - 1, title);
+                        uint32_t(std::strlen(kTitle)), kTitle);
     xcb_map_window(c, window);
     Sync(c);
     return window;
@@ -89,9 +90,11 @@ public:
     QFont BalloonFont() const override { return font; }
     BalloonScale BalloonScreenScale() const override { return {}; }
     std::optional<QRect> TargetRect() override { return kArea; }
+    QString description; // of the last page
     void PageAdded(int) override {
         times.push_back(clock.nsecsElapsed() / 1e6);
-        // Pages are not kept: only the time matters here.
+        description = data->pages.back().description;
+        // Pages are not kept: only the time and the text matter here.
         data->pages.clear();
         loop.quit();
     }
@@ -150,6 +153,13 @@ int main(int argc, char** argv) {
             host.loop.exec();
             if (host.times.size() == before) {
                 std::fprintf(stderr, "bench_steps: the click made no page\n");
+                return 1;
+            }
+            // Without a text the page must name the window: else the title
+            // was not looked up and the figure would flatter.
+            if (!withText && !host.description.contains(QLatin1String(kTitle))) {
+                std::fprintf(stderr, "bench_steps: the page does not name the window: %s\n",
+                             qPrintable(host.description));
                 return 1;
             }
             (withText ? typed : untitled).push_back(host.times.back());

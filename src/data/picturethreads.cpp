@@ -17,6 +17,10 @@ void ForEachOnPictureThreads(size_t count, const std::function<void(size_t)>& jo
     std::vector<std::thread> threads;
     threads.reserve(helpers);
     for (size_t n = 0; n < helpers; ++n) {
+        // Small jobs may all be taken before the last helper could start:
+        // the helpers already started finish them sooner than one more would.
+        if (next >= count)
+            break;
         try {
             threads.emplace_back(work);
         } catch (const std::system_error&) {

@@ -14,13 +14,16 @@
 #include <QFileInfo>
 #include <QSettings>
 #include <QThread>
-#include <QThreadPool>
-#include <QtConcurrent>
 
 #include <algorithm>
+#include <atomic>
 #include <cerrno>
 #include <condition_variable>
 #include <mutex>
+#include <new>
+#include <system_error>
+#include <thread>
+#include <vector>
 
 const char* const kDefaultProductPageAddress = "https://www.nemor.example/pictra/";
 
@@ -46,7 +49,10 @@ void line(QByteArray& out, const QByteArray& text) {
 
 // Writes the pictures, several at a time, and reports to progress on the
 // calling thread while the workers run. Pictures start in page order, each
-// once the memory it takes fits the budget beside those under way.
+// once the memory it takes fits the budget beside those under way. When the
+// largest picture on every thread fits the budget, none ever waits: the
+// workers then take the next page without a lock, and the calling thread is
+// woken once, at the end, unless it reports progress.
 class PictureWriter {
 public:
     PictureWriter(const CData& data, const QString& folder, int width, int height, int64_t budget)
@@ -61,28 +67,49 @@ public:
         if (threads <= 0)
             threads = QThread::idealThreadCount();
         threads = std::clamp(threads, 1, m_total);
-        QThreadPool pool;
-        pool.setMaxThreadCount(threads);
-        QList<QFuture<void>> workers;
-        for (int t = 0; t < threads; ++t)
-            workers.append(QtConcurrent::run(&pool, [this] { Work(); }));
-        std::unique_lock lock(m_mutex);
-        while (m_finished < threads) {
-            m_changed.wait_for(lock, std::chrono::milliseconds(50));
-            if (m_finished == threads || !progress)
-                continue;
-            const int done = m_done;
-            lock.unlock();
-            const bool goOn = progress->Step(done, m_total);
-            lock.lock();
-            if (!goOn) {
-                m_stop = true;
-                m_admit.notify_all();
+        int64_t largest = 0;
+        for (int i = 0; i < m_total; ++i)
+            largest = std::max(largest, Cost(i));
+        m_unbounded = largest <= m_budget / threads;
+        m_progress = progress != nullptr;
+        // Threads of their own: each ends as soon as no page is left, side by
+        // side with the others, rather than one after another at the end.
+        std::vector<std::thread> workers;
+        workers.reserve(size_t(threads));
+        for (int t = 0; t < threads; ++t) {
+            try {
+                workers.emplace_back([this] { Work(); });
+            } catch (const std::system_error&) {
+                break; // those started do the rest
             }
         }
-        lock.unlock();
-        for (auto& w : workers)
-            w.waitForFinished();
+        if (workers.empty()) {
+            m_threads = 1;
+            Work(); // no thread to be had: the pictures are written here
+        } else {
+            std::unique_lock lock(m_mutex);
+            m_threads = int(workers.size());
+            while (m_finished < m_threads) {
+                if (!progress) {
+                    m_changed.wait(lock, [this] { return m_finished == m_threads; });
+                    break;
+                }
+                m_changed.wait_for(lock, std::chrono::milliseconds(50));
+                if (m_finished == m_threads)
+                    break;
+                const int done = m_done;
+                lock.unlock();
+                const bool goOn = progress->Step(done, m_total);
+                lock.lock();
+                if (!goOn) {
+                    m_stop = true;
+                    m_admit.notify_all();
+                }
+            }
+        }
+        for (std::thread& w : workers)
+            w.join();
+        m_report.peakBytes = m_peak;
         if (progress) // the final count; a stop asked for now changes nothing
             progress->Step(m_done, m_total);
     }
@@ -101,30 +128,67 @@ private:
 
     void Work() {
         JpegEncoder encoder; // one for all the pictures of this thread
+        int index;
+        int64_t cost;
+        while (Take(index, cost))
+            Give(index, cost, WritePicture(index, encoder));
         std::unique_lock lock(m_mutex);
-        while (true) {
-            // Alone, a picture may always start, however large it is.
-            m_admit.wait(lock, [this] {
-                return m_stop || m_next >= m_total || m_held == 0 ||
-                       m_held + Cost(m_next) <= m_budget;
-            });
-            if (m_stop || m_next >= m_total)
-                break;
-            const int index = m_next++;
-            const int64_t cost = Cost(index);
-            m_held += cost;
-            m_report.peakBytes = std::max(m_report.peakBytes, m_held);
-            lock.unlock();
-            const Outcome outcome = WritePicture(index, encoder);
-            lock.lock();
-            m_held -= cost;
-            if (outcome.fault != PictureFault::None)
-                Missing(index, outcome);
-            ++m_done;
-            m_admit.notify_all();
-            m_changed.notify_one();
-        }
         ++m_finished;
+        // The last one wakes the calling thread, once it knows how many there are.
+        if (m_threads > 0 && m_finished == m_threads)
+            m_changed.notify_all();
+    }
+
+    // The next page to write and the memory it takes; false when none is left
+    // or the export was stopped.
+    bool Take(int& index, int64_t& cost) {
+        if (m_unbounded) {
+            if (m_stop)
+                return false;
+            index = m_next++;
+            if (index >= m_total)
+                return false;
+            cost = Cost(index);
+            Hold(cost);
+            return true;
+        }
+        std::unique_lock lock(m_mutex);
+        // Alone, a picture may always start, however large it is.
+        m_admit.wait(lock, [this] {
+            return m_stop || m_next >= m_total || m_held == 0 || m_held + Cost(m_next) <= m_budget;
+        });
+        if (m_stop || m_next >= m_total)
+            return false;
+        index = m_next++;
+        cost = Cost(index);
+        Hold(cost);
+        return true;
+    }
+
+    void Hold(int64_t cost) {
+        const int64_t held = m_held += cost;
+        int64_t peak = m_peak;
+        while (held > peak && !m_peak.compare_exchange_weak(peak, held)) {
+        }
+    }
+
+    // The page is written or left out: its memory is free for the next ones.
+    void Give(int index, int64_t cost, const Outcome& outcome) {
+        if (outcome.fault != PictureFault::None) {
+            std::lock_guard lock(m_mutex);
+            Missing(index, outcome);
+        }
+        if (m_unbounded) {
+            m_held -= cost;
+            ++m_done;
+            if (m_progress)
+                m_changed.notify_one();
+            return;
+        }
+        std::lock_guard lock(m_mutex);
+        m_held -= cost;
+        ++m_done;
+        m_admit.notify_all();
         m_changed.notify_one();
     }
 
@@ -148,8 +212,13 @@ private:
         const QString file = File(index);
         Outcome outcome;
         outcome.fault = HtmlPictureSizeFault(m_width, m_height);
-        if (outcome.fault == PictureFault::None)
-            outcome = SaveJpeg(m_data.pages[size_t(index)].image, file, encoder);
+        if (outcome.fault == PictureFault::None) {
+            try {
+                outcome = SaveJpeg(m_data.pages[size_t(index)].image, file, encoder);
+            } catch (const std::bad_alloc&) { // this picture goes without; the others may not
+                outcome = Outcome{PictureFault::NoMemory, FileCause::none};
+            }
+        }
         // A missing picture leaves no file of its name: an earlier export's
         // picture would show another page in its place.
         if (outcome.fault != PictureFault::None && QFileInfo(file).isFile())
@@ -187,14 +256,18 @@ private:
     const int m_height;
     const int m_total;
     const int64_t m_budget;
+    bool m_unbounded = false; // no picture waits for memory
+    bool m_progress = false;  // the calling thread reports each picture
     std::mutex m_mutex;
     std::condition_variable m_changed;
     std::condition_variable m_admit;
-    int m_next = 0;
-    int m_done = 0;
-    int m_finished = 0;
-    int64_t m_held = 0;
-    bool m_stop = false;
+    std::atomic<int> m_next = 0;
+    std::atomic<int> m_done = 0;
+    std::atomic<int64_t> m_held = 0;
+    std::atomic<int64_t> m_peak = 0;
+    std::atomic<bool> m_stop = false;
+    int m_threads = 0;  // with the lock held: the workers started
+    int m_finished = 0; // with the lock held
     HtmlPictureReport m_report;
 };
 } // namespace
