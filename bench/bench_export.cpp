@@ -14,6 +14,8 @@
 // filter, in RGB), ffmpeg's at our file size found between its qualities.
 //
 //   bench_export [CORPUS] [PAGES] [ROUNDS] [--html]   (default: bench/out/corpus, 100, 3)
+//   bench_export --memory [CORPUS [PICTRA]]  the peak memory table alone (of
+//                                            another build's pictra when given)
 //
 // With --html only the HTML contenders run (the first two pairs), in a few
 // seconds rather than minutes.
@@ -141,6 +143,90 @@ double childrenCpu() {
     return double(u.ru_utime.tv_sec + u.ru_stime.tv_sec) +
            double(u.ru_utime.tv_usec + u.ru_stime.tv_usec) / 1e6;
 }
+// The peak memory and time of pictra --export of the guides of 10, 100 and
+// 500 pages in every format, into out.
+void printMemoryTable(const QString& pictra, const QString& corpus, const QString& out) {
+    // Peak memory of the exports of each guide, every format: flat when it
+    // does not grow with the pages.
+    struct Format {
+        const char* name;
+        const char* file;
+        QStringList options;
+    };
+    const Format formats[] = {
+        {"HTML", "html/guide.html", {}},
+        {"Motion JPEG", "guide.avi", {"--codec", "mjpg"}},
+        {"HTML, one file", "guide-single.html", {"--single-file"}},
+        {"Markdown", "guide.md", {}},
+        {"PDF", "guide.pdf", {}},
+        {"ODT", "guide.odt", {}},
+        {"MP4", "guide.mp4", {}},
+        {"WebM", "guide.webm", {}},
+        {"GIF", "guide.gif", {}},
+    };
+    std::printf("\npeak memory of pictra --export (MiB, seconds):\n%-16s", "");
+    const int guides[] = {10, 100, 500};
+    for (int n : guides)
+        std::printf("  %4d pages      ", n);
+    std::printf("\n");
+    for (const Format& f : formats) {
+        std::printf("%-16s", f.name);
+        for (int n : guides) {
+            const QString g = corpus + QStringLiteral("/Guide%1.pictra").arg(n);
+            const QString file = out + u'/' + QLatin1String(f.file);
+            QFile::remove(file);
+            long kb = 0;
+            const double s = TimeRunPeak(pictra, QStringList{"--export", file, g} + f.options, {},
+                                         kb, -1, {}, true);
+            if (s < 0)
+                std::printf("  %16s", "failed");
+            else
+                std::printf("  %6.0f (%6.2f s)", double(kb) / 1024, s);
+            std::fflush(stdout);
+            QFile::remove(file);
+        }
+        std::printf("\n");
+    }
+    // The rival: ffmpeg making the same movies from the pages' files, with
+    // the encoders and options of ours, on every core.
+    if (QStandardPaths::findExecutable(QStringLiteral("ffmpeg")).isEmpty())
+        return;
+    const struct {
+        const char* name;
+        const char* file;
+        QStringList options;
+    } rivals[] = {
+        {"ffmpeg MP4",
+         "ffmpeg.mp4",
+         {"-c:v", "libx264", "-preset", "veryfast", "-tune", "stillimage", "-crf", "20", "-bf",
+          "0"}},
+        {"ffmpeg WebM",
+         "ffmpeg.webm",
+         {"-c:v", "libvpx-vp9", "-deadline", "good", "-cpu-used", "5", "-row-mt", "1", "-crf", "30",
+          "-b:v", "0"}},
+    };
+    for (const auto& r : rivals) {
+        std::printf("%-16s", r.name);
+        for (int n : guides) {
+            const QString file = out + u'/' + QLatin1String(r.file);
+            long kb = 0;
+            const double s = TimeRunPeak(
+                QStringLiteral("ffmpeg"),
+                QStringList{"-v", "error", "-y", "-framerate", "1/5", "-start_number", "0", "-i",
+                            corpus + QStringLiteral("/Guide%1/Capture%d.bmp").arg(n), "-pix_fmt",
+                            "yuv420p"} +
+                    r.options + QStringList{file},
+                {}, kb);
+            if (s < 0)
+                std::printf("  %16s", "failed");
+            else
+                std::printf("  %6.0f (%6.2f s)", double(kb) / 1024, s);
+            std::fflush(stdout);
+            QFile::remove(file);
+        }
+        std::printf("\n");
+    }
+}
 } // namespace
 
 int main(int argc, char** argv) {
@@ -149,6 +235,9 @@ int main(int argc, char** argv) {
                          QFile::decodeName(argv[4]));
     QCoreApplication app(argc, argv);
     QStringList args = app.arguments();
+    const bool memoryOnly = args.size() > 1 && args[1] == QLatin1String("--memory");
+    if (memoryOnly)
+        args.removeAt(1);
     const bool htmlOnly = args.removeAll(QStringLiteral("--html")) > 0;
     const QString bin = QCoreApplication::applicationDirPath();
     const QString corpus =
@@ -163,6 +252,16 @@ int main(int argc, char** argv) {
         TimeRun(bin + QStringLiteral("/bench_corpus"), {corpus}) < 0) {
         std::fprintf(stderr, "cannot make the corpus in %s\n", qPrintable(corpus));
         return 1;
+    }
+    if (memoryOnly) {
+        const QString out = corpus + QStringLiteral("/out");
+        QDir().mkpath(out + QStringLiteral("/html"));
+        // Another build's pictra may be given to compare with.
+        const QString other = args.size() > 2 ? QFileInfo(args[2]).absoluteFilePath() : pictra;
+        std::printf("corpus: %s, %d cores, %s\n", qPrintable(corpus), cores, qPrintable(other));
+        printMemoryTable(other, corpus, out);
+        QDir(out).removeRecursively();
+        return 0;
     }
     if (!QFileInfo::exists(guide)) {
         std::fprintf(stderr, "no guide of %d pages in %s (10, 100 or 500)\n", pages,
@@ -400,47 +499,7 @@ int main(int argc, char** argv) {
         QDir(out).removeRecursively();
         return 0;
     }
-    // Peak memory of the exports of each guide, every format: flat when it
-    // does not grow with the pages.
-    struct Format {
-        const char* name;
-        const char* file;
-        QStringList options;
-    };
-    const Format formats[] = {
-        {"HTML", "html/guide.html", {}},
-        {"Motion JPEG", "guide.avi", {"--codec", "mjpg"}},
-        {"HTML, one file", "guide-single.html", {"--single-file"}},
-        {"Markdown", "guide.md", {}},
-        {"PDF", "guide.pdf", {}},
-        {"ODT", "guide.odt", {}},
-        {"MP4", "guide.mp4", {}},
-        {"WebM", "guide.webm", {}},
-        {"GIF", "guide.gif", {}},
-    };
-    std::printf("\npeak memory of pictra --export (MiB, seconds):\n%-16s", "");
-    const int guides[] = {10, 100, 500};
-    for (int n : guides)
-        std::printf("  %4d pages      ", n);
-    std::printf("\n");
-    for (const Format& f : formats) {
-        std::printf("%-16s", f.name);
-        for (int n : guides) {
-            const QString g = corpus + QStringLiteral("/Guide%1.pictra").arg(n);
-            const QString file = out + u'/' + QLatin1String(f.file);
-            QFile::remove(file);
-            long kb = 0;
-            const double s = TimeRunPeak(pictra, QStringList{"--export", file, g} + f.options, {},
-                                         kb, -1, {}, true);
-            if (s < 0)
-                std::printf("  %16s", "failed");
-            else
-                std::printf("  %6.0f (%6.2f s)", double(kb) / 1024, s);
-            std::fflush(stdout);
-            QFile::remove(file);
-        }
-        std::printf("\n");
-    }
+    printMemoryTable(pictra, corpus, out);
     QDir(out).removeRecursively();
     return 0;
 }

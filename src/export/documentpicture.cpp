@@ -10,21 +10,27 @@
 #include <cstdint>
 
 namespace {
-// A buffer that refuses to grow past a limit: the PNG encoder gives up as
-// soon as its file would be larger than the JPEG, rather than finishing it.
+// A buffer that keeps no more than a limit: the PNG encoder's file counts
+// only while it stays smaller than the JPEG. What comes after is dropped but
+// taken as written, since libpng prints every failed write on the standard
+// error before it gives up, and this stop is none.
 class BoundedBuffer : public QBuffer {
 public:
     BoundedBuffer(QByteArray* bytes, qint64 limit) : QBuffer(bytes), m_limit(limit) {}
+    bool Over() const { return m_over; }
 
 protected:
     qint64 writeData(const char* data, qint64 len) override {
-        if (pos() + len > m_limit)
-            return -1;
+        if (m_over || pos() + len > m_limit) {
+            m_over = true;
+            return len;
+        }
         return QBuffer::writeData(data, len);
     }
 
 private:
     const qint64 m_limit;
+    bool m_over = false;
 };
 
 QByteArray encode(const QImage& picture, const char* format, int quality, qint64 limit) {
@@ -35,7 +41,7 @@ QByteArray encode(const QImage& picture, const char* format, int quality, qint64
     QImageWriter writer(&buffer, format);
     if (quality >= 0)
         writer.setQuality(quality);
-    if (!writer.write(picture))
+    if (!writer.write(picture) || buffer.Over())
         return QByteArray();
     buffer.close();
     return bytes;
@@ -48,7 +54,12 @@ DocumentPicture MakeDocumentPicture(const CData& data, int index, QSize box, Pic
     if (page.isNull())
         return out;
     out.size = FitSize(page.size(), box);
-    const QImage picture = CImage::SizeFits(out.size.width(), out.size.height())
+    // A page kept at its size is encoded from its own 24-bit rows: both
+    // writers take them row by row and write the same file as of an RGB copy.
+    const bool asItIs = out.size == page.size() && (page.format() == QImage::Format_BGR888 ||
+                                                    page.format() == QImage::Format_RGB888);
+    const QImage picture = asItIs ? page
+                           : CImage::SizeFits(out.size.width(), out.size.height())
                                ? ScaledRgb(page, out.size)
                                : QImage();
     if (picture.isNull()) {
@@ -58,8 +69,8 @@ DocumentPicture MakeDocumentPicture(const CData& data, int index, QSize box, Pic
     const QByteArray jpeg = coding == PictureCoding::Png
                                 ? QByteArray()
                                 : encode(picture, "jpeg", kDocumentJpegQuality, INT64_MAX);
-    // PNG at its fastest level that still compresses well; given up once it
-    // is no smaller than the JPEG.
+    // PNG at its fastest level that still compresses well; dropped when it
+    // comes out no smaller than the JPEG.
     const QByteArray png =
         encode(picture, "png", 50, jpeg.isEmpty() ? INT64_MAX : qint64(jpeg.size()) - 1);
     if (!png.isEmpty()) {
@@ -76,8 +87,10 @@ DocumentPicture MakeDocumentPicture(const CData& data, int index, QSize box, Pic
 
 int64_t DocumentPictureBytes(const CData& data, int index, QSize box) {
     const QSize page = ExportPageSize(data, index);
-    // The page converted, the fitted copy, and the encoders' buffers.
-    return PictureBytes(page) + PictureBytes(FitSize(page, box)) * 2;
+    const QSize fitted = FitSize(page, box);
+    // The page with the encoders' buffers and the files made, and a page
+    // fitted into a smaller box its smooth copy and that copy in RGB.
+    return PictureBytes(page) + (fitted == page ? 0 : PictureBytes(fitted) * 2);
 }
 
 int64_t DocumentPictures::Largest(const CData& data, QSize box) {

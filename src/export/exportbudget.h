@@ -8,6 +8,12 @@
 // while they fit it; a picture larger than all of it is made alone.
 int64_t DefaultExportBudget();
 
+// What the pages and frames under way in the one-file formats and the movies
+// may take together (their encoders included): a fixed amount rather than a
+// share of the machine, so that such an export keeps one modest peak however
+// many cores and pages there are. More threads than fit it only wait.
+constexpr int64_t kSharedExportBudget = int64_t(96) << 20;
+
 // How many pictures of `bytes` each fit `budget` at once: at least 1, at most
 // `most`.
 int PicturesWithin(int64_t budget, int64_t bytes, int most);

@@ -94,7 +94,7 @@ MovieStep MovieFile::Open(const QString& path, int width, int height,
     // frame more than there are cores keeps every core coding while the
     // oldest is written.
     m_jpegsInFlight = size_t(PicturesWithin(
-        m_pictureBudget > 0 ? m_pictureBudget : DefaultExportBudget(),
+        m_pictureBudget > 0 ? m_pictureBudget : kSharedExportBudget,
         2 * DibFrameBytes(width, height), std::max(1, QThread::idealThreadCount()) + 1));
     // Motion JPEG samples are small: writing a repeat again from memory is
     // quicker here than having the kernel copy it within the file, which pays

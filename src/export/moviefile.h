@@ -54,7 +54,7 @@ MovieFaultHook SetMovieFaultHook(MovieFaultHook hook);
 class MovieFile {
 public:
     // pictureBudget: the memory the Motion JPEG frames being coded may take
-    // together (0: DefaultExportBudget); at least one frame is always coded.
+    // together (0: kSharedExportBudget); at least one frame is always coded.
     explicit MovieFile(int64_t riffLimit = AviWriter::kDefaultRiffLimit, int64_t pictureBudget = 0)
         : m_writer(riffLimit), m_pictureBudget(pictureBudget) {}
     ~MovieFile();

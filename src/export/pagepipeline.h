@@ -17,7 +17,8 @@
 // several threads, a few pages ahead of the one that takes them, and hands
 // them over in page order. Only as many pages are under way at once as there
 // are threads (and a few more to keep them busy) and as fit the memory
-// budget at bytesEach a page; at least one always is.
+// budget at bytesEach a page (kSharedExportBudget unless given); at least
+// one always is, and no more threads are started than pages can be under way.
 template <class T> class PagePipeline {
 public:
     // make(index) runs on the pipeline's threads, for the pages 0 to count - 1
@@ -28,10 +29,10 @@ public:
         if (threads <= 0)
             threads = QThread::idealThreadCount();
         threads = std::clamp(threads, 1, std::max(1, count));
-        m_pool.setMaxThreadCount(threads);
         const int64_t within =
-            PicturesWithin(budget > 0 ? budget : DefaultExportBudget(), bytesEach, threads + 2);
+            PicturesWithin(budget > 0 ? budget : kSharedExportBudget, bytesEach, threads + 2);
         m_ahead = std::max(1, int(within));
+        m_pool.setMaxThreadCount(std::min(threads, m_ahead));
     }
     ~PagePipeline() { Stop(); }
     PagePipeline(const PagePipeline&) = delete;
@@ -44,10 +45,13 @@ public:
             return std::nullopt;
         Fill();
         QFuture<T> future = m_pending.front();
+        // The page stays under way until it is made: only then does another
+        // start, and the next ones are made while this one is used.
+        T result = future.takeResult();
         m_pending.pop_front();
         ++m_taken;
-        Fill(); // the next ones start while this one is used
-        return future.takeResult();
+        Fill();
+        return result;
     }
 
     // No page starts any more; returns once those under way have ended.

@@ -366,7 +366,9 @@ private:
     // The pages cut into runs that start with a key frame and are encoded at
     // the same time, each by an encoder of its own on a few threads: several
     // encoders keep every core busy, where one encoder waits on each frame's
-    // predecessor (see PlanRuns for their length). Without B-frames every
+    // predecessor (see PlanRuns for their length), as many as the memory
+    // budget holds (at full HD one at a time: the movie is the same either
+    // way). Without B-frames every
     // run's packets follow the previous run's in decoding order, and the
     // encoders, set up alike, write the same headers; the runs are written
     // one after the other.
@@ -381,8 +383,7 @@ private:
         const int runLength = m_runLength;
         const int runs = (pages + runLength - 1) / runLength;
         const int encoders = std::min(std::max(1, m_cores / m_threadsEach), runs);
-        // An encoder holds its look-ahead and reference frames.
-        const int64_t encoderBytes = PictureBytes(m_size) * 12;
+        const int64_t encoderBytes = EncoderBytes();
 
         PagePipeline<EncodedRun> done(
             runs,
@@ -476,6 +477,13 @@ private:
         m_threadsEach = std::max(1, m_cores / std::min(encoders, runs));
     }
 
+    // What one encoder of a run holds at most with the options above: its
+    // reference frames and tables, as measured on full-HD pages, in pictures
+    // of 4 bytes a pixel (libvpx's VP9 encoder takes about twice x264's).
+    int64_t EncoderBytes() const {
+        return PictureBytes(m_size) * (m_options.format == VideoFormat::WebM ? 24 : 11);
+    }
+
     static QString PageFailure(int page) { return PagePictureFailure(page); }
     static QString NoPictures() {
         return QCoreApplication::translate("VideoExport", "画像のあるページがありません。");
@@ -524,6 +532,9 @@ private:
             Ffmpeg().av_dict_set(options, "preset", "veryfast", 0);
             Ffmpeg().av_dict_set(options, "tune", "stillimage", 0);
             Ffmpeg().av_dict_set(options, "crf", "20", 0);
+            // A look-ahead of one frame: the pages are stills, and each frame
+            // looked ahead at holds several copies of a page in the encoder.
+            Ffmpeg().av_dict_set(options, "rc-lookahead", "1", 0);
             break;
         case VideoFormat::WebM:
             Ffmpeg().av_dict_set(options, "deadline", "good", 0);
@@ -531,6 +542,9 @@ private:
             Ffmpeg().av_dict_set(options, "row-mt", "1", 0);
             Ffmpeg().av_dict_set(options, "crf", "30", 0);
             Ffmpeg().av_dict_set(options, "b", "0", 0);
+            // Frames held back for an alternate reference change none of
+            // these movies' frames, but each is a page's worth of memory.
+            Ffmpeg().av_dict_set(options, "lag-in-frames", "0", 0);
             break;
         case VideoFormat::Gif:
             break;

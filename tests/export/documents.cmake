@@ -1,6 +1,7 @@
 # The one-file exports, read back by real programs: Chromium, cmark, poppler,
 # LibreOffice's file format as a zip.
-foreach(t test_singlehtmlexport test_markdownexport test_pdfexport test_odtexport)
+foreach(t test_singlehtmlexport test_markdownexport test_pdfexport test_odtexport
+        test_documentpicture)
     pictra_add_test(${t} SOURCES ${t}.cpp LIBS pictra_core)
     target_include_directories(${t} PRIVATE ${PROJECT_SOURCE_DIR}/tests/common)
 endforeach()
