@@ -7,6 +7,7 @@
 #include "export/utf8text.h"
 #include "platform/cimage.h"
 #include "platform/jpegencoder.h"
+#include "platform/overwrite.h"
 
 #include <QCoreApplication>
 #include <QDir>
@@ -228,16 +229,17 @@ private:
 
     Outcome SaveJpeg(const StoredPicture& page, const QString& file, JpegEncoder& encoder) const {
         Outcome outcome;
+        // An earlier export's picture is written over where it lies.
         QFile out(file);
-        if (!out.open(QIODevice::WriteOnly | QIODevice::Truncate)) {
+        if (!OpenToOverwrite(out)) {
             outcome.fault = PictureFault::NotSaved;
-            outcome.cause = CauseFromFileDevice(out, errno);
+            outcome.cause = CauseFromErrno(errno, file);
             return outcome;
         }
         JpegDeviceOutput output(out);
         const PagePictureResult result =
             EncodePagePicture(page, m_width, m_height, encoder, output);
-        const bool flushed = out.flush();
+        const bool flushed = CutAtEnd(out);
         const int err = errno;
         if (result == PagePictureResult::NoMemory) {
             outcome.fault = PictureFault::NoMemory;
@@ -361,10 +363,10 @@ bool ExportHtml(const CData& data, const QString& path, QString title, int width
     if (report)
         *report = HtmlPictureReport();
     QFile file(path);
-    if (!file.open(QIODevice::WriteOnly | QIODevice::Truncate))
+    if (!OpenToOverwrite(file))
         return false;
     const QByteArray page = BuildHtmlPage(data, title, ProductPageAddress());
-    const bool written = file.write(page) == page.size() && file.flush();
+    const bool written = file.write(page) == page.size() && CutAtEnd(file);
     file.close();
     if (!written || file.error() != QFileDevice::NoError)
         return false; // a full disk: the page is incomplete, so say it failed

@@ -8,5 +8,6 @@ target_sources(pictra_core PRIVATE
     filestamp.cpp
     memorylimit.cpp
     memoryreuse.cpp
+    overwrite.cpp
     regularfile.cpp
 )

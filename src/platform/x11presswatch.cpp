@@ -11,6 +11,8 @@
 #include <xcb/xinput.h>
 
 #include <atomic>
+#include <chrono>
+#include <condition_variable>
 #include <cstdlib>
 #include <cstring>
 #include <mutex>
@@ -50,6 +52,10 @@ bool HasRawEvents(xcb_connection_t* c) {
 }
 } // namespace
 
+// How long the watch waits for the handler before it makes the picture
+// for the next press all the same.
+constexpr int kHandOverWaitMs = 50;
+
 struct X11PressWatch::State {
     xcb_connection_t* c = nullptr;
     xcb_window_t root = 0;
@@ -63,6 +69,16 @@ struct X11PressWatch::State {
     TitleReader titles;
     std::atomic<bool> titlesWanted{false};
     std::mutex lock;
+    // The presses handed to the handler and those it has done with, and that
+    // the watch ends. Shared with the calls of the handler, which may end
+    // the watch.
+    struct HandOver {
+        std::mutex lock;
+        std::condition_variable done;
+        uint64_t handedOver = 0, handled = 0; // under lock
+        bool stopping = false;                // under lock
+    };
+    std::shared_ptr<HandOver> handOver = std::make_shared<HandOver>();
     QRect area;   // under lock
     CImage spare; // under lock: a picture of the area's size, ready for the next press
     std::thread thread;
@@ -165,12 +181,33 @@ struct X11PressWatch::State {
         if (titles && titlesWanted.load(std::memory_order_relaxed) && !press.ours &&
             !press.area.isEmpty())
             press.title = titles(press.point, WId(press.window));
+        {
+            const std::lock_guard<std::mutex> guard(handOver->lock);
+            ++handOver->handedOver;
+        }
         QMetaObject::invokeMethod(
             context.get(),
-            [handler = handler, press = std::move(press)]() mutable { handler(press); },
+            [handler = handler, handOver = handOver, press = std::move(press)]() mutable {
+                handler(press);
+                {
+                    const std::lock_guard<std::mutex> guard(handOver->lock);
+                    ++handOver->handled;
+                }
+                handOver->done.notify_one();
+            },
             Qt::QueuedConnection);
-        if (!watched.isEmpty())
-            MakeSpare(watched.size());
+        if (watched.isEmpty())
+            return;
+        // The next picture once the handler has taken this one: the kernel's
+        // work for fresh memory would hold up that thread meanwhile, and with
+        // it the page. A handler that takes long is not waited for.
+        {
+            HandOver& h = *handOver;
+            std::unique_lock<std::mutex> guard(h.lock);
+            h.done.wait_for(guard, std::chrono::milliseconds(kHandOverWaitMs),
+                            [&h] { return h.handled == h.handedOver || h.stopping; });
+        }
+        MakeSpare(watched.size());
     }
 
     // A picture for the next press, made while no press waits.
@@ -268,6 +305,12 @@ std::unique_ptr<X11PressWatch> X11PressWatch::Start(PressHandler handler, QStrin
 }
 
 X11PressWatch::~X11PressWatch() {
+    // The handler's thread is this one: the watch is not to wait for it.
+    {
+        const std::lock_guard<std::mutex> guard(m->handOver->lock);
+        m->handOver->stopping = true;
+    }
+    m->handOver->done.notify_one();
     // The thread ends at the message to its own window.
     xcb_client_message_event_t stop{};
     stop.response_type = XCB_CLIENT_MESSAGE;

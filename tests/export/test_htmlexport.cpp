@@ -105,6 +105,7 @@ private slots:
     void sameFilesAsQtWriter();
     void picturesStraightFromFiles();
     void picturesNumberedByPosition();
+    void earlierExportWrittenOver();
     void equalWidthCopiedUnscaled();
     void exactSizeSameAsCut();
     void otherWidthStretched();
@@ -295,6 +296,49 @@ void TestHtmlExport::picturesNumberedByPosition() {
         QImage jpeg(QStringLiteral("%1/image%2.jpg").arg(images).arg(i));
         QCOMPARE(jpeg.size(), QSize(40, 30));
         QVERIFY2(near(jpeg.pixel(20, 15), colors[i]), qPrintable(QString::number(i)));
+    }
+}
+
+// An export into the folder of a larger earlier one writes over its files:
+// what is left of them beyond the new ends is cut off, and the files are
+// those of an export into an empty folder. A read-only picture is not
+// written (the superuser may write it anyway): it is reported, and removed,
+// as every picture that could not be written.
+void TestHtmlExport::earlierExportWrittenOver() {
+    CData data;
+    for (int i = 0; i < 3; ++i)
+        AddPage(data, detailPicture(120 + i, 90), i, QStringLiteral("page %1").arg(i));
+    QTemporaryDir dir;
+    const QString again = dir.filePath(QStringLiteral("again/g.html"));
+    const QString fresh = dir.filePath(QStringLiteral("fresh/g.html"));
+    QVERIFY(QDir(dir.path()).mkdir(QStringLiteral("again")) &&
+            QDir(dir.path()).mkdir(QStringLiteral("fresh")));
+    QVERIFY(ExportHtml(data, again, kTitle + kTitle, 120, 90));
+    const qint64 earlier =
+        QFileInfo(dir.filePath(QStringLiteral("again/images/image0.jpg"))).size();
+    data.pages.pop_back();
+    QVERIFY(ExportHtml(data, again, kTitle, 40, 30));
+    QVERIFY(ExportHtml(data, fresh, kTitle, 40, 30));
+    QCOMPARE(readAll(again), readAll(fresh));
+    for (int i = 0; i < 2; ++i) {
+        const QString name = QStringLiteral("images/image%1.jpg").arg(i);
+        const QByteArray picture = readAll(dir.filePath(QStringLiteral("fresh/") + name));
+        QVERIFY(!picture.isEmpty() && picture.size() < earlier);
+        QVERIFY2(readAll(dir.filePath(QStringLiteral("again/") + name)) == picture,
+                 qPrintable(name));
+    }
+
+    if (::geteuid() != 0) {
+        QFile locked(dir.filePath(QStringLiteral("again/images/image1.jpg")));
+        const QByteArray before = readAll(locked.fileName());
+        QVERIFY(locked.setPermissions(QFileDevice::ReadOwner));
+        HtmlPictureReport report;
+        QVERIFY(ExportHtml(data, again, kTitle, 60, 45, nullptr, 0, &report));
+        QCOMPARE(report.missing, 1);
+        QCOMPARE(report.firstMissing, 1);
+        QCOMPARE(report.cause, FileCause::accessDenied);
+        QVERIFY(!before.isEmpty());
+        QVERIFY(!locked.exists());
     }
 }
 

@@ -4,6 +4,7 @@
 // plain requests.
 #include "../e2e/foreignwindow.h"
 #include "../e2e/patternpixel.h"
+#include "../e2e/xdotool.h"
 #include "platform/cimage.h"
 #include "platform/desktop.h"
 #include "platform/x11desktop.h"
@@ -317,6 +318,53 @@ private slots:
         const QPoint topLeft = tools.client.topLeft() + QPoint(60, 40);
         QVERIFY(desktop.CopyScreen(topLeft, corner));
         QCOMPARE(PatternMismatch(corner, topLeft, tools.client.topLeft()), QString());
+    }
+
+    // Each press comes with the pointer's place and, inside the area, the
+    // area as it was at the press; one outside it with no picture; and a
+    // handler may end the watch.
+    void pressWatchCopiesAtThePress() {
+        ForeignWindow pattern;
+        QVERIFY(pattern.StartPattern({200, 150, 300, 200}, QStringLiteral("pressed")));
+        XToolGeometry tools;
+        QVERIFY(QueryWithXTools(pattern.Id(), tools));
+        QTest::qWait(200);
+        const QRect area = tools.client.adjusted(20, 20, -20, -20);
+        std::vector<ScreenPress> presses;
+        std::unique_ptr<PressWatch> watch;
+        QString why;
+        watch = m_desktop->WatchPresses(
+            [&](ScreenPress& press) {
+                presses.push_back(std::move(press));
+                if (presses.size() == 3)
+                    watch.reset();
+            },
+            &why);
+        QVERIFY2(watch, qPrintable(why));
+        watch->SetArea(area);
+        watch->SetTitlesWanted(true);
+        const QPoint inside = area.topLeft() + QPoint(30, 40), outside(area.right() + 10, 100);
+        for (const QPoint p : {inside, outside, inside}) {
+            const size_t before = presses.size();
+            xdotool({"mousemove", "--sync", QString::number(p.x()), QString::number(p.y()), "click",
+                     "1"});
+            QTRY_COMPARE(presses.size(), before + 1);
+        }
+        QVERIFY(!watch);
+        QCOMPARE(presses[0].point, inside);
+        QCOMPARE(presses[0].area, area);
+        QCOMPARE(presses[0].window, pattern.Id());
+        QVERIFY(!presses[0].ours);
+        QCOMPARE(presses[0].title, std::optional<QString>(QStringLiteral("pressed")));
+        QCOMPARE(PatternMismatch(presses[0].picture, area.topLeft(), tools.client.topLeft()),
+                 QString());
+        QCOMPARE(presses[1].point, outside);
+        QVERIFY(presses[1].area.isEmpty());
+        QVERIFY(presses[1].picture.IsNull());
+        QVERIFY(!presses[1].title);
+        QCOMPARE(presses[2].area, area);
+        QCOMPARE(PatternMismatch(presses[2].picture, area.topLeft(), tools.client.topLeft()),
+                 QString());
     }
 
     // Both paths give what xwd reads, and so each other; a second copy
