@@ -88,9 +88,11 @@ DocumentPicture MakeDocumentPicture(const CData& data, int index, QSize box, Pic
 int64_t DocumentPictureBytes(const CData& data, int index, QSize box) {
     const QSize page = ExportPageSize(data, index);
     const QSize fitted = FitSize(page, box);
-    // The page with the encoders' buffers and the files made, and a page
-    // fitted into a smaller box its smooth copy and that copy in RGB.
-    return PictureBytes(page) + (fitted == page ? 0 : PictureBytes(fitted) * 2);
+    // The page's 24-bit pixels with the encoders' buffers and the files made
+    // (together well under 4 bytes a pixel), and for a page fitted into a
+    // smaller box its smooth copy and that copy in RGB.
+    return PictureBytes(page) * 3 / 4 + (int64_t(1) << 20) +
+           (fitted == page ? 0 : PictureBytes(fitted) * 2);
 }
 
 int64_t DocumentPictures::Largest(const CData& data, QSize box) {

@@ -88,14 +88,15 @@ MovieStep MovieFile::Open(const QString& path, int width, int height,
     }
     if (faulted(MovieStep::MakeSurface) || !m_surface.Create(width, height, 24))
         return failAt(MovieStep::MakeSurface);
-    // A frame being coded holds its own copy of the surface (unless it shares
-    // a page's pixels) and the encoder's coefficients of the whole frame,
-    // which its Huffman tables are made from: about twice its pixels. One
-    // frame more than there are cores keeps every core coding while the
-    // oldest is written.
+    // A frame being coded holds the encoder's coefficients of the whole
+    // frame, which its Huffman tables are made from (about as many bytes as
+    // its pixels), and its own copy of the surface unless it shares a page's
+    // pixels, as the pages of the movie's size do: one and a half times its
+    // pixels is counted. One frame more than there are cores keeps every
+    // core coding while the oldest is written.
     m_jpegsInFlight = size_t(PicturesWithin(
         m_pictureBudget > 0 ? m_pictureBudget : kSharedExportBudget,
-        2 * DibFrameBytes(width, height), std::max(1, QThread::idealThreadCount()) + 1));
+        3 * DibFrameBytes(width, height) / 2, std::max(1, QThread::idealThreadCount()) + 1));
     // Motion JPEG samples are small: writing a repeat again from memory is
     // quicker here than having the kernel copy it within the file, which pays
     // off for the large uncompressed frames.
