@@ -15,3 +15,7 @@ target_sources(pictra_ui PRIVATE
     framecapturehost.cpp
     languagemenu.cpp
 )
+# The font configuration read at start-up on a thread of its own.
+pkg_check_modules(FONTCONFIG REQUIRED IMPORTED_TARGET GLOBAL fontconfig)
+target_sources(pictra_ui PRIVATE startupfonts.cpp)
+target_link_libraries(pictra_ui PRIVATE PkgConfig::FONTCONFIG)

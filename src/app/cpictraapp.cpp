@@ -16,6 +16,7 @@
 #include <QDBusConnection>
 #include <QDesktopServices>
 #include <QSettings>
+#include <QTimer>
 #include <QUrl>
 
 #include <cstdio>
@@ -148,7 +149,13 @@ bool CPictraApp::OpenDocumentFile(const QString& path) {
 
 void CPictraApp::AddToRecentFileList(const QString& path) {
     m_recentFiles.Add(path);
-    m_recentFiles.WriteList(); // kept at once, so a crash loses nothing
+    // Kept at once, so a crash loses nothing; a guide named on the command
+    // line is kept as soon as the window is up, whose showing does not wait
+    // for the settings file to reach the disk.
+    if (m_pMainWnd && m_pMainWnd->isVisible())
+        m_recentFiles.WriteList();
+    else
+        QTimer::singleShot(0, this, [this] { m_recentFiles.WriteList(); });
     emit recentFilesChanged();
 }
 

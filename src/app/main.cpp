@@ -3,6 +3,7 @@
 #include "app/cpictraapp.h"
 #include "app/displaycheck.h"
 #include "app/headlesscommand.h"
+#include "app/startupfonts.h"
 #include "platform/qttranslations.h"
 #include "platform/sessiontype.h"
 #include "platform/shellregistration.h"
@@ -65,8 +66,12 @@ struct Dispatch {
             print(stderr, QStringLiteral("pictra: %1\n").arg(why));
             return 1;
         }
+        // The fonts are made ready beside the connection to the display and
+        // the building of the window.
+        StartupFonts fonts;
         // Qt takes its own options (-platform, -style...) out of argv here.
         QApplication app(argc, argv);
+        const StartupFonts::Filling filling(fonts);
         QCoreApplication::setApplicationVersion(kVersion);
         CPictraApp pictra;
         const QStringList project =

@@ -730,6 +730,14 @@ private slots:
         QCOMPARE(frame()->windowTitle(), U("guide.pictra - Nemor Pictra 0.9"));
         QTRY_COMPARE(frame()->m_pListView->topLevelItemCount(), 3);
         QVERIFY(balloon()->isVisible());
+        // The guide is kept among the recent files once the window is up.
+        const auto firstRecent = [] {
+            return QSettings(QSettings::NativeFormat, QSettings::UserScope,
+                             U("Nemor Pictra Application"), U("Pictra"))
+                .value(U("Recent File List/File1"))
+                .toString();
+        };
+        QTRY_COMPARE(firstRecent(), path);
         // A project that cannot be opened ends the start-up after its message,
         // which the balloon does not cover.
         app.reset();
