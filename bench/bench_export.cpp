@@ -180,15 +180,15 @@ void printMemoryTable(const QString& pictra, const QString& corpus, const QStrin
     for (int n : guides)
         std::printf("  %4d pages      ", n);
     std::printf("\n");
-    for (const Format& f : formats) {
-        std::printf("%-16s", f.name);
+    // One row: the peak and seconds of run(pages, file) for each guide.
+    const auto row = [&](const char* name, const char* fileName,
+                         const std::function<double(int, const QString&, long&)>& run) {
+        std::printf("%-16s", name);
         for (int n : guides) {
-            const QString g = corpus + QStringLiteral("/Guide%1.pictra").arg(n);
-            const QString file = out + u'/' + QLatin1String(f.file);
+            const QString file = out + u'/' + QLatin1String(fileName);
             QFile::remove(file);
             long kb = 0;
-            const double s = TimeRunPeak(pictra, QStringList{"--export", file, g} + f.options, {},
-                                         kb, -1, {}, true);
+            const double s = run(n, file, kb);
             if (s < 0)
                 std::printf("  %16s", "failed");
             else
@@ -197,7 +197,13 @@ void printMemoryTable(const QString& pictra, const QString& corpus, const QStrin
             QFile::remove(file);
         }
         std::printf("\n");
-    }
+    };
+    for (const Format& f : formats)
+        row(f.name, f.file, [&](int n, const QString& file, long& kb) {
+            const QString g = corpus + QStringLiteral("/Guide%1.pictra").arg(n);
+            return TimeRunPeak(pictra, QStringList{"--export", file, g} + f.options, {}, kb, -1, {},
+                               true);
+        });
     // The rival: ffmpeg making the same movies from the pages' files, with
     // the encoders and options of ours, on every core.
     if (QStandardPaths::findExecutable(QStringLiteral("ffmpeg")).isEmpty())
@@ -216,27 +222,16 @@ void printMemoryTable(const QString& pictra, const QString& corpus, const QStrin
          {"-c:v", "libvpx-vp9", "-deadline", "good", "-cpu-used", "5", "-row-mt", "1", "-crf", "30",
           "-b:v", "0"}},
     };
-    for (const auto& r : rivals) {
-        std::printf("%-16s", r.name);
-        for (int n : guides) {
-            const QString file = out + u'/' + QLatin1String(r.file);
-            long kb = 0;
-            const double s = TimeRunPeak(
-                QStringLiteral("ffmpeg"),
-                QStringList{"-v", "error", "-y", "-framerate", "1/5", "-start_number", "0", "-i",
-                            corpus + QStringLiteral("/Guide%1/Capture%d.bmp").arg(n), "-pix_fmt",
-                            "yuv420p"} +
-                    r.options + QStringList{file},
-                {}, kb);
-            if (s < 0)
-                std::printf("  %16s", "failed");
-            else
-                std::printf("  %6.0f (%6.2f s)", double(kb) / 1024, s);
-            std::fflush(stdout);
-            QFile::remove(file);
-        }
-        std::printf("\n");
-    }
+    for (const auto& r : rivals)
+        row(r.name, r.file, [&](int n, const QString& file, long& kb) {
+            return TimeRunPeak(QStringLiteral("ffmpeg"),
+                               QStringList{"-v", "error", "-y", "-framerate", "1/5",
+                                           "-start_number", "0", "-i",
+                                           corpus + QStringLiteral("/Guide%1/Capture%d.bmp").arg(n),
+                                           "-pix_fmt", "yuv420p"} +
+                                   r.options + QStringList{file},
+                               {}, kb);
+        });
 }
 } // namespace
 

@@ -6,6 +6,7 @@
 #include <QImage>
 
 #include <algorithm>
+#include <cstdint>
 
 // Builds small guides for the tests.
 
@@ -38,6 +39,23 @@ inline CImage Checkerboard(int width, int height) {
     for (int y = 0; y < height; ++y)
         for (int x = 0; x < width; ++x)
             image.image().setPixelColor(x, y, (x + y) % 2 ? Qt::white : Qt::black);
+    return image;
+}
+
+// Pixels of noise from seed: slow to encode, and a PNG of them is larger
+// than a JPEG.
+inline CImage NoisePicture(int width, int height, uint32_t seed) {
+    CImage image;
+    image.Create(width, height);
+    for (int y = 0; y < height; ++y) {
+        uchar* row = image.GetBits() + y * image.GetPitch();
+        for (int i = 0; i < width * 3; ++i) {
+            seed ^= seed << 13;
+            seed ^= seed >> 17;
+            seed ^= seed << 5;
+            row[i] = uchar(seed);
+        }
+    }
     return image;
 }
 

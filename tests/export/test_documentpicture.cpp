@@ -18,23 +18,6 @@
 #include <unistd.h>
 
 namespace {
-// Pixels of noise: their PNG is larger than their JPEG.
-CImage noise(int width, int height) {
-    CImage image;
-    image.Create(width, height);
-    uint32_t x = 2463534242u;
-    for (int y = 0; y < height; ++y) {
-        uchar* row = image.GetBits() + y * image.GetPitch();
-        for (int i = 0; i < width * 3; ++i) {
-            x ^= x << 13;
-            x ^= x >> 17;
-            x ^= x << 5;
-            row[i] = uchar(x);
-        }
-    }
-    return image;
-}
-
 // A window-like picture: flat colours with a few lines of "text".
 CImage window(int width, int height) {
     CImage image = SolidPicture(width, height, QColor(236, 236, 236));
@@ -89,7 +72,7 @@ private slots:
         QFETCH(QSize, box);
         QFETCH(QByteArray, format);
         CData data;
-        AddPage(data, photo ? noise(320, 200) : window(320, 200), 0, QString());
+        AddPage(data, photo ? NoisePicture(320, 200, 2463534242u) : window(320, 200), 0, QString());
         const QImage page = ExportPagePicture(data, 0);
         QCOMPARE(page.format(), QImage::Format_BGR888);
 
@@ -112,7 +95,7 @@ private slots:
 
     void pngOnlyWhenAsked() {
         CData data;
-        AddPage(data, noise(64, 64), 0, QString());
+        AddPage(data, NoisePicture(64, 64, 2463534242u), 0, QString());
         const DocumentPicture picture = MakeDocumentPicture(data, 0, QSize(), PictureCoding::Png);
         QCOMPARE(picture.format, QByteArray("png"));
         QCOMPARE(QImage::fromData(picture.bytes, "png").convertToFormat(QImage::Format_RGB888),

@@ -51,23 +51,6 @@ public:
     bool Step(int, int) override { return ++calls < 2; }
 };
 
-// Pictures of noise: slow to encode, so that an export of them is still
-// running when it is cancelled.
-CImage noise(int size, int seed) {
-    CImage image;
-    image.Create(size, size);
-    uint32_t x = uint32_t(seed) * 2654435761u + 1;
-    for (int y = 0; y < size; ++y) {
-        uchar* row = image.GetBits() + y * image.GetPitch();
-        for (int i = 0; i < size * 3; ++i) {
-            x ^= x << 13;
-            x ^= x >> 17;
-            x ^= x << 5;
-            row[i] = uchar(x);
-        }
-    }
-    return image;
-}
 } // namespace
 
 class TestMarkdownExport : public QObject {
@@ -188,7 +171,7 @@ private slots:
 
         CData slow;
         for (int i = 0; i < 30; ++i)
-            AddPage(slow, noise(500, i), i, QString());
+            AddPage(slow, NoisePicture(500, 500, uint32_t(i) * 2654435761u + 1), i, QString());
         Cancelling cancel;
         DocumentOptions oneThread;
         oneThread.threads = 1;

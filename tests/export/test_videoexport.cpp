@@ -32,20 +32,6 @@ QImage letterboxed(const CImage& page, QSize frame, bool even) {
     return expected;
 }
 
-CImage noise(int w, int h, uint32_t seed) {
-    CImage image;
-    image.Create(w, h);
-    for (int y = 0; y < h; ++y) {
-        uchar* row = image.GetBits() + y * image.GetPitch();
-        for (int i = 0; i < w * 3; ++i) {
-            seed ^= seed << 13;
-            seed ^= seed >> 17;
-            seed ^= seed << 5;
-            row[i] = uchar(seed);
-        }
-    }
-    return image;
-}
 } // namespace
 
 class TestVideoExport : public QObject {
@@ -222,7 +208,7 @@ private slots:
     void cancelKeepsTheEarlierMovie() {
         CData data;
         for (int i = 0; i < 40; ++i)
-            AddPage(data, noise(480, 360, uint32_t(i + 1)), i, QString());
+            AddPage(data, NoisePicture(480, 360, uint32_t(i + 1)), i, QString());
         const QString dir = m_dir.filePath("cancel");
         QVERIFY(QDir().mkpath(dir));
         const QString path = dir + "/m.gif";
