@@ -9,9 +9,11 @@
 int64_t DefaultExportBudget();
 
 // What the pages and frames under way in the one-file formats and the movies
-// may take together (their encoders included): a fixed amount rather than a
-// share of the machine, so that such an export keeps one modest peak however
-// many cores and pages there are. More threads than fit it only wait.
+// may take together: a fixed amount rather than a share of the machine, so
+// that such an export keeps one modest peak however many cores and pages
+// there are. More threads than fit it only wait. The H.264 and VP9 encoders
+// of a movie's runs are bounded by DefaultExportBudget instead: one of them
+// alone nearly fills this amount at full HD.
 constexpr int64_t kSharedExportBudget = int64_t(96) << 20;
 
 // How many pictures of `bytes` each fit `budget` at once: at least 1, at most

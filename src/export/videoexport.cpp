@@ -1,5 +1,7 @@
 #include "export/videoexport.h"
 
+#include "export/exportbudget.h"
+
 #include "data/cdata.h"
 #include "export/exportpages.h"
 #include "export/ffmpegobjects.h"
@@ -366,9 +368,11 @@ private:
     // The pages cut into runs that start with a key frame and are encoded at
     // the same time, each by an encoder of its own on a few threads: several
     // encoders keep every core busy, where one encoder waits on each frame's
-    // predecessor (see PlanRuns for their length), as many as the memory
-    // budget holds (at full HD one at a time: the movie is the same either
-    // way). Without B-frames every
+    // predecessor (see PlanRuns for their length). An H.264 or VP9 encoder
+    // alone holds 90-200 MiB at full HD, more than the shared budget of the
+    // other formats, so the runs side by side are bounded by the machine's
+    // export budget instead: one run at a time would make the movie several
+    // times slower (the movie is the same either way). Without B-frames every
     // run's packets follow the previous run's in decoding order, and the
     // encoders, set up alike, write the same headers; the runs are written
     // one after the other.
@@ -394,7 +398,8 @@ private:
                 EncodeRun(encoder, pictured, first, last, ticker, run);
                 return run;
             },
-            encoders, encoderBytes, m_options.memoryBudget);
+            encoders, encoderBytes,
+            m_options.memoryBudget > 0 ? m_options.memoryBudget : DefaultExportBudget());
         int written = 0;
         for (int r = 0; r < runs; ++r) {
             EncodedRun run = std::move(*done.Next());
