@@ -95,7 +95,39 @@ CNameView::CNameView(GuideDocument* doc, QWidget* parent) : QTreeWidget(parent),
 CNameView::~CNameView() = default;
 
 void CNameView::OnInitialUpdate() {
-    OnUpdate();
+    // An opened guide has been shown by the update just before: its rows are
+    // not built a second time.
+    if (!ShowsTheGuide()) {
+        OnUpdate();
+        return;
+    }
+    SetUpColumns();
+    if (theData.HasSelection())
+        SelectRow(theData.selectedIndex);
+}
+
+bool CNameView::ShowsTheGuide() const {
+    if (topLevelItemCount() != theData.PageCount())
+        return false;
+    for (int i = 0; i < theData.PageCount(); ++i) {
+        const CDataList& page = theData.pages[size_t(i)];
+        const QTreeWidgetItem* row = topLevelItem(i);
+        const QVariant state = row->data(1, kStateRole);
+        if (row->text(0) != page.description ||
+            row->text(1) != QString::number(page.captureNumber) || !state.isValid() ||
+            state.toInt() != int(page.image.State()))
+            return false;
+    }
+    const QTreeWidgetItem* current = currentItem();
+    return theData.HasSelection() ? current == topLevelItem(theData.selectedIndex) : !current;
+}
+
+void CNameView::SetUpColumns() {
+    setColumnCount(2);
+    setHeaderLabels({QCoreApplication::translate("CNameView", "説明"),
+                     QCoreApplication::translate("CNameView", "画像")});
+    setColumnWidth(0, 230);
+    setColumnWidth(1, 40);
 }
 
 namespace {
@@ -131,11 +163,7 @@ void markRow(QTreeWidgetItem& row, PictureState state, const QPalette& palette) 
 
 void CNameView::OnUpdate() {
     clear();
-    setColumnCount(2);
-    setHeaderLabels({QCoreApplication::translate("CNameView", "説明"),
-                     QCoreApplication::translate("CNameView", "画像")});
-    setColumnWidth(0, 230);
-    setColumnWidth(1, 40);
+    SetUpColumns();
 
     QList<QTreeWidgetItem*> rows;
     rows.reserve(qsizetype(theData.pages.size()));
