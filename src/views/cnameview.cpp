@@ -22,6 +22,7 @@
 #include <QUrl>
 
 #include <algorithm>
+#include <array>
 
 namespace {
 constexpr int kStateRole = Qt::UserRole + 1; // the picture state a row shows
@@ -131,33 +132,42 @@ void CNameView::SetUpColumns() {
 }
 
 namespace {
+// How rows show a picture state: its tip and its text colour.
+struct StateLook {
+    QString tip;
+    QVariant ink; // the default when invalid
+};
+
+// The looks of every picture state, worked out once for all the rows.
+class StateLooks {
+public:
+    explicit StateLooks(const QPalette& palette) {
+        Look(PictureState::Waiting) = {
+            QCoreApplication::translate("CNameView", "画像を読み込んでいます"),
+            QVariant::fromValue(palette.brush(QPalette::Disabled, QPalette::Text))};
+        const QVariant red = QVariant::fromValue(QBrush(QColor(200, 0, 0)));
+        Look(PictureState::Unreadable) = {
+            QCoreApplication::translate("CNameView", "画像を読み込めません"), red};
+        Look(PictureState::NoMemory) = {
+            QCoreApplication::translate("CNameView", "メモリが足りないため、画像を読み込めません"),
+            red};
+    }
+    const StateLook& Of(PictureState state) const { return m_looks[size_t(state)]; }
+
+private:
+    StateLook& Look(PictureState state) { return m_looks[size_t(state)]; }
+    std::array<StateLook, size_t(PictureState::Changed) + 1> m_looks;
+};
+
 // Gives a row the mark of its page's picture state, when it has another.
-void markRow(QTreeWidgetItem& row, PictureState state, const QPalette& palette) {
+void markRow(QTreeWidgetItem& row, PictureState state, const StateLooks& looks) {
     if (const QVariant shown = row.data(1, kStateRole);
         shown.isValid() && shown.toInt() == int(state))
         return;
     row.setData(1, kStateRole, int(state));
-    QString tip;
-    QVariant ink; // the default
-    switch (state) {
-    case PictureState::Waiting:
-        tip = QCoreApplication::translate("CNameView", "画像を読み込んでいます");
-        ink = QVariant::fromValue(palette.brush(QPalette::Disabled, QPalette::Text));
-        break;
-    case PictureState::Unreadable:
-        tip = QCoreApplication::translate("CNameView", "画像を読み込めません");
-        ink = QVariant::fromValue(QBrush(QColor(200, 0, 0)));
-        break;
-    case PictureState::NoMemory:
-        tip =
-            QCoreApplication::translate("CNameView", "メモリが足りないため、画像を読み込めません");
-        ink = QVariant::fromValue(QBrush(QColor(200, 0, 0)));
-        break;
-    default:
-        break;
-    }
-    row.setData(1, Qt::ForegroundRole, ink);
-    row.setToolTip(1, tip);
+    const StateLook& look = looks.Of(state);
+    row.setData(1, Qt::ForegroundRole, look.ink);
+    row.setToolTip(1, look.tip);
 }
 } // namespace
 
@@ -165,12 +175,13 @@ void CNameView::OnUpdate() {
     clear();
     SetUpColumns();
 
+    const StateLooks looks(palette());
     QList<QTreeWidgetItem*> rows;
     rows.reserve(qsizetype(theData.pages.size()));
     for (const CDataList& page : theData.pages) {
         auto* row = new QTreeWidgetItem({page.description, QString::number(page.captureNumber)});
         row->setFlags(Qt::ItemIsSelectable | Qt::ItemIsEnabled | Qt::ItemIsEditable);
-        markRow(*row, page.image.State(), palette()); // before it is in the list: no updates
+        markRow(*row, page.image.State(), looks); // before it is in the list: no updates
         rows << row;
     }
     addTopLevelItems(rows);
@@ -180,9 +191,10 @@ void CNameView::OnUpdate() {
 }
 
 void CNameView::UpdatePictureMarks() {
+    const StateLooks looks(palette());
     const int rows = std::min(topLevelItemCount(), theData.PageCount());
     for (int i = 0; i < rows; ++i)
-        markRow(*topLevelItem(i), theData.pages[size_t(i)].image.State(), palette());
+        markRow(*topLevelItem(i), theData.pages[size_t(i)].image.State(), looks);
 }
 
 void CNameView::SelectRow(int row) {
