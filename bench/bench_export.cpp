@@ -92,6 +92,17 @@ int plainLoop(const QString& folder, int count, const QString& out) {
     return 0;
 }
 
+// The system's load averages as /proc/loadavg gives them (1, 5 and 15
+// minutes), for the figures to be read against; empty when unknown.
+QString loadAverage() {
+    QFile f(QStringLiteral("/proc/loadavg"));
+    if (!f.open(QIODevice::ReadOnly))
+        return QString();
+    const QList<QByteArray> fields = f.readAll().split(' ');
+    return fields.size() < 3 ? QString()
+                             : QString::fromLatin1(fields[0] + ' ' + fields[1] + ' ' + fields[2]);
+}
+
 double median(std::vector<double> v) {
     if (v.empty())
         return -1;
@@ -402,8 +413,8 @@ int main(int argc, char** argv) {
                               }});
 
     std::printf("corpus: %s, guide of %d pages of 1920x1080, %d cores (pinned runs on cpu %d), "
-                "%d rounds\n",
-                qPrintable(corpus), pages, cores, lastCpu, rounds);
+                "%d rounds, load average %s\n",
+                qPrintable(corpus), pages, cores, lastCpu, rounds, qPrintable(loadAverage()));
     for (int r = 0; r < rounds; ++r) {
         // Each round starts with another contender, so that none always runs
         // in the wake of the same one.
@@ -445,6 +456,7 @@ int main(int argc, char** argv) {
                 mib(double(folderBytes(out + QStringLiteral("/html/images")))),
                 mib(double(folderBytes(out + QStringLiteral("/cjpeg")))),
                 mib(double(folderBytes(plainOut))));
+    std::printf("load average after the rounds: %s\n", qPrintable(loadAverage()));
 
     // Quality at equal size.
     if (haveFfmpeg) {

@@ -10,7 +10,7 @@ build_pkgs=(cmake ninja-build g++ pkg-config qt6-base-dev libgl-dev
     libxcb-shm0-dev libxcb-xinput-dev libxcb-keysyms1-dev libxcb-randr0-dev libwayland-dev wayland-protocols
     libpipewire-0.3-dev
     libxcb-xtest0-dev
-    libavformat-dev libavcodec-dev libswscale-dev libavutil-dev libjpeg62-turbo-dev libfontconfig-dev
+    libavformat-dev libavcodec-dev libswscale-dev libavutil-dev libjpeg62-turbo-dev libpng-dev libfontconfig-dev
     fonts-noto-cjk qt6-translations-l10n qt6-l10n-tools)
 # What the test suite needs on top: an X server, window managers (openbox; xfwm4
 # with its compositor and its settings service on a session bus; icewm), foreign
