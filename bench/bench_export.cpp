@@ -264,8 +264,10 @@ int main(int argc, char** argv) {
         QDir().mkpath(out + QStringLiteral("/html"));
         // Another build's pictra may be given to compare with.
         const QString other = args.size() > 2 ? QFileInfo(args[2]).absoluteFilePath() : pictra;
-        std::printf("corpus: %s, %d cores, %s\n", qPrintable(corpus), cores, qPrintable(other));
+        std::printf("corpus: %s, %d cores, %s, load average %s\n", qPrintable(corpus), cores,
+                    qPrintable(other), qPrintable(loadAverage()));
         printMemoryTable(other, corpus, out);
+        std::printf("load average after the table: %s\n", qPrintable(loadAverage()));
         QDir(out).removeRecursively();
         return 0;
     }
@@ -507,6 +509,7 @@ int main(int argc, char** argv) {
         return 0;
     }
     printMemoryTable(pictra, corpus, out);
+    std::printf("load average after the table: %s\n", qPrintable(loadAverage()));
     QDir(out).removeRecursively();
     return 0;
 }
