@@ -87,12 +87,6 @@ bool CPictraApp::InitInstance(const QStringList& args) {
 
     m_pDocument = std::make_unique<CPictraDoc>();
 
-    // An installed package's entries serve the desktop already; the user's own
-    // would shadow them and stay behind when the package is removed.
-    if (!InstalledForDesktop(QCoreApplication::applicationFilePath()) &&
-        !RegisterShellFileTypes(QCoreApplication::applicationFilePath(), &why))
-        std::fprintf(stderr, "pictra: file type not registered: %s\n", qPrintable(why));
-
     m_pMainWnd = std::make_unique<CMainFrame>(m_pDocument.get());
     if (!m_pMainWnd->Create())
         return false;
@@ -114,6 +108,17 @@ bool CPictraApp::InitInstance(const QStringList& args) {
     m_pMainWnd->raise();
     m_pMainWnd->activateWindow();
     m_pMainWnd->setAcceptDrops(true);
+
+    // The file type is registered once the window is up: nothing before needs
+    // it, and drawing its icons to compare them with the files would hold the
+    // window back. An installed package's entries serve the desktop already;
+    // the user's own would shadow them and stay behind when it is removed.
+    QTimer::singleShot(0, this, [] {
+        QString problem;
+        if (!InstalledForDesktop(QCoreApplication::applicationFilePath()) &&
+            !RegisterShellFileTypes(QCoreApplication::applicationFilePath(), &problem))
+            std::fprintf(stderr, "pictra: file type not registered: %s\n", qPrintable(problem));
+    });
 
     // Without a session bus there is nobody to send commands; a bus that
     // refuses the service is worth a word.

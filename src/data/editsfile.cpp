@@ -5,7 +5,7 @@
 #include "platform/regularfile.h"
 
 #include <QCoreApplication>
-#include <QDir>
+#include <QFile>
 #include <QFileInfo>
 #include <QJsonArray>
 #include <QJsonDocument>
@@ -13,8 +13,12 @@
 #include <QRegularExpression>
 
 #include <array>
+#include <cstring>
+#include <dirent.h>
+#include <fcntl.h>
 #include <limits>
 #include <map>
+#include <sys/stat.h>
 
 QString EditsFile(const QString& folder) {
     return folder + QStringLiteral("/Edits.json");
@@ -30,6 +34,30 @@ bool IsOriginalFileName(const QString& fileName) {
 }
 
 namespace {
+// The regular files (links followed) of folder named as originals are,
+// in one pass over the folder: a guide's folder holds a file per page, and
+// only the few whose names begin as an original's are looked at further.
+int countOriginalFiles(const QString& folder) {
+    DIR* dir = ::opendir(QFile::encodeName(folder).constData());
+    if (!dir)
+        return 0;
+    static constexpr char kPrefix[] = "Original";
+    int count = 0;
+    while (const dirent* entry = ::readdir(dir)) {
+        if (std::strncmp(entry->d_name, kPrefix, sizeof kPrefix - 1) != 0)
+            continue;
+        bool regular = entry->d_type == DT_REG;
+        if (entry->d_type == DT_UNKNOWN || entry->d_type == DT_LNK) {
+            struct stat st {};
+            regular = ::fstatat(::dirfd(dir), entry->d_name, &st, 0) == 0 && S_ISREG(st.st_mode);
+        }
+        if (regular && IsOriginalFileName(QFile::decodeName(entry->d_name)))
+            ++count;
+    }
+    ::closedir(dir);
+    return count;
+}
+
 // The largest edits file read: far beyond any guide's marks.
 constexpr qint64 kMaxEditsBytes = 64 << 20;
 // Coordinates beyond this are no picture's.
@@ -293,11 +321,8 @@ EditsRead LoadEdits(const QString& projectPath, CData& data, PictureStore& store
         if (QFileInfo::exists(file))
             return {0, 0, true}; // there, but not readable
         // Missing: edits are lost only where originals say there were some.
-        const QStringList originals =
-            QDir(folder).entryList({QStringLiteral("Original*.png")}, QDir::Files);
         EditsRead read;
-        for (const QString& name : originals)
-            read.lost += IsOriginalFileName(name);
+        read.lost = countOriginalFiles(folder);
         read.damaged = read.lost > 0;
         return read;
     }

@@ -22,6 +22,7 @@
 #include <QUrl>
 
 #include <algorithm>
+#include <array>
 
 namespace {
 constexpr int kStateRole = Qt::UserRole + 1; // the picture state a row shows
@@ -95,54 +96,92 @@ CNameView::CNameView(GuideDocument* doc, QWidget* parent) : QTreeWidget(parent),
 CNameView::~CNameView() = default;
 
 void CNameView::OnInitialUpdate() {
-    OnUpdate();
-}
-
-namespace {
-// Gives a row the mark of its page's picture state, when it has another.
-void markRow(QTreeWidgetItem& row, PictureState state, const QPalette& palette) {
-    if (const QVariant shown = row.data(1, kStateRole);
-        shown.isValid() && shown.toInt() == int(state))
+    // An opened guide has been shown by the update just before: its rows are
+    // not built a second time.
+    if (!ShowsTheGuide()) {
+        OnUpdate();
         return;
-    row.setData(1, kStateRole, int(state));
-    QString tip;
-    QVariant ink; // the default
-    switch (state) {
-    case PictureState::Waiting:
-        tip = QCoreApplication::translate("CNameView", "画像を読み込んでいます");
-        ink = QVariant::fromValue(palette.brush(QPalette::Disabled, QPalette::Text));
-        break;
-    case PictureState::Unreadable:
-        tip = QCoreApplication::translate("CNameView", "画像を読み込めません");
-        ink = QVariant::fromValue(QBrush(QColor(200, 0, 0)));
-        break;
-    case PictureState::NoMemory:
-        tip =
-            QCoreApplication::translate("CNameView", "メモリが足りないため、画像を読み込めません");
-        ink = QVariant::fromValue(QBrush(QColor(200, 0, 0)));
-        break;
-    default:
-        break;
     }
-    row.setData(1, Qt::ForegroundRole, ink);
-    row.setToolTip(1, tip);
+    SetUpColumns();
+    if (theData.HasSelection())
+        SelectRow(theData.selectedIndex);
 }
-} // namespace
 
-void CNameView::OnUpdate() {
-    clear();
+bool CNameView::ShowsTheGuide() const {
+    if (topLevelItemCount() != theData.PageCount())
+        return false;
+    for (int i = 0; i < theData.PageCount(); ++i) {
+        const CDataList& page = theData.pages[size_t(i)];
+        const QTreeWidgetItem* row = topLevelItem(i);
+        const QVariant state = row->data(1, kStateRole);
+        if (row->text(0) != page.description ||
+            row->text(1) != QString::number(page.captureNumber) || !state.isValid() ||
+            state.toInt() != int(page.image.State()))
+            return false;
+    }
+    const QTreeWidgetItem* current = currentItem();
+    return theData.HasSelection() ? current == topLevelItem(theData.selectedIndex) : !current;
+}
+
+void CNameView::SetUpColumns() {
     setColumnCount(2);
     setHeaderLabels({QCoreApplication::translate("CNameView", "説明"),
                      QCoreApplication::translate("CNameView", "画像")});
     setColumnWidth(0, 230);
     setColumnWidth(1, 40);
+}
 
+namespace {
+// How rows show a picture state: its tip and its text colour.
+struct StateLook {
+    QString tip;
+    QVariant ink; // the default when invalid
+};
+
+// The looks of every picture state, worked out once for all the rows.
+class StateLooks {
+public:
+    explicit StateLooks(const QPalette& palette) {
+        Look(PictureState::Waiting) = {
+            QCoreApplication::translate("CNameView", "画像を読み込んでいます"),
+            QVariant::fromValue(palette.brush(QPalette::Disabled, QPalette::Text))};
+        const QVariant red = QVariant::fromValue(QBrush(QColor(200, 0, 0)));
+        Look(PictureState::Unreadable) = {
+            QCoreApplication::translate("CNameView", "画像を読み込めません"), red};
+        Look(PictureState::NoMemory) = {
+            QCoreApplication::translate("CNameView", "メモリが足りないため、画像を読み込めません"),
+            red};
+    }
+    const StateLook& Of(PictureState state) const { return m_looks[size_t(state)]; }
+
+private:
+    StateLook& Look(PictureState state) { return m_looks[size_t(state)]; }
+    std::array<StateLook, size_t(PictureState::Changed) + 1> m_looks;
+};
+
+// Gives a row the mark of its page's picture state, when it has another.
+void markRow(QTreeWidgetItem& row, PictureState state, const StateLooks& looks) {
+    if (const QVariant shown = row.data(1, kStateRole);
+        shown.isValid() && shown.toInt() == int(state))
+        return;
+    row.setData(1, kStateRole, int(state));
+    const StateLook& look = looks.Of(state);
+    row.setData(1, Qt::ForegroundRole, look.ink);
+    row.setToolTip(1, look.tip);
+}
+} // namespace
+
+void CNameView::OnUpdate() {
+    clear();
+    SetUpColumns();
+
+    const StateLooks looks(palette());
     QList<QTreeWidgetItem*> rows;
     rows.reserve(qsizetype(theData.pages.size()));
     for (const CDataList& page : theData.pages) {
         auto* row = new QTreeWidgetItem({page.description, QString::number(page.captureNumber)});
         row->setFlags(Qt::ItemIsSelectable | Qt::ItemIsEnabled | Qt::ItemIsEditable);
-        markRow(*row, page.image.State(), palette()); // before it is in the list: no updates
+        markRow(*row, page.image.State(), looks); // before it is in the list: no updates
         rows << row;
     }
     addTopLevelItems(rows);
@@ -152,9 +191,10 @@ void CNameView::OnUpdate() {
 }
 
 void CNameView::UpdatePictureMarks() {
+    const StateLooks looks(palette());
     const int rows = std::min(topLevelItemCount(), theData.PageCount());
     for (int i = 0; i < rows; ++i)
-        markRow(*topLevelItem(i), theData.pages[size_t(i)].image.State(), palette());
+        markRow(*topLevelItem(i), theData.pages[size_t(i)].image.State(), looks);
 }
 
 void CNameView::SelectRow(int row) {

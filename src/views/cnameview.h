@@ -27,7 +27,8 @@ public:
 
     GuideDocument* GetDocument() const { return m_pDocument; }
 
-    // At each new or opened document: rebuilds the rows.
+    // At each new or opened document: shows its rows (those the update just
+    // before built for it are kept).
     virtual void OnInitialUpdate();
     // At every document update: rebuilds every row from theData.
     virtual void OnUpdate();
@@ -71,6 +72,9 @@ private:
     // Makes the page of a row the selected one and shows it; a row that is
     // no page changes nothing.
     void SelectPage(int row);
+    // Whether the rows show every page of theData as OnUpdate would build them.
+    bool ShowsTheGuide() const;
+    void SetUpColumns();
 
     GuideDocument* m_pDocument;
     QTimer* m_marksTimer = nullptr; // gathers the loader's news into one update

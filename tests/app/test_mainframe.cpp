@@ -664,7 +664,9 @@ private slots:
     }
 
     void removingTheRegistrationTwiceSaysTheSame() {
-        QVERIFY(QFile::exists(shell::DesktopEntryPath())); // registered at start-up
+        // Registered once the window is up.
+        QTRY_VERIFY(QFile::exists(shell::DesktopEntryPath()));
+        QVERIFY(QFile::exists(shell::MimePackagePath()));
         frame()->Action(32780)->trigger();
         frame()->Action(32780)->trigger();
         QCOMPARE(answers.texts,

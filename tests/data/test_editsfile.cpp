@@ -6,6 +6,7 @@
 #include "data/projectfile.h"
 #include "guidefixture.h"
 
+#include <QDir>
 #include <QFile>
 #include <QImage>
 #include <QTemporaryDir>
@@ -184,6 +185,31 @@ private slots:
         Opened(file, &read);
         QVERIFY(read.Complete());
         QVERIFY(EditsLostMessage(read).isEmpty());
+    }
+
+    // Without an edits file, only the originals left behind count as lost
+    // edits: regular files (or links to them) named as originals are.
+    void missingEditsCountTheOriginalsLeft() {
+        CData data;
+        AddPage(data, SolidPicture(10, 10, Qt::blue), 0, QStringLiteral("p"));
+        const QString file = path(QStringLiteral("left.pictra"));
+        QVERIFY(WriteProject(file, data).Ok());
+        const QString folder = path(QStringLiteral("left"));
+        QVERIFY(!QFile::exists(folder + QStringLiteral("/Edits.json")));
+        const QByteArray bytes = contents(folder + QStringLiteral("/Capture0.bmp"));
+        for (const char* name : {"Original3.png", "Original-2.png", "Originals.png",
+                                 "Original3.png.bak", "xOriginal4.png"})
+            write(folder + QLatin1Char('/') + QLatin1String(name), bytes);
+        QVERIFY(QDir(folder).mkdir(QStringLiteral("Original5.png")));
+        QVERIFY(QFile::link(folder + QStringLiteral("/Original3.png"),
+                            folder + QStringLiteral("/Original6.png")));
+        QVERIFY(QFile::link(folder + QStringLiteral("/gone.png"),
+                            folder + QStringLiteral("/Original7.png")));
+
+        EditsRead read;
+        Opened(file, &read);
+        QCOMPARE(read.lost, 3); // Original3, Original-2 and the link Original6
+        QVERIFY(read.damaged);
     }
 
     // An edited page whose edits were all taken back saves an edits file
