@@ -173,7 +173,7 @@ PictureRead CImage::Read(const QString& path, PictureBudget* budget, FileStamp* 
     if (!file.Open(path))
         return PictureRead::Unreadable;
     if (stamp)
-        *stamp = file.Stamp();
+        *stamp = file.OpenedStamp();
     QImage image;
     const BmpRead bmp = ReadBmp(file, image, budget);
     if (bmp == BmpRead::Broken)
@@ -196,7 +196,7 @@ PictureRead CImage::ReadSize(const QString& path, QSize& size, FileStamp* stamp)
     if (!file.Open(path))
         return PictureRead::Unreadable;
     if (stamp)
-        *stamp = file.Stamp();
+        *stamp = file.OpenedStamp();
     switch (ReadBmpSize(file, size)) {
     case BmpRead::Done:
     case BmpRead::OtherBmp:

@@ -4,8 +4,7 @@
 
 #include <sys/stat.h>
 
-namespace {
-FileStamp fromStat(const struct stat& st) {
+FileStamp FileStamp::FromStat(const struct stat& st) {
     FileStamp stamp;
     stamp.exists = true;
     stamp.size = int64_t(st.st_size);
@@ -14,18 +13,17 @@ FileStamp fromStat(const struct stat& st) {
     stamp.inode = uint64_t(st.st_ino);
     return stamp;
 }
-} // namespace
 
 FileStamp FileStamp::Of(const QString& path) {
     struct stat st {};
     if (path.isEmpty() || ::stat(QFile::encodeName(path).constData(), &st) != 0)
         return {};
-    return fromStat(st);
+    return FromStat(st);
 }
 
 FileStamp FileStamp::OfHandle(int fd) {
     struct stat st {};
     if (fd < 0 || ::fstat(fd, &st) != 0)
         return {};
-    return fromStat(st);
+    return FromStat(st);
 }

@@ -4,6 +4,8 @@
 
 #include <cstdint>
 
+struct stat;
+
 // What tells one state of a file on disk from another: whether it is there,
 // its size, its modification time and which file (device and inode) the path
 // names. A save that replaces the file, or any write to it, changes the stamp.
@@ -20,6 +22,8 @@ struct FileStamp {
     // The stamp of an open file (its descriptor); exists false when it
     // cannot be asked.
     static FileStamp OfHandle(int fd);
+    // The stamp a stat or fstat call gave.
+    static FileStamp FromStat(const struct stat& st);
 
     bool operator==(const FileStamp&) const = default;
 };

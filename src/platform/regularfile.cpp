@@ -17,6 +17,7 @@ void RegularFile::Close() {
         ::close(m_fd);
     m_fd = -1;
     m_size = 0;
+    m_opened = FileStamp();
 }
 
 bool RegularFile::Open(const QString& path, FileCause* cause) {
@@ -41,12 +42,13 @@ bool RegularFile::Open(const QString& path, FileCause* cause) {
         why = FileCause::accessDenied;
         return false;
     }
-    // Reads of a regular file wait for the disk as usual.
-    const int flags = ::fcntl(fd, F_GETFL);
-    if (flags >= 0)
-        ::fcntl(fd, F_SETFL, flags & ~O_NONBLOCK);
+    // Reads of a regular file wait for the disk as usual. F_SETFL changes only
+    // the status flags (O_APPEND, O_NONBLOCK, O_DIRECT, ...), of which the file
+    // was opened with O_NONBLOCK alone, so clearing them all clears just that.
+    ::fcntl(fd, F_SETFL, 0);
     m_fd = fd;
     m_size = qint64(st.st_size);
+    m_opened = FileStamp::FromStat(st);
     why = FileCause::none;
     return true;
 }

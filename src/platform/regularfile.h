@@ -27,6 +27,8 @@ public:
     qint64 Size() const { return m_size; }
     // The open file's stamp now (size, modification time, which file).
     FileStamp Stamp() const { return FileStamp::OfHandle(m_fd); }
+    // The stamp the file had when it was opened, without asking again.
+    const FileStamp& OpenedStamp() const { return m_opened; }
 
     // Reads up to size bytes at offset; the count read (short at the end of
     // the file), or -1 on a read error, with errno set.
@@ -35,6 +37,7 @@ public:
 private:
     int m_fd = -1;
     qint64 m_size = 0;
+    FileStamp m_opened;
 };
 
 // Reads a whole regular file with ordinary reads, to its end as it is then

@@ -2,12 +2,14 @@
 #include "platform/bmpfile.h"
 #include "platform/cimage.h"
 #include "platform/picturebudget.h"
+#include "platform/regularfile.h"
 
 #include <QBuffer>
 #include <QPainter>
 #include <QTemporaryDir>
 #include <QtTest>
 
+#include <fcntl.h>
 #include <sys/stat.h>
 
 namespace {
@@ -195,6 +197,39 @@ private slots:
         QVERIFY(QDir(m_dir.path()).mkdir("folder.bmp"));
         QVERIFY(!image.Load(m_dir.filePath("folder.bmp")));
         QFile::remove(fifo);
+    }
+
+    // The stamp a read hands back is that of the file it read: a file
+    // replaced under the same name gives the new file's, and the opened file
+    // reads as an ordinary blocking one.
+    void readsGiveTheStampOfTheFileRead() {
+        const QString file = m_dir.filePath("stamped.bmp");
+        for (int round = 0; round < 2; ++round) {
+            const QString staged = m_dir.filePath("staged.bmp");
+            QVERIFY(pattern(3 + round, 2).Save(staged));
+            QVERIFY(::rename(QFile::encodeName(staged).constData(),
+                             QFile::encodeName(file).constData()) == 0);
+            const FileStamp now = FileStamp::Of(file);
+            QVERIFY(now.exists);
+            CImage image;
+            FileStamp read;
+            QCOMPARE(image.Read(file, nullptr, &read), PictureRead::Done);
+            QVERIFY(read == now);
+            QSize size;
+            FileStamp sized;
+            QCOMPARE(CImage::ReadSize(file, size, &sized), PictureRead::Done);
+            QCOMPARE(size, QSize(3 + round, 2));
+            QVERIFY(sized == now);
+        }
+        RegularFile opened;
+        QVERIFY(opened.Open(file));
+        QVERIFY(opened.OpenedStamp() == opened.Stamp());
+        const int flags = ::fcntl(opened.Handle(), F_GETFL);
+        QVERIFY(flags >= 0);
+        QCOMPARE(flags & O_NONBLOCK, 0);
+        QCOMPARE(flags & O_ACCMODE, O_RDONLY);
+        opened.Close();
+        QVERIFY(!opened.OpenedStamp().exists);
     }
 
     // A read takes its pixels from the budget before it allocates them.
