@@ -5,29 +5,44 @@
 
 #include <fontconfig/fontconfig.h>
 
+#include <system_error>
+
 // Fontconfig sets up its configuration once, atomically: a thread that asks
 // for it meanwhile (Qt, should it come first) gets the same one.
 StartupFonts::StartupFonts() {
     std::promise<void> configured;
     m_configured = configured.get_future().share();
-    m_thread = std::thread([done = std::move(configured)]() mutable {
-        FcInit();
-        done.set_value();
-    });
+    // A system that refuses the thread only loses the head start: Qt reads
+    // the configuration itself at the first text (a promise never kept
+    // counts as kept for those who wait on it).
+    try {
+        m_thread = std::thread([done = std::move(configured)]() mutable {
+            FcInit();
+            done.set_value();
+        });
+    } catch (const std::system_error&) {
+    }
 }
 
 StartupFonts::~StartupFonts() {
-    m_thread.join();
+    if (m_thread.joinable())
+        m_thread.join();
 }
 
 // Qt's font database is guarded for use from any thread; the GUI thread,
 // coming to its first text meanwhile, waits for it there.
-StartupFonts::Filling::Filling(StartupFonts& fonts)
-    : m_thread([configured = fonts.m_configured] {
-          configured.wait();
-          QFontDatabase::families();
-      }) {}
+StartupFonts::Filling::Filling(StartupFonts& fonts) {
+    try {
+        m_thread = std::thread([configured = fonts.m_configured] {
+            configured.wait();
+            QFontDatabase::families();
+        });
+    } catch (const std::system_error&) {
+        // The GUI thread fills the database at its first text instead.
+    }
+}
 
 StartupFonts::Filling::~Filling() {
-    m_thread.join();
+    if (m_thread.joinable())
+        m_thread.join();
 }
