@@ -42,7 +42,8 @@ StartupFonts::Filling::Filling(StartupFonts& fonts) {
             // character (the Japanese of every label) is searched once for
             // the whole program, and that search is the slow part of the
             // first text: made here, it spares the window's first measures.
-            const QString sample = QStringLiteral("ウィンドウ キャプチャ 書き出し Abc 123");
+            const QString sample = QStringLiteral("Abc 123 ") + QChar(0x3042) /* hiragana */ +
+                                   QChar(0x30A2) /* katakana */ + QChar(0x66F8) /* a kanji */;
             QFontMetrics(QGuiApplication::font()).horizontalAdvance(sample);
         });
     } catch (const std::system_error&) {
