@@ -136,7 +136,7 @@ void CMainFrame::PlaceAtTopLeft() {
     move(origin);
 }
 
-bool CMainFrame::Create() {
+bool CMainFrame::Create(Balloon balloon) {
     CreateActions();
     CreateMenus();
     if (!CreateToolBar())
@@ -145,6 +145,7 @@ bool CMainFrame::Create() {
 
     m_balloon = std::make_unique<CTutorialDlg>(nullptr);
     m_pBalloon = m_balloon.get();
+    m_pBalloon->Hold(balloon == Balloon::WaitsForFrame);
     m_pBalloon->SetBalloonText(StartupInstructions(), false);
     m_pDocument->SetBalloonHost(this);
     m_pDocument->SetDialogParent(this);
@@ -157,6 +158,11 @@ bool CMainFrame::Create() {
     UpdateCommandUI();
     m_controls->Start();
     return true;
+}
+
+void CMainFrame::ShowWaitingBalloon() {
+    if (m_pBalloon)
+        m_pBalloon->Hold(false);
 }
 
 void CMainFrame::CreateActions() {

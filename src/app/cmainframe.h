@@ -36,7 +36,11 @@ public:
     ~CMainFrame() override;
 
     // Builds bars, balloon, splitter and views; false when any part fails.
-    bool Create();
+    // The balloon shows at once, or, when it waits for the frame, once
+    // ShowWaitingBalloon is called (after the frame is shown).
+    enum class Balloon { Shown, WaitsForFrame };
+    bool Create(Balloon balloon = Balloon::Shown);
+    void ShowWaitingBalloon();
 
     CNameView* m_pListView = nullptr;    // row 0 of the splitter; not owned
     CPictraView* m_pImageView = nullptr; // row 1 of the splitter; not owned

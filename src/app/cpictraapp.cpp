@@ -6,6 +6,7 @@
 #include "app/cpictradoc.h"
 #include "app/manual.h"
 #include "data/guideinuse.h"
+#include "data/guideread.h"
 #include "data/picturestore.h"
 #include "platform/messagebox.h"
 #include "platform/qttranslations.h"
@@ -69,7 +70,7 @@ CPictraApp::~CPictraApp() {
         theApp = nullptr;
 }
 
-bool CPictraApp::InitInstance(const QStringList& args) {
+bool CPictraApp::InitInstance(const QStringList& args, std::unique_ptr<GuideReadAhead> readAhead) {
     // Qt brings up its own libraries; what remains is ours, in this order:
     // the language of the interface (Qt's texts with it), the settings key,
     // the recent files, the document, the file type, the command line, the
@@ -86,9 +87,12 @@ bool CPictraApp::InitInstance(const QStringList& args) {
     ApplyPictureCacheSetting();
 
     m_pDocument = std::make_unique<CPictraDoc>();
+    m_pDocument->SetReadAhead(std::move(readAhead));
 
     m_pMainWnd = std::make_unique<CMainFrame>(m_pDocument.get());
-    if (!m_pMainWnd->Create())
+    // The balloon comes up after the window: it then neither waits for the
+    // guide to open nor is hidden and shown again around its messages.
+    if (!m_pMainWnd->Create(CMainFrame::Balloon::WaitsForFrame))
         return false;
 
     const QString project = args.value(0);
@@ -108,6 +112,7 @@ bool CPictraApp::InitInstance(const QStringList& args) {
     m_pMainWnd->raise();
     m_pMainWnd->activateWindow();
     m_pMainWnd->setAcceptDrops(true);
+    m_pMainWnd->ShowWaitingBalloon();
 
     // The file type is registered once the window is up: nothing before needs
     // it, and drawing its icons to compare them with the files would hold the

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "data/guideread.h"
 #include "platform/recentfilelist.h"
 
 #include <QObject>
@@ -20,8 +21,9 @@ public:
     ~CPictraApp() override;
 
     // Start-up in its fixed order; args are the command-line arguments after
-    // the program name. False when the program should end at once.
-    bool InitInstance(const QStringList& args);
+    // the program name. False when the program should end at once. The guide
+    // args name may be read ahead already (readAhead, of its absolute path).
+    bool InitInstance(const QStringList& args, std::unique_ptr<GuideReadAhead> readAhead = {});
     // Writes the recent-file list back; the window and document go.
     int ExitInstance();
 

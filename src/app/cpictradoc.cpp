@@ -5,6 +5,7 @@
 #include "data/editsfile.h"
 #include "data/guidecommands.h"
 #include "data/guideinuse.h"
+#include "data/guideread.h"
 #include "data/projectfile.h"
 #include "data/projectmessages.h"
 #include "data/projectsave.h"
@@ -115,61 +116,56 @@ bool CPictraDoc::OnNewDocument() {
     return true;
 }
 
+void CPictraDoc::SetReadAhead(std::unique_ptr<GuideReadAhead> ahead) {
+    m_readAhead = std::move(ahead);
+}
+
 bool CPictraDoc::OnOpenDocument(const QString& path) {
     m_openCancelled = false;
+    std::unique_ptr<GuideReadAhead> ahead = std::move(m_readAhead);
+    if (ahead && ahead->Path() != path)
+        ahead.reset();
     if (IsGuideInUse())
         return false; // an export is reading the guide in use
     // The project is read into a record of its own so that a file that cannot
     // be read leaves the guide in use, and the version it will be saved with,
     // untouched: a later Save must not write a half-read guide over its file.
-    const float previousVersion = formatVersion;
-    // Taken before the read, so that a change made while reading counts too.
-    const FileStamp stamp = FileStamp::Of(path);
-    CData loaded;
-    ProjectError error;
-    EditsRead edits;
-    bool complete = true;
-    {
+    GuideRead read;
+    if (ahead && ahead->Done()) {
+        read = ahead->Take(); // read while the window was being built
+    } else {
         const BusyScope busy(*this, Busy::Opening);
         const bool ran = RunWithProgress(
             m_pDialogParent, tr("ガイドを開いています..."), true, [&](WorkProgress& progress) {
-                try {
-                    error = ReadProject(path, loaded);
-                    if (error.Ok())
-                        complete = LoadPictures(path, loaded, PictureStore::Default(),
-                                                [&](int done, int total) {
-                                                    progress.Set(done, total);
-                                                    return !progress.Cancelled();
-                                                });
-                    if (error.Ok() && complete)
-                        edits = LoadEdits(path, loaded, PictureStore::Default());
-                } catch (const std::bad_alloc&) {
-                    error = {ProjectError::Kind::Memory, FileCause::none, path, true};
-                }
+                const auto report = [&](int done, int total) {
+                    progress.Set(done, total);
+                    return !progress.Cancelled();
+                };
+                read = ahead ? ahead->Take(report) : ReadGuide(path, report);
             });
-        complete = complete && ran;
+        read.complete = read.complete && ran;
     }
-    if (!complete) {
-        formatVersion = previousVersion;
+    if (!read.complete) {
+        formatVersion = read.versionBefore;
         m_openCancelled = true;
         return false;
     }
-    if (!error.Ok()) {
-        formatVersion = previousVersion;
-        PictraMessageBox(OpenErrorMessage(error), QMessageBox::Ok, QMessageBox::Warning,
+    if (!read.error.Ok()) {
+        formatVersion = read.versionBefore;
+        PictraMessageBox(OpenErrorMessage(read.error), QMessageBox::Ok, QMessageBox::Warning,
                          m_pDialogParent);
         return false;
     }
     Loader().Stop();
     UndoStack().clear();
-    adoptGuide(loaded);
+    adoptGuide(read.data);
     m_strDiskPath = path;
-    m_diskStamp = stamp;
+    m_diskStamp = read.stamp;
     SetModifiedFlag(false);
     UpdateAllViews();
     // The pages whose edits are lost open as their pictures.
-    if (!edits.Complete())
-        PictraMessageBox(EditsLostMessage(edits), QMessageBox::Ok, QMessageBox::Warning,
+    if (!read.edits.Complete())
+        PictraMessageBox(EditsLostMessage(read.edits), QMessageBox::Ok, QMessageBox::Warning,
                          m_pDialogParent);
     StartLoading();
     return true;

@@ -1,9 +1,12 @@
 #pragma once
 
 #include "data/guidedocument.h"
+#include "data/guideread.h"
 #include "platform/filestamp.h"
 
 #include <QString>
+
+#include <memory>
 
 class BalloonHost;
 class CPictraView;
@@ -27,6 +30,11 @@ public:
     // The view that records the export command's movies. May be null; a
     // movie then cannot be written.
     void SetImageView(CPictraView* view) { m_pImageView = view; }
+    // A guide being read ahead (the one named on the command line): the next
+    // OnOpenDocument of its path takes what it read instead of reading the
+    // files again, without waiting when the read is over already. Any other
+    // open drops it.
+    void SetReadAhead(std::unique_ptr<GuideReadAhead> ahead);
 
     // An empty guide with the defaults; clears the path name and the modified
     // flag, and the title becomes the untitled name.
@@ -119,6 +127,7 @@ private:
     FileStamp m_diskStamp;
     Busy m_busy = Busy::None;
     bool m_openCancelled = false;
+    std::unique_ptr<GuideReadAhead> m_readAhead;
     // Pictures of the guide opened last whose headers could not be read,
     // and the first of their files.
     int m_headerUnreadable = 0;

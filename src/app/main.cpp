@@ -4,15 +4,19 @@
 #include "app/displaycheck.h"
 #include "app/headlesscommand.h"
 #include "app/startupfonts.h"
+#include "data/guideread.h"
 #include "platform/qttranslations.h"
 #include "platform/sessiontype.h"
 #include "platform/shellregistration.h"
 
 #include <QApplication>
 #include <QCoreApplication>
+#include <QFileInfo>
 #include <QGuiApplication>
+#include <QThread>
 
 #include <cstdio>
+#include <memory>
 #include <variant>
 
 namespace {
@@ -66,8 +70,15 @@ struct Dispatch {
             print(stderr, QStringLiteral("pictra: %1\n").arg(why));
             return 1;
         }
-        // The fonts are made ready beside the connection to the display and
-        // the building of the window.
+        // The guide named on the command line is read, and the fonts are made
+        // ready, beside the connection to the display and the building of the
+        // window. This thread is made Qt's main thread first, whatever the
+        // others touch.
+        QThread::currentThread();
+        std::unique_ptr<GuideReadAhead> readAhead;
+        if (!request.project.isEmpty())
+            readAhead =
+                std::make_unique<GuideReadAhead>(QFileInfo(request.project).absoluteFilePath());
         StartupFonts fonts;
         // Qt takes its own options (-platform, -style...) out of argv here.
         QApplication app(argc, argv);
@@ -76,7 +87,7 @@ struct Dispatch {
         CPictraApp pictra;
         const QStringList project =
             request.project.isEmpty() ? QStringList() : QStringList{request.project};
-        if (!pictra.InitInstance(project))
+        if (!pictra.InitInstance(project, std::move(readAhead)))
             return 1;
         const int code = app.exec();
         pictra.ExitInstance();

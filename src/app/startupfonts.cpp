@@ -1,6 +1,8 @@
 #include "app/startupfonts.h"
 
 #include <QFontDatabase>
+#include <QFontMetrics>
+#include <QGuiApplication>
 #include <QStringList>
 
 #include <fontconfig/fontconfig.h>
@@ -36,6 +38,13 @@ StartupFonts::Filling::Filling(StartupFonts& fonts) {
         m_thread = std::thread([configured = fonts.m_configured] {
             configured.wait();
             QFontDatabase::families();
+            // Which fonts stand in for the interface's font where it lacks a
+            // character (the Japanese of every label) is searched once for
+            // the whole program, and that search is the slow part of the
+            // first text: made here, it spares the window's first measures.
+            const QString sample = QStringLiteral("Abc 123 ") + QChar(0x3042) /* hiragana */ +
+                                   QChar(0x30A2) /* katakana */ + QChar(0x66F8) /* a kanji */;
+            QFontMetrics(QGuiApplication::font()).horizontalAdvance(sample);
         });
     } catch (const std::system_error&) {
         // The GUI thread fills the database at its first text instead.

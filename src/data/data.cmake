@@ -6,6 +6,7 @@ target_sources(pictra_core PRIVATE
     editsfile.cpp
     guidecommands.cpp
     guidedocument.cpp
+    guideread.cpp
     guideinuse.cpp
     pageeditsession.cpp
     pageitem.cpp

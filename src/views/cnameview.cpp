@@ -17,6 +17,7 @@
 #include <QMenu>
 #include <QMimeData>
 #include <QMouseEvent>
+#include <QStyleOptionHeader>
 #include <QStyledItemDelegate>
 #include <QTimer>
 #include <QUrl>
@@ -52,7 +53,30 @@ private:
     CNameView* m_view;
 };
 
+namespace {
+// The list's header, measured in the font it is drawn with. Qt's own header
+// measures its labels in bold, for the sections it may highlight (this one
+// highlights none): the bold faces of the interface's fonts were then loaded
+// for that alone, before the window could first show. The height is the same.
+class PlainFontHeader : public QHeaderView {
+public:
+    explicit PlainFontHeader(QWidget* parent) : QHeaderView(Qt::Horizontal, parent) {}
+
+protected:
+    QSize sectionSizeFromContents(int logical) const override {
+        QStyleOptionHeader option;
+        initStyleOption(&option);
+        option.section = logical;
+        if (model())
+            option.text = model()->headerData(logical, orientation(), Qt::DisplayRole).toString();
+        option.fontMetrics = fontMetrics();
+        return style()->sizeFromContents(QStyle::CT_HeaderSection, &option, QSize(), this);
+    }
+};
+} // namespace
+
 CNameView::CNameView(GuideDocument* doc, QWidget* parent) : QTreeWidget(parent), m_pDocument(doc) {
+    setHeader(new PlainFontHeader(this));
     setRootIsDecorated(false);
     setItemsExpandable(false);
     setUniformRowHeights(true);

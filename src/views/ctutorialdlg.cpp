@@ -116,6 +116,19 @@ void CTutorialDlg::FollowFont() {
     m_keepHidden = false;
 }
 
+void CTutorialDlg::Hold(bool held) {
+    m_held = held;
+    if (!held)
+        showAbove();
+}
+
+void CTutorialDlg::showAbove() {
+    show();
+    // No window manager keeps a window of our own above the others.
+    if (m_ownWindow)
+        raise();
+}
+
 void CTutorialDlg::SplitLines(const QString& text) {
     m_lines = SplitBalloonLines(text);
 }
@@ -165,12 +178,8 @@ void CTutorialDlg::applyShape(int tail, int w, int h) {
     m_placedAt = QPoint(m_nLeft, m_nTop);
     m_placing.start();
     m_wmMoving = false;
-    if (!m_keepHidden) {
-        show();
-        // No window manager keeps a window of our own above the others.
-        if (m_ownWindow)
-            raise();
-    }
+    if (!m_keepHidden && !m_held)
+        showAbove();
     m_nTextLeft = shape.textOrigin.x();
     m_nTextTop = shape.textOrigin.y();
     update();

@@ -15,7 +15,7 @@ class QPlainTextEdit;
 // an 8-vertex polygon (a box with an optional tail). Dragging it moves it, a
 // double-click opens or closes its edit box, a right-click turns its tail.
 // It is created hidden; every layout (SetBalloonText, LayoutForEditing)
-// shows it.
+// shows it, unless it is held (Hold).
 class CTutorialDlg : public QWidget {
     Q_OBJECT
 public:
@@ -40,6 +40,9 @@ public:
     // nothing while the edit box is open or when the font is the one of the
     // last layout.
     void FollowFont();
+    // While held, layouts leave the balloon hidden (the program's start,
+    // until the main window is up); letting go shows it.
+    void Hold(bool held);
 
     void ShapeNoTail(int w, int h);
     void ShapeTailUpLeft(int w, int h);
@@ -93,6 +96,7 @@ protected:
 
 private:
     void applyShape(int tail, int w, int h);
+    void showAbove();
     void dispatchShape(int w, int h);
     // Whether a point of the window lies on the open edit box (its scroll
     // bars and their corner included).
@@ -108,6 +112,7 @@ private:
     static LayoutFont CurrentFont();
     LayoutFont m_layoutFont;
     bool m_keepHidden = false; // a layout leaves a hidden window hidden
+    bool m_held = false;       // see Hold
 
     QWidget* m_pFrame = nullptr;
     QPlainTextEdit* m_pEdit = nullptr;

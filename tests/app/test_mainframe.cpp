@@ -749,6 +749,34 @@ private slots:
         QVERIFY(!answers.balloonVisibleDuring);
     }
 
+    // The guide named on the command line is read while the window is built:
+    // the window shows what that read found, and a file changed after it is
+    // noticed at the next save as a change another program made. A read of
+    // another file is not taken for the one named.
+    void projectReadAheadOnTheCommandLine() {
+        const QString path = writeProject(QStringLiteral("ahead.pictra"), 3);
+        auto ahead = std::make_unique<GuideReadAhead>(path);
+        QTRY_VERIFY(ahead->Done());
+        writeProject(QStringLiteral("ahead.pictra"), 5); // after the read
+        app.reset();
+        app = std::make_unique<CPictraApp>();
+        QVERIFY(app->InitInstance({path}, std::move(ahead)));
+        QCOMPARE(frame()->m_pListView->topLevelItemCount(), 3);
+        QVERIFY(balloon()->isVisible());
+        QVERIFY(answers.texts.isEmpty());
+        answers.replies = {QMessageBox::No};
+        QVERIFY(!frame()->GetDocument()->OnSaveDocument(path));
+        QCOMPARE(answers.texts.size(), 1);
+        QVERIFY(answers.texts[0].contains(U("ほかのプログラムによって変更されています")));
+
+        const QString other = writeProject(QStringLiteral("other.pictra"), 2);
+        app.reset();
+        app = std::make_unique<CPictraApp>();
+        QVERIFY(app->InitInstance({other}, std::make_unique<GuideReadAhead>(path)));
+        QCOMPARE(frame()->m_pListView->topLevelItemCount(), 2);
+        QCOMPARE(frame()->GetDocument()->GetPathName(), other);
+    }
+
     // The start-up lines are laid out for the font of the guide opened at
     // start-up, and again for each guide opened later.
     void balloonFollowsTheFontOfTheGuide_data() {

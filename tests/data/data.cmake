@@ -15,3 +15,5 @@ target_include_directories(test_editsfile PRIVATE ${PROJECT_SOURCE_DIR}/tests/co
 pictra_add_test(test_guidecommands SOURCES test_guidecommands.cpp LIBS pictra_core)
 target_include_directories(test_guidecommands PRIVATE ${PROJECT_SOURCE_DIR}/tests/common)
 pictra_add_test(test_picturethreads SOURCES test_picturethreads.cpp LIBS pictra_core)
+pictra_add_test(test_guideread SOURCES test_guideread.cpp LIBS pictra_core)
+target_include_directories(test_guideread PRIVATE ${PROJECT_SOURCE_DIR}/tests/common)
