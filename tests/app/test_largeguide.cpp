@@ -11,6 +11,7 @@
 #include "largeguide.h"
 #include "platform/filedialog.h"
 #include "platform/messagebox.h"
+#include "processmemory.h"
 #include "views/cnameview.h"
 #include "views/cpictraview.h"
 
@@ -39,16 +40,6 @@ constexpr qint64 kMargin = 64 * kMiB;
 constexpr int kPages = 64;
 constexpr int kWidth = 1600, kHeight = 900; // 4.1 MiB a picture, 264 MiB in all
 constexpr int kLimitedPages = 100;          // 412 MiB
-
-qint64 statusBytes(const char* key) {
-    QFile f(QStringLiteral("/proc/self/status"));
-    if (!f.open(QIODevice::ReadOnly))
-        return -1;
-    for (const QByteArray& line : f.readAll().split('\n'))
-        if (line.startsWith(key))
-            return line.mid(qstrlen(key)).trimmed().split(' ').first().toLongLong() * 1024;
-    return -1;
-}
 
 // Shows every page of the guide in turn with the keys of the page list;
 // false (with a warning) when a page shows neither its picture nor why not.
@@ -81,11 +72,6 @@ bool showEveryPage(CPictraApp& app, int pages, int width) {
     return true;
 }
 
-// Starts the peak (VmHWM) again from what the process holds now.
-bool resetPeak() {
-    QFile f(QStringLiteral("/proc/self/clear_refs"));
-    return f.open(QIODevice::WriteOnly) && f.write("5") == 1;
-}
 } // namespace
 
 class TestLargeGuide : public QObject {
@@ -102,8 +88,8 @@ private slots:
         });
         PictureStore::Default().SetBound(kBound);
         PictureStore::Default().DropRead();
-        QVERIFY(resetPeak());
-        const qint64 before = statusBytes("VmRSS:");
+        QVERIFY(ResetProcessPeak());
+        const qint64 before = ProcessStatusBytes("VmRSS:");
 
         CPictraApp app;
         QVERIFY(app.InitInstance({project}));
@@ -113,7 +99,7 @@ private slots:
         for (const CDataList& page : theData.pages)
             QCOMPARE_NE(page.image.State(), PictureState::NoMemory);
         QTRY_VERIFY(!app.GetDocument()->Loader().IsLoading());
-        const qint64 peak = statusBytes("VmHWM:");
+        const qint64 peak = ProcessStatusBytes("VmHWM:");
         qInfo("%d pages of %.1f MiB: peak %.1f MiB above the start, bound %lld MiB", kPages,
               double(kWidth) * kHeight * 3 / kMiB, double(peak - before) / kMiB, kBound / kMiB);
         QVERIFY(PictureStore::Default().GetUsage().readBytes <= kBound);
@@ -140,8 +126,8 @@ private slots:
         });
         PictureStore::Default().SetBound(kBound);
         PictureStore::Default().DropRead();
-        QVERIFY(resetPeak());
-        const qint64 before = statusBytes("VmRSS:");
+        QVERIFY(ResetProcessPeak());
+        const qint64 before = ProcessStatusBytes("VmRSS:");
 
         CPictraApp app;
         QVERIFY(app.InitInstance({first}));
@@ -155,7 +141,7 @@ private slots:
         QCOMPARE(app.GetMainWnd()->m_pListView->topLevelItemCount(), kPages);
         QVERIFY(showEveryPage(app, kPages, kOtherWidth));
         QTRY_VERIFY(!doc->Loader().IsLoading());
-        const qint64 peak = statusBytes("VmHWM:");
+        const qint64 peak = ProcessStatusBytes("VmHWM:");
         qInfo("two guides of %d pages one after the other: peak %.1f MiB above the start", kPages,
               double(peak - before) / kMiB);
         QVERIFY(PictureStore::Default().GetUsage().readBytes <= kBound);
@@ -216,7 +202,7 @@ int walkLimitedGuide(int argc, char** argv, const QString& project, qint64 headr
     });
     CPictraApp app;
     // The store takes its bound from what the limit leaves when it is first used.
-    const rlim_t limit = rlim_t(statusBytes("VmSize:") + headroom);
+    const rlim_t limit = rlim_t(ProcessStatusBytes("VmSize:") + headroom);
     const rlimit as{limit, limit};
     if (setrlimit(RLIMIT_AS, &as) != 0)
         return 2;

@@ -9,14 +9,24 @@
 #include "export/videoexport.h"
 #include "ffmpegtools.h"
 #include "guidefixture.h"
+#include "processmemory.h"
 
 #include <QDir>
 #include <QFileInfo>
 #include <QPainter>
 #include <QTemporaryDir>
 #include <QTest>
+#include <QThread>
 
 #include <unistd.h>
+
+#if defined(__SANITIZE_ADDRESS__)
+// The address sanitizer keeps freed memory aside (256 MiB by default) to catch
+// uses after free; that would count here as memory the export holds.
+extern "C" const char* __asan_default_options() {
+    return "quarantine_size_mb=0";
+}
+#endif
 
 namespace {
 QString probe(const QStringList& args) {
@@ -248,6 +258,57 @@ private slots:
                 letterboxed(held.pages[size_t(pages[i])].image.Pixels(), QSize(160, 90), true);
             QVERIFY2(ComparePictures(a[i], expected).mean < 8, qPrintable(QString::number(i)));
         }
+    }
+
+    // The memory a movie takes does not grow with its pages: a guide read
+    // from its files peaks no higher for three times the pages, both more
+    // than the frames made ahead at most (as many as the cores and two).
+    void memoryFlatInThePages_data() {
+        QTest::addColumn<int>("format");
+        QTest::newRow("mp4") << int(VideoFormat::Mp4);
+        QTest::newRow("webm") << int(VideoFormat::WebM);
+        QTest::newRow("gif") << int(VideoFormat::Gif);
+    }
+    void memoryFlatInThePages() {
+        QFETCH(int, format);
+        constexpr int kWidth = 640, kHeight = 360; // a frame of 0.3 to 0.7 MiB
+        const QString ext = VideoExtension(VideoFormat(format));
+        // The peak above what the process held before, of the movie of a
+        // guide of `pages` pages read from its files.
+        const auto peakOf = [&](int pages) -> qint64 {
+            QTemporaryDir dir;
+            CData held;
+            for (int i = 0; i < pages; ++i)
+                AddPage(held, detailPicture(kWidth, kHeight, i), i, QString());
+            const QString project = dir.filePath(QStringLiteral("Guide.pictra"));
+            CData read;
+            // The store keeps what it reads (a GIF's pages) up to its budget.
+            const auto store =
+                PictureStore::Create(qint64(4) << 20, std::make_shared<DiskPictureFiles>());
+            if (!WriteProject(project, held).Ok() || !ReadProject(project, read).Ok() ||
+                !LoadPictures(project, read, *store))
+                return -1;
+            held = CData();
+            VideoOptions options;
+            options.format = VideoFormat(format);
+            options.size = QSize(kWidth, kHeight);
+            options.frameSeconds = 1;
+            if (!ResetProcessPeak())
+                return -1;
+            const qint64 before = ProcessStatusBytes("VmRSS:");
+            if (!ExportVideo(read, dir.filePath("movie." + ext), options).Ok())
+                return -1;
+            return ProcessStatusBytes("VmHWM:") - before;
+        };
+        QVERIFY(peakOf(2) >= 0); // the libraries and the encoder's first tables
+        const int cores = QThread::idealThreadCount();
+        const qint64 few = peakOf(cores + 4);
+        const qint64 many = peakOf(3 * (cores + 4));
+        QVERIFY(few >= 0 && many >= 0);
+        qInfo("%s: peak %.1f MiB above the start for %d pages, %.1f MiB for %d", qPrintable(ext),
+              double(few) / (1 << 20), cores + 4, double(many) / (1 << 20), 3 * (cores + 4));
+        // Eight pages more are 2.4 to 5.6 MiB of frames: none of them may stay.
+        QVERIFY2(many < few + (qint64(4) << 20), qPrintable(QString::number(many - few)));
     }
 
     // A GIF page shown longer than a GIF frame can be is stored as several
