@@ -10,7 +10,9 @@
 //   ffmpeg -threads <cores> making the same movie with its mjpeg encoder at
 //   the quality whose file size is nearest to ours;
 // then the peak memory of pictra --export in every format for the guides of
-// 10, 100 and 500 pages, and the PSNR of both movies against the pages (ffmpeg's psnr
+// 10, 100 and 500 pages (beside ffmpeg making the MP4 and WebM movies with our
+// encoders' options, and the size and PSNR of those movies of 100 pages), and
+// the PSNR of both Motion JPEG movies against the pages (ffmpeg's psnr
 // filter, in RGB), ffmpeg's at our file size found between its qualities.
 //
 //   bench_export [CORPUS] [PAGES] [ROUNDS] [--html]   (default: bench/out/corpus, 100, 3)
@@ -175,6 +177,7 @@ void printMemoryTable(const QString& pictra, const QString& corpus, const QStrin
         {"WebM", "guide.webm", {}},
         {"GIF", "guide.gif", {}},
     };
+    QStringList quality;
     std::printf("\npeak memory of pictra --export (MiB, seconds):\n%-16s", "");
     const int guides[] = {10, 100, 500};
     for (int n : guides)
@@ -194,6 +197,15 @@ void printMemoryTable(const QString& pictra, const QString& corpus, const QStrin
             else
                 std::printf("  %6.0f (%6.2f s)", double(kb) / 1024, s);
             std::fflush(stdout);
+            // The size and quality of the movies of 100 pages (a frame a page,
+            // 5 s each).
+            if (s >= 0 && n == 100 &&
+                (file.endsWith(QLatin1String(".mp4")) || file.endsWith(QLatin1String(".webm"))))
+                quality.push_back(
+                    QStringLiteral("%1 of 100 pages: %2 MiB, PSNR %3 dB")
+                        .arg(QLatin1String(name))
+                        .arg(double(QFileInfo(file).size()) / (1 << 20), 0, 'f', 1)
+                        .arg(moviePsnr(file, corpus + QStringLiteral("/Guide100"), 5), 0, 'f', 2));
             QFile::remove(file);
         }
         std::printf("\n");
@@ -215,8 +227,8 @@ void printMemoryTable(const QString& pictra, const QString& corpus, const QStrin
     } rivals[] = {
         {"ffmpeg MP4",
          "ffmpeg.mp4",
-         {"-c:v", "libx264", "-preset", "veryfast", "-tune", "stillimage", "-crf", "20", "-bf",
-          "0"}},
+         {"-c:v", "libx264", "-preset", "veryfast", "-tune", "stillimage", "-qp", "20", "-bf", "0",
+          "-x264-params", "subme=0:weightp=0:scenecut=0:sync-lookahead=0"}},
         {"ffmpeg WebM",
          "ffmpeg.webm",
          {"-c:v", "libvpx-vp9", "-deadline", "good", "-cpu-used", "5", "-row-mt", "1", "-crf", "30",
@@ -232,6 +244,8 @@ void printMemoryTable(const QString& pictra, const QString& corpus, const QStrin
                                    r.options + QStringList{file},
                                {}, kb);
         });
+    for (const QString& line : quality)
+        std::printf("%s\n", qPrintable(line));
 }
 } // namespace
 

@@ -1623,12 +1623,6 @@ gdbus call --session --dest org.freedesktop.impl.portal.PermissionStore --object
         <translation>The %1 encoder could not make a movie of %2 x %3.</translation>
     </message>
     <message>
-        <source>
-エンコーダーの設定が揃いませんでした。</source>
-        <translation>
-The encoder settings could not be completed.</translation>
-    </message>
-    <message>
         <source>画像のあるページがありません。</source>
         <translation>There is no page with a picture.</translation>
     </message>

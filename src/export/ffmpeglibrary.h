@@ -21,6 +21,7 @@ extern "C" {
     X(avutil, av_frame_clone)                                                                      \
     X(avutil, av_frame_free)                                                                       \
     X(avutil, av_frame_get_buffer)                                                                 \
+    X(avutil, av_frame_is_writable)                                                                \
     X(avutil, av_log_set_callback)                                                                 \
     X(avutil, av_strerror)                                                                         \
     X(avcodec, av_packet_alloc)                                                                    \

@@ -6,6 +6,7 @@
 #include "export/exportpages.h"
 #include "export/ffmpegobjects.h"
 #include "export/gifpalette.h"
+#include "export/pagefile.h"
 #include "export/pagepipeline.h"
 #include "platform/fileerror.h"
 #include "platform/stagedfile.h"
@@ -44,8 +45,15 @@ QString lastLog() {
 }
 
 constexpr int kMaxGifSide = 65535;
-// Threads of each of the encoders that run side by side.
-constexpr int kThreadsPerEncoder = 2;
+// Threads of the H.264 encoder: each of them holds frames of its own (the
+// one it codes, the one it makes), so more of them cost memory for little
+// speed, the frames being made on other threads.
+constexpr int kH264Threads = 6;
+// Threads that make the frames from the pages for the encoder.
+constexpr int kFrameMakers = 4;
+// The longest a movie goes without a key frame, in seconds: where a player
+// can start, or jump to.
+constexpr int kKeyFrameSeconds = 120;
 
 struct Codec {
     const char* container; // FFmpeg's muxer
@@ -82,8 +90,33 @@ AVPixelFormat sourceFormat(QImage::Format format) {
     }
 }
 
-// The page scaled into the rectangle of the planes (already black), from
-// full-range RGB to the frame's format (BT.709, limited range for YUV).
+// The scaler from a page of `page` size, its rows as `from`, into `rect` of
+// a frame as `to`: from full-range RGB to BT.709, limited range for YUV.
+SwsScaler newScaler(QSize page, AVPixelFormat from, const QRect& rect, AVPixelFormat to) {
+    SwsScaler scaler(Ffmpeg().sws_getContext(
+        page.width(), page.height(), from, rect.width(), rect.height(), to,
+        SWS_BICUBIC | SWS_ACCURATE_RND | SWS_FULL_CHR_H_INT, nullptr, nullptr, nullptr));
+    if (scaler && to == AV_PIX_FMT_YUV420P) {
+        const int* rgb = Ffmpeg().sws_getCoefficients(SWS_CS_DEFAULT);
+        const int* yuv = Ffmpeg().sws_getCoefficients(SWS_CS_ITU709);
+        if (Ffmpeg().sws_setColorspaceDetails(scaler.get(), rgb, 1, yuv, 0, 0, 1 << 16, 1 << 16) <
+            0)
+            scaler.reset();
+    }
+    return scaler;
+}
+
+// Where the rectangle's pixels start in each of the planes.
+void rectPlanes(const QRect& rect, AVPixelFormat to, uint8_t* const planes[4], const int strides[4],
+                uint8_t* dst[4]) {
+    const bool yuv = to == AV_PIX_FMT_YUV420P;
+    dst[0] = planes[0] + ptrdiff_t(rect.y()) * strides[0] + rect.x() * (yuv ? 1 : 3);
+    for (int p = 1; p < 4; ++p)
+        dst[p] = yuv && p < 3 ? planes[p] + ptrdiff_t(rect.y() / 2) * strides[p] + rect.x() / 2
+                              : nullptr;
+}
+
+// The page scaled into the rectangle of the planes (already black).
 bool scaleInto(const QImage& page, const QRect& rect, AVPixelFormat to, uint8_t* const planes[4],
                const int strides[4]) {
     QImage source = page;
@@ -94,28 +127,46 @@ bool scaleInto(const QImage& page, const QRect& rect, AVPixelFormat to, uint8_t*
     }
     if (source.isNull())
         return false;
-    const SwsScaler scaler(Ffmpeg().sws_getContext(
-        source.width(), source.height(), from, rect.width(), rect.height(), to,
-        SWS_BICUBIC | SWS_ACCURATE_RND | SWS_FULL_CHR_H_INT, nullptr, nullptr, nullptr));
+    const SwsScaler scaler = newScaler(source.size(), from, rect, to);
     if (!scaler)
         return false;
-    if (to == AV_PIX_FMT_YUV420P) {
-        const int* rgb = Ffmpeg().sws_getCoefficients(SWS_CS_DEFAULT);
-        const int* yuv = Ffmpeg().sws_getCoefficients(SWS_CS_ITU709);
-        if (Ffmpeg().sws_setColorspaceDetails(scaler.get(), rgb, 1, yuv, 0, 0, 1 << 16, 1 << 16) <
-            0)
-            return false;
-    }
     const uint8_t* src[4] = {source.constBits(), nullptr, nullptr, nullptr};
     const int srcStride[4] = {int(source.bytesPerLine()), 0, 0, 0};
     uint8_t* dst[4] = {};
-    const bool yuv = to == AV_PIX_FMT_YUV420P;
-    dst[0] = planes[0] + ptrdiff_t(rect.y()) * strides[0] + rect.x() * (yuv ? 1 : 3);
-    if (yuv) {
-        for (int p = 1; p < 3; ++p)
-            dst[p] = planes[p] + ptrdiff_t(rect.y() / 2) * strides[p] + rect.x() / 2;
-    }
+    rectPlanes(rect, to, planes, strides, dst);
     return Ffmpeg().sws_scale(scaler.get(), src, srcStride, 0, source.height(), dst, strides) > 0;
+}
+
+// What scaling the rows of a page's file came to.
+enum class FileScale { Done, ReadFailed, Failed };
+
+// The page's rows read from its file a strip at a time and scaled into the
+// rectangle of the planes (already black), so that no picture of the whole
+// page is made: the strips of a bottom-up file are scaled where they lie,
+// their rows a negative stride apart.
+FileScale scaleFileInto(PageFile& file, const QRect& rect, AVPixelFormat to,
+                        uint8_t* const planes[4], const int strides[4]) {
+    const int height = file.Height();
+    const SwsScaler scaler = newScaler(QSize(file.Width(), height), AV_PIX_FMT_BGR24, rect, to);
+    if (!scaler)
+        return FileScale::Failed;
+    uint8_t* dst[4] = {};
+    rectPlanes(rect, to, planes, strides, dst);
+    BmpFileRows rows = file.Rows(height, height);
+    constexpr int kStrip = 64;
+    const uchar* strip[kStrip] = {};
+    for (int y = 0; y < height;) {
+        const int n = rows.Next(strip, kStrip);
+        if (n <= 0)
+            return rows.Failed() ? FileScale::ReadFailed : FileScale::Failed;
+        const uint8_t* src[4] = {strip[0], nullptr, nullptr, nullptr};
+        const int stride = n > 1 ? int(strip[1] - strip[0]) : file.Width() * 3;
+        const int srcStride[4] = {stride, 0, 0, 0};
+        if (Ffmpeg().sws_scale(scaler.get(), src, srcStride, y, n, dst, strides) < 0)
+            return FileScale::Failed;
+        y += n;
+    }
+    return FileScale::Done;
 }
 
 AvFrame newFrame(AVPixelFormat format, QSize size) {
@@ -130,23 +181,74 @@ AvFrame newFrame(AVPixelFormat format, QSize size) {
     return frame;
 }
 
+// The movie's frames once the encoder is done with them, for the next pages:
+// fresh memory for every frame costs more in page faults than the scaling.
+class FramePool {
+public:
+    FramePool(AVPixelFormat format, QSize size) : m_format(format), m_size(size) {}
+
+    // A frame of the movie's format and size, its pixels as they were left.
+    AvFrame Take() {
+        {
+            const std::lock_guard lock(m_mutex);
+            if (!m_free.empty()) {
+                AvFrame frame = std::move(m_free.back());
+                m_free.pop_back();
+                return frame;
+            }
+        }
+        return newFrame(m_format, m_size);
+    }
+    // Keeps a frame that nothing else refers to any more.
+    void Give(AvFrame frame) {
+        if (!frame || frame->format != m_format || !Ffmpeg().av_frame_is_writable(frame.get()))
+            return;
+        frame->pts = AV_NOPTS_VALUE;
+        frame->pict_type = AV_PICTURE_TYPE_NONE;
+        const std::lock_guard lock(m_mutex);
+        m_free.push_back(std::move(frame));
+    }
+
+private:
+    const AVPixelFormat m_format;
+    const QSize m_size;
+    std::mutex m_mutex;
+    std::vector<AvFrame> m_free;
+};
+
+// A YUV frame made black outside rect, once the page was scaled into it:
+// the scaler may write a few pixels past the rectangle's right edge.
+void blackOutside(AVFrame& frame, const QRect& rect, QSize size) {
+    // Black in limited range.
+    const uint8_t black[3] = {16, 128, 128};
+    for (int p = 0; p < 3; ++p) {
+        const int shift = p == 0 ? 0 : 1; // the colour planes are half the size
+        const int width = (size.width() + shift) >> shift;
+        const int rows = (size.height() + shift) >> shift;
+        const int top = rect.y() >> shift, bottom = (rect.y() + rect.height()) >> shift;
+        const int left = rect.x() >> shift, right = (rect.x() + rect.width()) >> shift;
+        for (int y = 0; y < rows; ++y) {
+            uint8_t* row = frame.data[p] + ptrdiff_t(y) * frame.linesize[p];
+            if (y < top || y >= bottom) {
+                std::memset(row, black[p], size_t(width));
+                continue;
+            }
+            std::memset(row, black[p], size_t(left));
+            std::memset(row + right, black[p], size_t(width - right));
+        }
+    }
+}
+
 // A page's frame, ready for the encoder; null when it cannot be made.
-AvFrame makeFrame(const QImage& page, const Codec& codec, QSize size) {
+AvFrame makeFrame(const QImage& page, const Codec& codec, QSize size, FramePool& pool) {
     if (codec.pixels == AV_PIX_FMT_YUV420P) {
-        AvFrame frame = newFrame(AV_PIX_FMT_YUV420P, size);
+        AvFrame frame = pool.Take();
         if (!frame)
             return nullptr;
-        // Black in limited range.
-        const uint8_t black[3] = {16, 128, 128};
-        for (int p = 0; p < 3; ++p) {
-            const int rows = p == 0 ? size.height() : (size.height() + 1) / 2;
-            for (int y = 0; y < rows; ++y)
-                std::memset(frame->data[p] + ptrdiff_t(y) * frame->linesize[p], black[p],
-                            size_t(frame->linesize[p]));
-        }
-        if (!scaleInto(page, LetterboxRect(page.size(), size, true), AV_PIX_FMT_YUV420P,
-                       frame->data, frame->linesize))
+        const QRect rect = LetterboxRect(page.size(), size, true);
+        if (!scaleInto(page, rect, AV_PIX_FMT_YUV420P, frame->data, frame->linesize))
             return nullptr;
+        blackOutside(*frame, rect, size);
         return frame;
     }
     // GIF: the picture on black in RGB, then its own palette.
@@ -159,7 +261,7 @@ AvFrame makeFrame(const QImage& page, const Codec& codec, QSize size) {
     if (!scaleInto(page, LetterboxRect(page.size(), size, false), AV_PIX_FMT_RGB24, planes,
                    strides))
         return nullptr;
-    AvFrame frame = newFrame(AV_PIX_FMT_PAL8, size);
+    AvFrame frame = pool.Take();
     if (!frame)
         return nullptr;
     MakeGifPalette(rgb.constBits(), rgb.bytesPerLine(), size.width(), size.height(), frame->data[0],
@@ -223,9 +325,8 @@ public:
         AvCodecContext context(Ffmpeg().avcodec_alloc_context3(encoder));
         if (!stream || !context)
             return ExportOutcome::Failure(failure(m_shown, cannot, AVERROR(ENOMEM)));
-        m_globalHeader = output->oformat->flags & AVFMT_GLOBALHEADER;
-        PlanRuns();
-        Configure(*context, output.get());
+        m_cores = m_options.threads > 0 ? m_options.threads : QThread::idealThreadCount();
+        Configure(*context, *output);
         AVDictionary* encoderOptions = nullptr;
         EncoderOptions(&encoderOptions);
         ret = Ffmpeg().avcodec_open2(context.get(), encoder, &encoderOptions);
@@ -266,14 +367,7 @@ public:
             }
         } trailer{output.get()};
 
-        const bool chunked = m_options.format != VideoFormat::Gif;
-        if (chunked) {
-            m_extradata = QByteArray(reinterpret_cast<const char*>(context->extradata),
-                                     context->extradata_size);
-            context.reset(); // each run of pages gets an encoder of its own
-        }
-        ExportOutcome outcome = chunked ? EncodeInRuns(ticker, encoder, *output, *stream)
-                                        : EncodeInOrder(ticker, *context, *output, *stream);
+        ExportOutcome outcome = EncodeInOrder(ticker, *context, *output, *stream);
         if (!outcome.Ok())
             return outcome;
         trailer.written = true;
@@ -300,25 +394,58 @@ private:
     // has no picture or it could not be made (hadPicture tells which).
     PageFrame MakePageFrame(int i) const {
         PageFrame made;
+        // A YUV frame of the page's own height is converted from the rows of
+        // the page's file as they are read, when the page can be read that
+        // way; a file that changed since is read through the store like the
+        // other pages. (Scaled a strip at a time, a page's last colour column
+        // would come out a little unlike the page scaled whole.)
+        const StoredPicture& stored = m_data.pages[size_t(i)].image;
+        const QRect rect = LetterboxRect(stored.Size(), m_size, true);
+        PageFile file;
+        if (m_codec.pixels == AV_PIX_FMT_YUV420P && rect.height() == stored.GetHeight() &&
+            file.Open(stored)) {
+            AvFrame frame = m_frames.Take();
+            if (!frame)
+                return made;
+            const FileScale scaled =
+                scaleFileInto(file, rect, AV_PIX_FMT_YUV420P, frame->data, frame->linesize);
+            made.hadPicture = scaled != FileScale::ReadFailed;
+            if (scaled == FileScale::Done) {
+                blackOutside(*frame, rect, m_size);
+                made.frame = std::move(frame);
+                return made;
+            }
+            m_frames.Give(std::move(frame));
+            if (made.hadPicture)
+                return made;
+        }
         const QImage page = ExportPagePicture(m_data, i);
         made.hadPicture = !page.isNull();
         if (made.hadPicture)
-            made.frame = makeFrame(page, m_codec, m_size);
+            made.frame = makeFrame(page, m_codec, m_size, m_frames);
         return made;
     }
 
-    // One encoder for the whole movie, the frames made ahead on several
-    // threads (GIF: its encoder keeps the previous frame to store only what
-    // changed).
+    // One encoder for the whole movie, the frames made ahead on other
+    // threads. An H.264 or VP9 encoder holds tens of megabytes of frames and
+    // tables at full HD, so there is only one, whatever the pages; its own
+    // threads keep the cores busy (GIF: its encoder keeps the previous frame
+    // to store only what changed).
     ExportOutcome EncodeInOrder(ExportTicker& ticker, AVCodecContext& context,
                                 AVFormatContext& output, AVStream& stream) {
         AvPacket packet(Ffmpeg().av_packet_alloc());
         if (!packet)
             return ExportOutcome::Failure(failure(m_shown, Cannot(), AVERROR(ENOMEM)));
         const int total = m_data.PageCount();
+        // A movie frame in YUV takes 1.5 bytes a pixel, its page being read a
+        // strip at a time or lent by the store; a GIF frame is made from a
+        // picture in RGB.
+        const bool yuv = m_codec.pixels == AV_PIX_FMT_YUV420P;
+        const int64_t frameBytes = yuv ? PictureBytes(m_size) * 3 / 8 : PictureBytes(m_size) * 2;
         PagePipeline<PageFrame> frames(
-            total, [this](int i) { return MakePageFrame(i); }, m_options.threads,
-            PictureBytes(m_size) * 2, m_options.memoryBudget);
+            total, [this](int i) { return MakePageFrame(i); },
+            yuv ? std::min(m_cores, kFrameMakers) : m_options.threads, frameBytes,
+            m_options.memoryBudget);
         ExportOutcome outcome;
         int64_t pts = 0;
         const int64_t step = FrameStep();
@@ -343,6 +470,7 @@ private:
                     if ((ret = Ffmpeg().avcodec_send_frame(&context, frame.get())) < 0 ||
                         (ret = Drain(context, &output, &stream, *packet, nullptr)) < 0)
                         return ExportOutcome::Failure(failure(m_shown, Cannot(), ret));
+                    m_frames.Give(std::move(frame));
                 }
             }
             ticker.SetDone(i + 1);
@@ -355,138 +483,6 @@ private:
             (ret = Drain(context, &output, &stream, *packet, nullptr)) < 0)
             return ExportOutcome::Failure(failure(m_shown, Cannot(), ret));
         return outcome;
-    }
-
-    // What one run of pages came to: its packets in decoding order.
-    struct EncodedRun {
-        std::vector<AvPacket> packets;
-        int error = 0;       // FFmpeg's, or
-        int failedPage = -1; // the page whose frame could not be made
-        bool sameHeaders = true;
-    };
-
-    // The pages cut into runs that start with a key frame and are encoded at
-    // the same time, each by an encoder of its own on a few threads: several
-    // encoders keep every core busy, where one encoder waits on each frame's
-    // predecessor (see PlanRuns for their length). An H.264 or VP9 encoder
-    // alone holds 90-200 MiB at full HD, more than the shared budget of the
-    // other formats, so the runs side by side are bounded by the machine's
-    // export budget instead: one run at a time would make the movie several
-    // times slower (the movie is the same either way). Without B-frames every
-    // run's packets follow the previous run's in decoding order, and the
-    // encoders, set up alike, write the same headers; the runs are written
-    // one after the other.
-    ExportOutcome EncodeInRuns(ExportTicker& ticker, const AVCodec* encoder,
-                               AVFormatContext& output, AVStream& stream) {
-        ExportOutcome outcome;
-        outcome.missingPictures = m_data.PageCount() - int(m_pictured.size());
-        if (m_pictured.empty())
-            return ExportOutcome::Failure(NoPictures());
-        const std::vector<int>& pictured = m_pictured;
-        const int pages = int(pictured.size());
-        const int runLength = m_runLength;
-        const int runs = (pages + runLength - 1) / runLength;
-        const int encoders = std::min(std::max(1, m_cores / m_threadsEach), runs);
-        const int64_t encoderBytes = EncoderBytes();
-
-        PagePipeline<EncodedRun> done(
-            runs,
-            [&](int r) {
-                EncodedRun run;
-                const int first = r * runLength;
-                const int last = std::min(pages, first + runLength);
-                EncodeRun(encoder, pictured, first, last, ticker, run);
-                return run;
-            },
-            encoders, encoderBytes,
-            m_options.memoryBudget > 0 ? m_options.memoryBudget : DefaultExportBudget());
-        int written = 0;
-        for (int r = 0; r < runs; ++r) {
-            EncodedRun run = std::move(*done.Next());
-            if (ticker.StopAsked())
-                return ExportOutcome::Cancel();
-            if (run.failedPage >= 0)
-                return ExportOutcome::Failure(PageFailure(run.failedPage));
-            if (run.error < 0)
-                return ExportOutcome::Failure(failure(m_shown, Cannot(), run.error));
-            if (!run.sameHeaders)
-                return ExportOutcome::Failure(
-                    Cannot() + QCoreApplication::translate(
-                                   "VideoExport", "\nエンコーダーの設定が揃いませんでした。"));
-            for (AvPacket& packet : run.packets) {
-                packet->stream_index = stream.index;
-                Ffmpeg().av_packet_rescale_ts(packet.get(), m_codec.timeBase, stream.time_base);
-                if (const int ret = Ffmpeg().av_interleaved_write_frame(&output, packet.get());
-                    ret < 0)
-                    return ExportOutcome::Failure(failure(m_shown, Cannot(), ret));
-            }
-            written = std::min(pages, written + runLength);
-            ticker.SetDone(written < pages ? pictured[size_t(written)] : m_data.PageCount());
-        }
-        return outcome;
-    }
-
-    // Encodes the pictured pages first to last - 1 (their frames numbered
-    // from first) with an encoder of its own; on a worker thread.
-    void EncodeRun(const AVCodec* encoder, const std::vector<int>& pictured, int first, int last,
-                   const ExportTicker& ticker, EncodedRun& run) const {
-        AvCodecContext context(Ffmpeg().avcodec_alloc_context3(encoder));
-        AvPacket packet(Ffmpeg().av_packet_alloc());
-        if (!context || !packet) {
-            run.error = AVERROR(ENOMEM);
-            return;
-        }
-        Configure(*context, nullptr);
-        AVDictionary* options = nullptr;
-        EncoderOptions(&options);
-        run.error = Ffmpeg().avcodec_open2(context.get(), encoder, &options);
-        Ffmpeg().av_dict_free(&options);
-        if (run.error < 0)
-            return;
-        run.sameHeaders = QByteArray(reinterpret_cast<const char*>(context->extradata),
-                                     context->extradata_size) == m_extradata;
-        for (int n = first; n < last && !ticker.StopAsked(); ++n) {
-            PageFrame page = MakePageFrame(pictured[size_t(n)]);
-            if (!page.frame) {
-                run.failedPage = pictured[size_t(n)];
-                return;
-            }
-            page.frame->pts = int64_t(n) * FrameStep();
-            // Each run opens with a key frame.
-            page.frame->pict_type = n == first ? AV_PICTURE_TYPE_I : AV_PICTURE_TYPE_NONE;
-            if ((run.error = Ffmpeg().avcodec_send_frame(context.get(), page.frame.get())) < 0 ||
-                (run.error = Drain(*context, nullptr, nullptr, *packet, &run.packets)) < 0)
-                return;
-        }
-        if ((run.error = Ffmpeg().avcodec_send_frame(context.get(), nullptr)) < 0)
-            return;
-        run.error = Drain(*context, nullptr, nullptr, *packet, &run.packets);
-    }
-
-    // The pages with pictures and the runs they are encoded in (MP4, WebM).
-    void PlanRuns() {
-        m_pictured.clear();
-        for (int i = 0; i < m_data.PageCount(); ++i) {
-            if (!ExportPageSize(m_data, i).isEmpty())
-                m_pictured.push_back(i);
-        }
-        m_cores = m_options.threads > 0 ? m_options.threads : QThread::idealThreadCount();
-        // Encoders of a few threads each scale well; runs as long as the
-        // pages allow, for fewer key frames, but a key frame at least every
-        // two minutes of the movie.
-        const int encoders = std::max(1, m_cores / kThreadsPerEncoder);
-        const int pages = std::max(1, int(m_pictured.size()));
-        const int longest = std::max(1, 120 / m_options.frameSeconds);
-        m_runLength = std::clamp((pages + encoders - 1) / encoders, 1, longest);
-        const int runs = (pages + m_runLength - 1) / m_runLength;
-        m_threadsEach = std::max(1, m_cores / std::min(encoders, runs));
-    }
-
-    // What one encoder of a run holds at most with the options above: its
-    // reference frames and tables, as measured on full-HD pages, in pictures
-    // of 4 bytes a pixel (libvpx's VP9 encoder takes about twice x264's).
-    int64_t EncoderBytes() const {
-        return PictureBytes(m_size) * (m_options.format == VideoFormat::WebM ? 24 : 11);
     }
 
     static QString PageFailure(int page) { return PagePictureFailure(page); }
@@ -507,7 +503,7 @@ private:
     }
     int64_t GifFrameDelay() const { return FrameStep(); }
 
-    void Configure(AVCodecContext& c, const AVFormatContext* output) const {
+    void Configure(AVCodecContext& c, const AVFormatContext& output) const {
         c.width = m_size.width();
         c.height = m_size.height();
         c.pix_fmt = m_codec.pixels;
@@ -520,13 +516,12 @@ private:
             c.color_primaries = AVCOL_PRI_BT709;
             c.color_trc = AVCOL_TRC_BT709;
             c.color_range = AVCOL_RANGE_MPEG;
-            // Runs of pages, each from a key frame, encoded alike and side by
-            // side (see EncodeInRuns).
-            c.gop_size = m_runLength;
+            c.gop_size = std::max(1, kKeyFrameSeconds / m_options.frameSeconds);
             c.max_b_frames = 0;
-            c.thread_count = m_threadsEach;
+            c.thread_count =
+                m_options.format == VideoFormat::Mp4 ? std::min(m_cores, kH264Threads) : m_cores;
         }
-        if (output ? (output->oformat->flags & AVFMT_GLOBALHEADER) : m_globalHeader)
+        if (output.oformat->flags & AVFMT_GLOBALHEADER)
             c.flags |= AV_CODEC_FLAG_GLOBAL_HEADER;
     }
 
@@ -536,10 +531,15 @@ private:
             // Still pictures of windows: sharp text matters more than motion.
             Ffmpeg().av_dict_set(options, "preset", "veryfast", 0);
             Ffmpeg().av_dict_set(options, "tune", "stillimage", 0);
-            Ffmpeg().av_dict_set(options, "crf", "20", 0);
-            // A look-ahead of one frame: the pages are stills, and each frame
-            // looked ahead at holds several copies of a page in the encoder.
-            Ffmpeg().av_dict_set(options, "rc-lookahead", "1", 0);
+            // A constant quantizer, full-pixel motion search, no weighted
+            // prediction and no scene cut detection: then the encoder makes no
+            // quarter-size copy of each frame to look ahead at, nor half-pixel
+            // copies of its reference, and holds a third of the memory. Pages
+            // that scroll move by whole pixels, and each page is a frame of
+            // its own: at the same file size the pages come out as sharp.
+            Ffmpeg().av_dict_set(options, "qp", "20", 0);
+            Ffmpeg().av_dict_set(options, "x264-params",
+                                 "subme=0:weightp=0:scenecut=0:sync-lookahead=0", 0);
             break;
         case VideoFormat::WebM:
             Ffmpeg().av_dict_set(options, "deadline", "good", 0);
@@ -591,12 +591,8 @@ private:
     const VideoOptions m_options;
     const Codec m_codec;
     const QSize m_size;
-    bool m_globalHeader = false;
-    std::vector<int> m_pictured; // the pages with a picture, in order
     int m_cores = 1;
-    int m_runLength = 1;
-    int m_threadsEach = 1;
-    QByteArray m_extradata; // the headers the movie's stream was given
+    mutable FramePool m_frames{m_codec.pixels, m_size};
 };
 } // namespace
 

@@ -2,11 +2,16 @@
 // codec, size, one frame a page at its time, the whole length, and each
 // decoded frame showing its page letterboxed (within the codec's error).
 #include "data/cdata.h"
+#include "data/picturefiles.h"
+#include "data/picturestore.h"
+#include "data/projectfile.h"
 #include "export/exportpages.h"
 #include "export/videoexport.h"
 #include "ffmpegtools.h"
 #include "guidefixture.h"
 
+#include <QDir>
+#include <QFileInfo>
 #include <QPainter>
 #include <QTemporaryDir>
 #include <QTest>
@@ -30,6 +35,19 @@ QImage letterboxed(const CImage& page, QSize frame, bool even) {
     p.setRenderHint(QPainter::SmoothPixmapTransform);
     p.drawImage(LetterboxRect(QSize(page.GetWidth(), page.GetHeight()), frame, even), page.image());
     return expected;
+}
+
+// Smooth colours with some detail, different for each seed: what the codecs
+// keep well, so that the frames show their pages closely.
+CImage detailPicture(int width, int height, int seed) {
+    CImage image;
+    image.Create(width, height);
+    for (int y = 0; y < height; ++y)
+        for (int x = 0; x < width; ++x)
+            image.image().setPixel(x, y,
+                                   qRgb((x * 2 + seed * 40) % 256, (y * 3 + seed * 20) % 256,
+                                        ((x / 8 + y / 8) % 2) * 120 + seed * 10));
+    return image;
 }
 
 } // namespace
@@ -117,36 +135,42 @@ private slots:
         QVERIFY(qGray(frames[2].pixel(blue.center().x(), blue.top() - 8)) < 20);
     }
 
-    // Pages encoded in runs side by side join into one stream: every frame
-    // decodes to its page at its time, each run opening with a key frame.
-    void runsJoinIntoOneStream_data() {
+    // One key frame at least every two minutes of the movie, the frames
+    // between them predicted: every frame decodes to its page at its time.
+    void keyFramesEveryTwoMinutes_data() {
         QTest::addColumn<int>("format");
         QTest::newRow("mp4") << int(VideoFormat::Mp4);
         QTest::newRow("webm") << int(VideoFormat::WebM);
     }
-    void runsJoinIntoOneStream() {
+    void keyFramesEveryTwoMinutes() {
         QFETCH(int, format);
         CData data;
-        const int pages = 12;
+        const int pages = 11;
         for (int i = 0; i < pages; ++i)
             AddPage(data, SolidPicture(64, 48, QColor::fromHsv(i * 30, 255, 220)), i, QString());
-        const QString path = m_dir.filePath("runs." + VideoExtension(VideoFormat(format)));
+        const QString path = m_dir.filePath("keys." + VideoExtension(VideoFormat(format)));
         VideoOptions options;
         options.format = VideoFormat(format);
         options.size = QSize(64, 48);
-        options.frameSeconds = 3;
-        options.threads = 4; // two encoders of two threads: two runs of six pages
+        options.frameSeconds = 30; // a key frame at least every fourth page
+        options.threads = 4;
         QVERIFY(ExportVideo(data, path, options).Ok());
         const QStringList frames = probe({"-select_streams", "v:0", "-show_entries",
-                                          "frame=pts_time,key_frame", "-of", "csv=p=0", path})
+                                          "frame=key_frame,pts_time", "-of", "csv=p=0", path})
                                        .split(u'\n', Qt::SkipEmptyParts);
         QCOMPARE(frames.size(), pages);
+        int lastKey = -100;
+        int keys = 0;
         for (int i = 0; i < pages; ++i) {
             const QStringList f = frames[i].split(u',');
-            QVERIFY2(std::abs(f.value(1).toDouble() - 3.0 * i) < 0.02, qPrintable(frames[i]));
-            if (i % 6 == 0)
-                QCOMPARE(f.value(0), QStringLiteral("1"));
+            QVERIFY2(std::abs(f.value(1).toDouble() - 30.0 * i) < 0.02, qPrintable(frames[i]));
+            if (f.value(0) == QStringLiteral("1")) {
+                lastKey = i;
+                ++keys;
+            }
+            QVERIFY2(i - lastKey < 4, qPrintable(frames.join(u' ')));
         }
+        QVERIFY2(keys < pages, qPrintable(frames.join(u' ')));
         const std::vector<QImage> decoded = DecodeMovie(path, 64, 48);
         QCOMPARE(int(decoded.size()), pages);
         for (int i = 0; i < pages; ++i) {
@@ -154,6 +178,75 @@ private slots:
                 letterboxed(data.pages[size_t(i)].image.Pixels(), QSize(64, 48), true);
             QVERIFY2(ComparePictures(decoded[size_t(i)], expected).mean < 6,
                      qPrintable(QString::number(i)));
+        }
+    }
+
+    // A guide read from its files makes the movie of the same pages held in
+    // memory, frame for frame: the frames of the pages of the movie's height
+    // that the store does not hold are made from their files' rows as they
+    // are read, either row order; the store reads the scaled ones. A file cut
+    // short after its headers were read gives a page without a picture.
+    void picturesStraightFromFiles_data() {
+        QTest::addColumn<int>("format");
+        QTest::newRow("mp4") << int(VideoFormat::Mp4);
+        QTest::newRow("webm") << int(VideoFormat::WebM);
+    }
+    void picturesStraightFromFiles() {
+        QFETCH(int, format);
+        QTemporaryDir dir;
+        CData held;
+        AddPage(held, detailPicture(160, 90, 1), 0, QString()); // the frame's size
+        AddPage(held, detailPicture(160, 90, 2), 1, QString()); // bottom-up
+        AddPage(held, detailPicture(211, 77, 3), 2, QString()); // scaled, letterboxed
+        AddPage(held, detailPicture(160, 90, 4), 3, QString()); // cut short
+        AddPage(held, detailPicture(120, 90, 5), 4, QString()); // pillarboxed, not scaled
+        AddPage(held, detailPicture(97, 131, 6), 5, QString()); // scaled, pillarboxed
+        const QString project = dir.filePath(QStringLiteral("Guide.pictra"));
+        QVERIFY(WriteProject(project, held).Ok());
+        // Qt's writer stores the rows bottom-up.
+        QVERIFY(held.pages[1].image.Pixels().image().save(
+            dir.filePath(QStringLiteral("Guide/Capture1.bmp")), "BMP"));
+        CData read;
+        QVERIFY(ReadProject(project, read).Ok());
+        const auto store =
+            PictureStore::Create(qint64(1) << 30, std::make_shared<DiskPictureFiles>());
+        QVERIFY(LoadPictures(project, read, *store));
+        const QString cut = dir.filePath(QStringLiteral("Guide/Capture3.bmp"));
+        QVERIFY(QFile::resize(cut, QFileInfo(cut).size() - 100));
+
+        VideoOptions options;
+        options.format = VideoFormat(format);
+        options.size = QSize(160, 90);
+        options.frameSeconds = 2;
+        const QString ext = VideoExtension(VideoFormat(format));
+        const QString fromFiles = dir.filePath("read." + ext);
+        const ExportOutcome outcome = ExportVideo(read, fromFiles, options);
+        QVERIFY2(outcome.Ok(), qPrintable(outcome.message));
+        QCOMPARE(outcome.missingPictures, 1);
+        QCOMPARE(store->GetUsage().reads, 3); // the page cut short, the scaled ones
+        held.pages[3].image = StoredPicture();
+        const QString fromMemory = dir.filePath("held." + ext);
+        QVERIFY(ExportVideo(held, fromMemory, options).Ok());
+        const std::vector<QImage> a = DecodeMovie(fromFiles, 160, 90);
+        const std::vector<QImage> b = DecodeMovie(fromMemory, 160, 90);
+        QCOMPARE(int(a.size()), 5);
+        QCOMPARE(int(b.size()), 5);
+        // The scaled pages come from the store either way, and the scaler's
+        // result for them may differ in a pixel or two from one run to the
+        // next.
+        const bool scaled[] = {false, false, true, false, true};
+        for (size_t i = 0; i < a.size(); ++i) {
+            if (scaled[i])
+                QVERIFY2(ComparePictures(a[i], b[i]).mean < 0.5, qPrintable(QString::number(i)));
+            else
+                QVERIFY2(a[i] == b[i], qPrintable(QString::number(i)));
+        }
+        // And they are the pages, not black or another page's.
+        const int pages[] = {0, 1, 2, 4, 5};
+        for (size_t i = 0; i < a.size(); ++i) {
+            const QImage expected =
+                letterboxed(held.pages[size_t(pages[i])].image.Pixels(), QSize(160, 90), true);
+            QVERIFY2(ComparePictures(a[i], expected).mean < 8, qPrintable(QString::number(i)));
         }
     }
 
