@@ -36,7 +36,7 @@ namespace {
 constexpr int kWidth = 1920;
 constexpr int kHeight = 1080;
 constexpr int kDistinct = 20; // distinct pictures the pages' files are linked to
-constexpr int kRuns = 5;      // starts of each program, for the median
+constexpr int kRuns = 9;      // starts of each program, for the median
 
 // The pictures the pages' files link to, made once.
 bool makePictures(const QString& folder) {
