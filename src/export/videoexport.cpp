@@ -536,12 +536,17 @@ private:
             // quarter-size copy of each frame to look ahead at, nor half-pixel
             // copies of its reference, and holds a third of the memory. Pages
             // that scroll move by whole pixels, and each page is a frame of
-            // its own: at the same file size the pages come out as sharp.
+            // its own: the pages come out as sharp as with a rate factor of
+            // 20, in a few per cent more bytes.
             Ffmpeg().av_dict_set(options, "qp", "20", 0);
             Ffmpeg().av_dict_set(options, "x264-params",
                                  "subme=0:weightp=0:scenecut=0:sync-lookahead=0", 0);
             break;
         case VideoFormat::WebM:
+            // libvpx takes its good mode only for a frame that lasts less than
+            // the deadline (one second) in the stream's time base, as a frame
+            // of one millisecond does here; in seconds it would fall back to
+            // its real-time mode.
             Ffmpeg().av_dict_set(options, "deadline", "good", 0);
             Ffmpeg().av_dict_set(options, "cpu-used", "5", 0);
             Ffmpeg().av_dict_set(options, "row-mt", "1", 0);
