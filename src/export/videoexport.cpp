@@ -49,6 +49,8 @@ constexpr int kMaxGifSide = 65535;
 // one it codes, the one it makes), so more of them cost memory for little
 // speed, the frames being made on other threads.
 constexpr int kH264Threads = 6;
+// Threads of the VP9 encoder in its real-time mode: more add no speed.
+constexpr int kVp9Threads = 4;
 // Threads that make the frames from the pages for the encoder.
 constexpr int kFrameMakers = 4;
 // The longest a movie goes without a key frame, in seconds: where a player
@@ -518,8 +520,8 @@ private:
             c.color_range = AVCOL_RANGE_MPEG;
             c.gop_size = std::max(1, kKeyFrameSeconds / m_options.frameSeconds);
             c.max_b_frames = 0;
-            c.thread_count =
-                m_options.format == VideoFormat::Mp4 ? std::min(m_cores, kH264Threads) : m_cores;
+            c.thread_count = std::min(m_cores, m_options.format == VideoFormat::Mp4 ? kH264Threads
+                                                                                    : kVp9Threads);
         }
         if (output.oformat->flags & AVFMT_GLOBALHEADER)
             c.flags |= AV_CODEC_FLAG_GLOBAL_HEADER;
@@ -543,14 +545,18 @@ private:
                                  "subme=0:weightp=0:scenecut=0:sync-lookahead=0", 0);
             break;
         case VideoFormat::WebM:
-            // libvpx takes its good mode only for a frame that lasts less than
-            // the deadline (one second) in the stream's time base, as a frame
-            // of one millisecond does here; in seconds it would fall back to
-            // its real-time mode.
-            Ffmpeg().av_dict_set(options, "deadline", "good", 0);
-            Ffmpeg().av_dict_set(options, "cpu-used", "5", 0);
+            // libvpx's real-time mode at its fastest speed. One VP9 encoder
+            // holds about 190 MiB of frames at full HD whatever it is set to,
+            // so the movie has one encoder; in its good mode that encoder
+            // keeps only two or three cores busy and takes about eight times
+            // as long, for the same quality in 7% fewer bytes. A rate factor
+            // of 29 gives the good mode's quality of 30. (The stream's
+            // millisecond time base would keep libvpx in its good mode, which
+            // it takes for any frame shorter than its one-second deadline.)
+            Ffmpeg().av_dict_set(options, "deadline", "realtime", 0);
+            Ffmpeg().av_dict_set(options, "cpu-used", "8", 0);
             Ffmpeg().av_dict_set(options, "row-mt", "1", 0);
-            Ffmpeg().av_dict_set(options, "crf", "30", 0);
+            Ffmpeg().av_dict_set(options, "crf", "29", 0);
             Ffmpeg().av_dict_set(options, "b", "0", 0);
             // Frames held back for an alternate reference change none of
             // these movies' frames, but each is a page's worth of memory.

@@ -251,12 +251,14 @@ private slots:
             else
                 QVERIFY2(a[i] == b[i], qPrintable(QString::number(i)));
         }
-        // And they are the pages, not black or another page's.
+        // And they are the pages, not black or another page's: the codecs'
+        // error on these detailed pages is 4-8.3 where the next page is 38
+        // or more away and black 79 or more.
         const int pages[] = {0, 1, 2, 4, 5};
         for (size_t i = 0; i < a.size(); ++i) {
             const QImage expected =
                 letterboxed(held.pages[size_t(pages[i])].image.Pixels(), QSize(160, 90), true);
-            QVERIFY2(ComparePictures(a[i], expected).mean < 8, qPrintable(QString::number(i)));
+            QVERIFY2(ComparePictures(a[i], expected).mean < 10, qPrintable(QString::number(i)));
         }
     }
 
