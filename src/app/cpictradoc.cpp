@@ -132,17 +132,20 @@ bool CPictraDoc::OnOpenDocument(const QString& path) {
     // untouched: a later Save must not write a half-read guide over its file.
     GuideRead read;
     if (ahead && ahead->Done()) {
-        read = ahead->Take(); // read while the window was being built
+        ahead->Take(read); // read while the window was being built
     } else {
         const BusyScope busy(*this, Busy::Opening);
-        const bool ran = RunWithProgress(
-            m_pDialogParent, tr("ガイドを開いています..."), true, [&](WorkProgress& progress) {
-                const auto report = [&](int done, int total) {
-                    progress.Set(done, total);
-                    return !progress.Cancelled();
-                };
-                read = ahead ? ahead->Take(report) : ReadGuide(path, report);
-            });
+        const bool ran = RunWithProgress(m_pDialogParent, tr("ガイドを開いています..."), true,
+                                         [&](WorkProgress& progress) {
+                                             const auto report = [&](int done, int total) {
+                                                 progress.Set(done, total);
+                                                 return !progress.Cancelled();
+                                             };
+                                             if (ahead)
+                                                 ahead->Take(read, report);
+                                             else
+                                                 ReadGuide(path, read, report);
+                                         });
         read.complete = read.complete && ran;
     }
     if (!read.complete) {

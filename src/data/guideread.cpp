@@ -6,9 +6,11 @@
 #include <chrono>
 #include <new>
 #include <system_error>
+#include <utility>
+#include <vector>
 
-GuideRead ReadGuide(const QString& path, const std::function<bool(int, int)>& progress) {
-    GuideRead read;
+void ReadGuide(const QString& path, GuideRead& read,
+               const std::function<bool(int, int)>& progress) {
     read.versionBefore = formatVersion;
     // Taken before the read, so that a change made while reading counts too.
     read.stamp = FileStamp::Of(path);
@@ -21,25 +23,32 @@ GuideRead ReadGuide(const QString& path, const std::function<bool(int, int)>& pr
     } catch (const std::bad_alloc&) {
         read.error = {ProjectError::Kind::Memory, FileCause::none, path, true};
     }
-    return read;
+}
+
+void HandOver(GuideRead& from, GuideRead& to) {
+    std::vector<CDataList> pages;
+    pages.swap(from.data.pages);
+    to = from;
+    to.data.pages = std::move(pages);
 }
 
 GuideReadAhead::GuideReadAhead(const QString& path) : m_path(path) {
     try {
         m_thread = std::thread([this] {
-            GuideRead read = ReadGuide(m_path, [this](int done, int total) {
+            GuideRead read;
+            ReadGuide(m_path, read, [this](int done, int total) {
                 m_filesDone = done;
                 m_filesTotal = total;
                 return !m_stop;
             });
             const std::lock_guard lock(m_mutex);
-            m_read = std::move(read);
+            HandOver(read, m_read);
             m_done = true;
             m_ended.notify_all();
         });
     } catch (const std::system_error&) {
-        // No thread to be had: the guide is read when it is taken.
-        m_read = ReadGuide(m_path);
+        // No thread to be had: the guide is read here and now.
+        ReadGuide(m_path, m_read);
         m_done = true;
     }
 }
@@ -50,15 +59,17 @@ GuideReadAhead::~GuideReadAhead() {
         m_thread.join();
 }
 
-GuideRead GuideReadAhead::Take(const std::function<bool(int, int)>& progress) {
+void GuideReadAhead::Take(GuideRead& read, const std::function<bool(int, int)>& progress) {
     std::unique_lock lock(m_mutex);
     while (!m_done) {
         if (progress && !progress(m_filesDone, m_filesTotal))
             m_stop = true;
         m_ended.wait_for(lock, std::chrono::milliseconds(20));
     }
-    GuideRead read = std::move(m_read);
-    m_read = GuideRead();
-    m_read.complete = false; // taken already
-    return read;
+    if (m_taken) {
+        read.complete = false;
+        return;
+    }
+    m_taken = true;
+    HandOver(m_read, read);
 }

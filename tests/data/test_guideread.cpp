@@ -61,10 +61,12 @@ private slots:
             QVERIFY(f.open(QIODevice::WriteOnly));
             f.write("\x9a\x99\x69", 3); // cut short inside the version
         }
-        const GuideRead here = ReadGuide(project);
+        GuideRead here;
+        ReadGuide(project, here);
         GuideReadAhead ahead(project);
         QCOMPARE(ahead.Path(), project);
-        const GuideRead read = ahead.Take();
+        GuideRead read;
+        ahead.Take(read);
         QVERIFY(ahead.Done());
         QVERIFY(read.complete);
         QCOMPARE(int(read.error.kind), error);
@@ -72,11 +74,15 @@ private slots:
         QCOMPARE(read.data.PageCount(), pages);
         QCOMPARE(read.stamp, here.stamp);
         for (int i = 0; i < pages; ++i) {
-            QCOMPARE(read.data.pages[size_t(i)].description, here.data.pages[size_t(i)].description);
+            QCOMPARE(read.data.pages[size_t(i)].description,
+                     here.data.pages[size_t(i)].description);
             QCOMPARE(read.data.pages[size_t(i)].image.Size(), QSize(64, 48));
         }
         // What was read is handed over once.
-        QVERIFY(!ahead.Take().complete);
+        GuideRead again;
+        ahead.Take(again);
+        QVERIFY(!again.complete);
+        QCOMPARE(again.data.PageCount(), 0);
     }
 
     // The user who calls the open off stops the read where it is; a read
@@ -98,7 +104,8 @@ private slots:
             QTRY_VERIFY(files->reads > 0);
             if (!dropped) {
                 int asked = 0;
-                const GuideRead read = ahead.Take([&](int, int total) {
+                GuideRead read;
+                ahead.Take(read, [&](int, int total) {
                     ++asked;
                     return total == 0;
                 });
