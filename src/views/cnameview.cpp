@@ -26,7 +26,6 @@
 #include <array>
 
 namespace {
-constexpr int kStateRole = Qt::UserRole + 1; // the picture state a row shows
 constexpr int kMarksDelayMs = 150;
 } // namespace
 
@@ -75,8 +74,73 @@ protected:
 };
 } // namespace
 
+// How rows show a picture state: its tip and its text colour.
+struct StateLook {
+    QString tip;
+    QVariant ink; // the default when invalid
+};
+
+// The looks of every picture state, worked out once for all the rows.
+class CNameView::RowLooks {
+public:
+    explicit RowLooks(const QPalette& palette) {
+        Look(PictureState::Waiting) = {
+            QCoreApplication::translate("CNameView", "画像を読み込んでいます"),
+            QVariant::fromValue(palette.brush(QPalette::Disabled, QPalette::Text))};
+        const QVariant red = QVariant::fromValue(QBrush(QColor(200, 0, 0)));
+        Look(PictureState::Unreadable) = {
+            QCoreApplication::translate("CNameView", "画像を読み込めません"), red};
+        Look(PictureState::NoMemory) = {
+            QCoreApplication::translate("CNameView", "メモリが足りないため、画像を読み込めません"),
+            red};
+    }
+    const StateLook& Of(PictureState state) const { return m_looks[size_t(state)]; }
+
+private:
+    StateLook& Look(PictureState state) { return m_looks[size_t(state)]; }
+    std::array<StateLook, size_t(PictureState::Changed) + 1> m_looks;
+};
+
+namespace {
+// A page's row: its picture's state, shown as the looks of the view say
+// (the looks change with the palette, the rows need not).
+class PageRow : public QTreeWidgetItem {
+public:
+    static constexpr int kType = QTreeWidgetItem::UserType + 1;
+
+    PageRow(const QStringList& texts, PictureState state, const CNameView::RowLooks* looks)
+        : QTreeWidgetItem(texts, kType), m_state(state), m_looks(looks) {}
+
+    PictureState State() const { return m_state; }
+    // Shows another state; the list repaints the row.
+    void SetState(PictureState state) {
+        if (state == m_state)
+            return;
+        m_state = state;
+        emitDataChanged();
+    }
+
+    QVariant data(int column, int role) const override {
+        if (column == 1 && (role == Qt::ToolTipRole || role == Qt::ForegroundRole)) {
+            const StateLook& look = m_looks->Of(m_state);
+            return role == Qt::ToolTipRole ? QVariant(look.tip) : look.ink;
+        }
+        return QTreeWidgetItem::data(column, role);
+    }
+
+private:
+    PictureState m_state;
+    const CNameView::RowLooks* m_looks; // the view's, which outlives its rows
+};
+
+const PageRow* pageRow(const QTreeWidgetItem* item) {
+    return item && item->type() == PageRow::kType ? static_cast<const PageRow*>(item) : nullptr;
+}
+} // namespace
+
 CNameView::CNameView(GuideDocument* doc, QWidget* parent) : QTreeWidget(parent), m_pDocument(doc) {
     setHeader(new PlainFontHeader(this));
+    m_looks = std::make_unique<RowLooks>(palette());
     setRootIsDecorated(false);
     setItemsExpandable(false);
     setUniformRowHeights(true);
@@ -136,11 +200,11 @@ bool CNameView::ShowsTheGuide() const {
         return false;
     for (int i = 0; i < theData.PageCount(); ++i) {
         const CDataList& page = theData.pages[size_t(i)];
-        const QTreeWidgetItem* row = topLevelItem(i);
-        const QVariant state = row->data(1, kStateRole);
-        if (row->text(0) != page.description ||
-            row->text(1) != QString::number(page.captureNumber) || !state.isValid() ||
-            state.toInt() != int(page.image.State()))
+        const QTreeWidgetItem* item = topLevelItem(i);
+        const PageRow* row = pageRow(item);
+        if (!row || item->text(0) != page.description ||
+            item->text(1) != QString::number(page.captureNumber) ||
+            row->State() != page.image.State())
             return false;
     }
     const QTreeWidgetItem* current = currentItem();
@@ -155,57 +219,17 @@ void CNameView::SetUpColumns() {
     setColumnWidth(1, 40);
 }
 
-namespace {
-// How rows show a picture state: its tip and its text colour.
-struct StateLook {
-    QString tip;
-    QVariant ink; // the default when invalid
-};
-
-// The looks of every picture state, worked out once for all the rows.
-class StateLooks {
-public:
-    explicit StateLooks(const QPalette& palette) {
-        Look(PictureState::Waiting) = {
-            QCoreApplication::translate("CNameView", "画像を読み込んでいます"),
-            QVariant::fromValue(palette.brush(QPalette::Disabled, QPalette::Text))};
-        const QVariant red = QVariant::fromValue(QBrush(QColor(200, 0, 0)));
-        Look(PictureState::Unreadable) = {
-            QCoreApplication::translate("CNameView", "画像を読み込めません"), red};
-        Look(PictureState::NoMemory) = {
-            QCoreApplication::translate("CNameView", "メモリが足りないため、画像を読み込めません"),
-            red};
-    }
-    const StateLook& Of(PictureState state) const { return m_looks[size_t(state)]; }
-
-private:
-    StateLook& Look(PictureState state) { return m_looks[size_t(state)]; }
-    std::array<StateLook, size_t(PictureState::Changed) + 1> m_looks;
-};
-
-// Gives a row the mark of its page's picture state, when it has another.
-void markRow(QTreeWidgetItem& row, PictureState state, const StateLooks& looks) {
-    if (const QVariant shown = row.data(1, kStateRole);
-        shown.isValid() && shown.toInt() == int(state))
-        return;
-    row.setData(1, kStateRole, int(state));
-    const StateLook& look = looks.Of(state);
-    row.setData(1, Qt::ForegroundRole, look.ink);
-    row.setToolTip(1, look.tip);
-}
-} // namespace
-
 void CNameView::OnUpdate() {
     clear();
     SetUpColumns();
 
-    const StateLooks looks(palette());
+    *m_looks = RowLooks(palette());
     QList<QTreeWidgetItem*> rows;
     rows.reserve(qsizetype(theData.pages.size()));
     for (const CDataList& page : theData.pages) {
-        auto* row = new QTreeWidgetItem({page.description, QString::number(page.captureNumber)});
+        auto* row = new PageRow({page.description, QString::number(page.captureNumber)},
+                                page.image.State(), m_looks.get());
         row->setFlags(Qt::ItemIsSelectable | Qt::ItemIsEnabled | Qt::ItemIsEditable);
-        markRow(*row, page.image.State(), looks); // before it is in the list: no updates
         rows << row;
     }
     addTopLevelItems(rows);
@@ -215,10 +239,11 @@ void CNameView::OnUpdate() {
 }
 
 void CNameView::UpdatePictureMarks() {
-    const StateLooks looks(palette());
+    *m_looks = RowLooks(palette());
     const int rows = std::min(topLevelItemCount(), theData.PageCount());
     for (int i = 0; i < rows; ++i)
-        markRow(*topLevelItem(i), theData.pages[size_t(i)].image.State(), looks);
+        if (auto* row = const_cast<PageRow*>(pageRow(topLevelItem(i))))
+            row->SetState(theData.pages[size_t(i)].image.State());
 }
 
 void CNameView::SelectRow(int row) {

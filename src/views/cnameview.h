@@ -4,6 +4,7 @@
 #include <QTreeWidget>
 
 #include <cstdint>
+#include <memory>
 
 class GuideDocument;
 class QAction;
@@ -24,6 +25,10 @@ public:
 
     explicit CNameView(GuideDocument* doc, QWidget* parent = nullptr);
     ~CNameView() override;
+
+    // How rows show each picture state (their tip and ink): the rows look it
+    // up when asked rather than each holding a copy.
+    class RowLooks;
 
     GuideDocument* GetDocument() const { return m_pDocument; }
 
@@ -76,6 +81,7 @@ private:
     bool ShowsTheGuide() const;
     void SetUpColumns();
 
+    std::unique_ptr<RowLooks> m_looks;
     GuideDocument* m_pDocument;
     QTimer* m_marksTimer = nullptr; // gathers the loader's news into one update
     int32_t m_nEditIndex = -1;
