@@ -20,7 +20,7 @@
 #include <QFileInfo>
 
 #include <new>
-#include <set>
+#include <unordered_set>
 #include <utility>
 #include <vector>
 
@@ -177,7 +177,7 @@ bool CPictraDoc::OnOpenDocument(const QString& path) {
 void CPictraDoc::StartLoading() {
     m_headerUnreadable = 0;
     m_firstUnreadable.clear();
-    std::set<const void*> counted;
+    std::unordered_set<const void*> counted;
     for (const CDataList& page : theData.pages) {
         if (page.image.State() == PictureState::Unreadable &&
             counted.insert(page.image.Id()).second) {

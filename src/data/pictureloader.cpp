@@ -4,7 +4,7 @@
 
 #include <QTimer>
 
-#include <set>
+#include <unordered_set>
 #include <system_error>
 #include <thread>
 
@@ -32,7 +32,8 @@ PictureLoader::~PictureLoader() {
 void PictureLoader::Start(const CData& data, int first) {
     std::vector<StoredPicture> pass;
     pass.reserve(data.pages.size());
-    std::set<const void*> seen;
+    std::unordered_set<const void*> seen;
+    seen.reserve(data.pages.size());
     const int count = data.PageCount();
     const int from = first >= 0 && first < count ? first : 0;
     for (int n = 0; n < count; ++n) {
