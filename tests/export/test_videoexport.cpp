@@ -11,6 +11,8 @@
 #include "guidefixture.h"
 #include "processmemory.h"
 
+#include <algorithm>
+
 #include <QDir>
 #include <QFileInfo>
 #include <QPainter>
@@ -263,8 +265,8 @@ private slots:
     }
 
     // The memory a movie takes does not grow with its pages: a guide read
-    // from its files peaks no higher for three times the pages, both more
-    // than the frames made ahead at most (as many as the cores and two).
+    // from its files peaks no higher for sixty pages more, both more than
+    // the frames made ahead at most (as many as the cores and two).
     void memoryFlatInThePages_data() {
         QTest::addColumn<int>("format");
         QTest::newRow("mp4") << int(VideoFormat::Mp4);
@@ -300,17 +302,21 @@ private slots:
             const qint64 before = ProcessStatusBytes("VmRSS:");
             if (!ExportVideo(read, dir.filePath("movie." + ext), options).Ok())
                 return -1;
-            return ProcessStatusBytes("VmHWM:") - before;
+            // The resident count is summed from the threads' own counts now
+            // and then: a peak a little under the start is none.
+            return std::max<qint64>(0, ProcessStatusBytes("VmHWM:") - before);
         };
         QVERIFY(peakOf(2) >= 0); // the libraries and the encoder's first tables
-        const int cores = QThread::idealThreadCount();
-        const qint64 few = peakOf(cores + 4);
-        const qint64 many = peakOf(3 * (cores + 4));
+        // More pages than frames are made ahead, then sixty more: 20 to 40 MiB
+        // of frames, should they stay. What the threads and the allocator
+        // hold varies by a few MiB from one export to the next.
+        const int pages = std::max(20, QThread::idealThreadCount() + 4);
+        const qint64 few = peakOf(pages);
+        const qint64 many = peakOf(pages + 60);
         QVERIFY(few >= 0 && many >= 0);
         qInfo("%s: peak %.1f MiB above the start for %d pages, %.1f MiB for %d", qPrintable(ext),
-              double(few) / (1 << 20), cores + 4, double(many) / (1 << 20), 3 * (cores + 4));
-        // Eight pages more are 2.4 to 5.6 MiB of frames: none of them may stay.
-        QVERIFY2(many < few + (qint64(4) << 20), qPrintable(QString::number(many - few)));
+              double(few) / (1 << 20), pages, double(many) / (1 << 20), pages + 60);
+        QVERIFY2(many < few + (qint64(8) << 20), qPrintable(QString::number(many - few)));
     }
 
     // A GIF page shown longer than a GIF frame can be is stored as several
