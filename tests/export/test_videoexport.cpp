@@ -265,7 +265,7 @@ private slots:
     }
 
     // The memory a movie takes does not grow with its pages: a guide read
-    // from its files peaks no higher for sixty pages more, both more than
+    // from its files peaks no higher for 120 pages more, both more than
     // the frames made ahead at most (as many as the cores and two).
     void memoryFlatInThePages_data() {
         QTest::addColumn<int>("format");
@@ -307,16 +307,17 @@ private slots:
             return std::max<qint64>(0, ProcessStatusBytes("VmHWM:") - before);
         };
         QVERIFY(peakOf(2) >= 0); // the libraries and the encoder's first tables
-        // More pages than frames are made ahead, then sixty more: 20 to 40 MiB
+        // More pages than frames are made ahead, then 120 more: 27 to 80 MiB
         // of frames, should they stay. What the threads and the allocator
-        // hold varies by a few MiB from one export to the next.
+        // hold varies by a few MiB from one export to the next, and by ten
+        // or more in the sanitizer's build.
         const int pages = std::max(20, QThread::idealThreadCount() + 4);
         const qint64 few = peakOf(pages);
-        const qint64 many = peakOf(pages + 60);
+        const qint64 many = peakOf(pages + 120);
         QVERIFY(few >= 0 && many >= 0);
         qInfo("%s: peak %.1f MiB above the start for %d pages, %.1f MiB for %d", qPrintable(ext),
-              double(few) / (1 << 20), pages, double(many) / (1 << 20), pages + 60);
-        QVERIFY2(many < few + (qint64(8) << 20), qPrintable(QString::number(many - few)));
+              double(few) / (1 << 20), pages, double(many) / (1 << 20), pages + 120);
+        QVERIFY2(many < few + (qint64(20) << 20), qPrintable(QString::number(many - few)));
     }
 
     // A GIF page shown longer than a GIF frame can be is stored as several
