@@ -3,6 +3,7 @@
 // Timing helpers and the guide the benchmarks share.
 
 #include "data/cdata.h"
+#include "processmemory.h"
 
 #include <QByteArray>
 #include <QDir>
@@ -110,13 +111,7 @@ inline double TimeRunPeak(const QString& program, const QStringList& args, const
 // VmHWM or VmRSS ("VmHWM:", "VmRSS:") of this process, or of the process
 // pid when given, in bytes; -1 when it cannot be read.
 inline qint64 StatusBytes(const char* key, qint64 pid = 0) {
-    QFile f(pid ? QStringLiteral("/proc/%1/status").arg(pid) : QStringLiteral("/proc/self/status"));
-    if (!f.open(QIODevice::ReadOnly))
-        return -1;
-    for (const QByteArray& line : f.readAll().split('\n'))
-        if (line.startsWith(key))
-            return line.mid(qstrlen(key)).trimmed().split(' ').first().toLongLong() * 1024;
-    return -1;
+    return ProcessStatusBytes(key, pid);
 }
 
 // The folder a benchmark writes into: the one given on its command line, made

@@ -470,7 +470,7 @@ private:
                     frame->pts = pts;
                     pts += step;
                     if ((ret = Ffmpeg().avcodec_send_frame(&context, frame.get())) < 0 ||
-                        (ret = Drain(context, &output, &stream, *packet, nullptr)) < 0)
+                        (ret = Drain(context, output, stream, *packet)) < 0)
                         return ExportOutcome::Failure(failure(m_shown, Cannot(), ret));
                     m_frames.Give(std::move(frame));
                 }
@@ -482,7 +482,7 @@ private:
         if (pts == 0)
             return ExportOutcome::Failure(NoPictures());
         if ((ret = Ffmpeg().avcodec_send_frame(&context, nullptr)) < 0 ||
-            (ret = Drain(context, &output, &stream, *packet, nullptr)) < 0)
+            (ret = Drain(context, output, stream, *packet)) < 0)
             return ExportOutcome::Failure(failure(m_shown, Cannot(), ret));
         return outcome;
     }
@@ -567,11 +567,10 @@ private:
         }
     }
 
-    // Takes the packets the encoder has ready, into the movie (output and
-    // stream) or into a list (times left in the encoder's time base); 0, or
-    // FFmpeg's error.
-    int Drain(AVCodecContext& c, AVFormatContext* output, AVStream* stream, AVPacket& packet,
-              std::vector<AvPacket>* list) const {
+    // Writes the packets the encoder has ready into the movie; 0, or FFmpeg's
+    // error.
+    int Drain(AVCodecContext& c, AVFormatContext& output, const AVStream& stream,
+              AVPacket& packet) const {
         while (true) {
             int ret = Ffmpeg().avcodec_receive_packet(&c, &packet);
             if (ret == AVERROR(EAGAIN) || ret == AVERROR_EOF)
@@ -580,17 +579,9 @@ private:
                 return ret;
             if (packet.duration <= 0)
                 packet.duration = FrameStep();
-            if (list) {
-                AvPacket kept(Ffmpeg().av_packet_alloc());
-                if (!kept)
-                    return AVERROR(ENOMEM);
-                Ffmpeg().av_packet_move_ref(kept.get(), &packet);
-                list->push_back(std::move(kept));
-                continue;
-            }
-            Ffmpeg().av_packet_rescale_ts(&packet, c.time_base, stream->time_base);
-            packet.stream_index = stream->index;
-            ret = Ffmpeg().av_interleaved_write_frame(output, &packet); // takes the packet's data
+            Ffmpeg().av_packet_rescale_ts(&packet, c.time_base, stream.time_base);
+            packet.stream_index = stream.index;
+            ret = Ffmpeg().av_interleaved_write_frame(&output, &packet); // takes the packet's data
             if (ret < 0)
                 return ret;
         }

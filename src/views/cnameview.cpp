@@ -24,6 +24,7 @@
 
 #include <algorithm>
 #include <array>
+#include <type_traits>
 
 namespace {
 constexpr int kMarksDelayMs = 150;
@@ -133,8 +134,9 @@ private:
     const CNameView::RowLooks* m_looks; // the view's, which outlives its rows
 };
 
-const PageRow* pageRow(const QTreeWidgetItem* item) {
-    return item && item->type() == PageRow::kType ? static_cast<const PageRow*>(item) : nullptr;
+template <class Item> auto pageRow(Item* item) {
+    using Row = std::conditional_t<std::is_const_v<Item>, const PageRow, PageRow>;
+    return item && item->type() == PageRow::kType ? static_cast<Row*>(item) : nullptr;
 }
 } // namespace
 
@@ -242,7 +244,7 @@ void CNameView::UpdatePictureMarks() {
     *m_looks = RowLooks(palette());
     const int rows = std::min(topLevelItemCount(), theData.PageCount());
     for (int i = 0; i < rows; ++i)
-        if (auto* row = const_cast<PageRow*>(pageRow(topLevelItem(i))))
+        if (PageRow* row = pageRow(topLevelItem(i)))
             row->SetState(theData.pages[size_t(i)].image.State());
 }
 

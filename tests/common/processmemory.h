@@ -6,10 +6,10 @@
 #include <QFile>
 #include <QtGlobal>
 
-// A figure of /proc/self/status ("VmRSS:", "VmHWM:") in bytes; -1 when it
-// cannot be read.
-inline qint64 ProcessStatusBytes(const char* key) {
-    QFile f(QStringLiteral("/proc/self/status"));
+// A figure of the status of this process, or of the process pid when given
+// ("VmRSS:", "VmHWM:"), in bytes; -1 when it cannot be read.
+inline qint64 ProcessStatusBytes(const char* key, qint64 pid = 0) {
+    QFile f(pid ? QStringLiteral("/proc/%1/status").arg(pid) : QStringLiteral("/proc/self/status"));
     if (!f.open(QIODevice::ReadOnly))
         return -1;
     for (const QByteArray& line : f.readAll().split('\n'))
